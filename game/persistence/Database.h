@@ -1,0 +1,51 @@
+// The game's one door to saved progress: typed values under fixed keys in the engine's
+// key-value store. All operations are static; absent keys read as their defaults.
+#pragma once
+
+#include <cstdint>
+
+class Database {
+public:
+    Database() = delete;
+
+    static void SaveToDisk();
+
+    static void SaveCoins(int coins);  // flushes, then raises SaveCoins
+    static int LoadCoins();
+    static void SaveHighscore(float meters);
+    static float LoadHighscore();
+    static void SaveLastScore(float meters);
+    static float LoadLastScore();
+    static void SaveTutorialDone(bool done);
+    static bool LoadTutorialDone();
+    static void SaveFirstRaceDone(bool done);
+    static bool LoadFirstRaceDone();
+    static void SaveSound(bool soundEnabled);
+    static bool LoadSound();
+
+    static void SaveUnlockPlayer(int player, bool bought);
+    static bool LoadUnlockPlayer(int player);
+    static bool AllPlayersBought();  // every racer of CoreConfig::Instance()'s roster
+    static void ResetPlayers();
+
+    static void SaveSpeedUpgradedLevels(int player, int level);
+    static int LoadSpeedUpgradedLevels(int player);
+    static void SaveTurboUpgradedLevels(int player, int level);
+    static int LoadTurboUpgradedLevels(int player);
+    static void SaveComboUpgradedLevels(int player, int level);
+    static int LoadComboUpgradedLevels(int player);
+    static void SaveHitUpgradedLevels(int player, int level);
+    static int LoadHitUpgradedLevels(int player);
+    static void ResetUpgrades();
+
+    static void FirstInstalationDone();
+    static bool IsFirstInstalation();
+    static void SavePlayerConnectionAttemps(int attempts);
+    static int LoadPlayerConnectionAttemps();
+    static void SavePlayerConnected(bool connected);
+    static bool LoadPlayerConnected();
+    static void SavePlayerAchievements(int achievements);
+    static int LoadPlayerAchievements();
+    static void SaveTimeGoogleSync(int64_t time);
+    static int64_t LoadTimeGoogleSync();  // -1 when absent or empty
+};

@@ -1,0 +1,16 @@
+// Steps and input states of the guided first race; the Tutorial class re-exports them
+// as Tutorial::TutorialStep and Tutorial::TutorialState.
+#pragma once
+
+#include <cstdint>
+
+enum class TutorialStep : int32_t { None = -1, Left = 0, Right = 1, SlipStream1 = 2, SlipStream2 = 3, Turbo = 4 };
+
+enum class TutorialState : int32_t {
+    None = -1,
+    BlockInput = 0,
+    WaitInputLeft = 1,
+    WaitInputRight = 2,
+    WaitInputLeftOrRight = 3,
+    FreeInput = 4,
+};
