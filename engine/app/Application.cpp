@@ -1,0 +1,73 @@
+#include "engine/app/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <functional>
+
+#include "engine/core/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+bool quitFlag = false;
+}
+
+const std::string& Application::version() {
+    static const std::string text = "0.1.0";
+    return text;
+}
+
+std::string Application::platform() {
+#if defined(__ANDROID__)
+    return "Android";
+#elif defined(__linux__)
+    return "Linux";
+#else
+    return "Desktop";
+#endif
+}
+
+void Application::quit() {
+    quitFlag = true;
+}
+bool Application::quitRequested() {
+    return quitFlag;
+}
+void Application::clearQuitRequest() {
+    quitFlag = false;
+}
+
+bool Application::openURL(const std::string& url) {
+    const bool allowed =
+        url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+    if (!allowed) {
+        log().warn("Refused to open address \"{}\": only http, https and mailto are opened", url);
+        return false;
+    }
+    const char* opener = "xdg-open";
+    char* argv[] = {const_cast<char*>(opener), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        log().warn("Could not start {} to open an address: error {}", opener, rc);
+        return false;
+    }
+    // The opener detaches quickly; reap it so it leaves no zombie.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+std::string Application::deviceUniqueIdentifier() {
+    std::string machineId;
+    std::ifstream in("/etc/machine-id");
+    std::getline(in, machineId);
+    if (machineId.empty()) machineId = "unknown-device";
+    const size_t h = std::hash<std::string>{}("slipstream:" + machineId);
+    return fmt::format("{:016x}", h);
+}
+
+}  // namespace engine
