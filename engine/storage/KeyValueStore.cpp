@@ -44,10 +44,13 @@ bool isDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
+// SQLite's messages (an integrity report lists every bad page) squeezed into one short log line.
 std::string oneLine(std::string text) {
+    constexpr std::size_t kMaxLength = 160;
     for (char& c : text) {
         if (c == '\n' || c == '\r') c = ' ';
     }
+    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
     return text;
 }
 
