@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/events/EventManager.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ void Database::SaveToDisk() {
 void Database::SaveCoins(int coins) {
     store().setInt("Coins", coins);
     store().flush();
+    // Raised after the save, so listeners that read the balance back see the new one.
+    EventManager::OnSaveCoins();
 }
 
 int Database::LoadCoins() {
