@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/CoreConfig.h"
 #include "game/events/EventManager.h"
 
 namespace {
@@ -16,8 +17,10 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::Instance();
 }
 
-int noRoster() {
-    return 0;
+// The roster of the live configuration; none before one registers.
+int configuredRoster() {
+    const CoreConfig* config = CoreConfig::Instance();
+    return config ? static_cast<int>(config->players.size()) : 0;
 }
 
 std::string playerKey(int player) {
@@ -69,7 +72,7 @@ bool loadTextBool(const char* key, bool absent) {
 
 }  // namespace
 
-int (*Database::rosterSizeSource)() = &noRoster;
+int (*Database::rosterSizeSource)() = &configuredRoster;
 
 int Database::RosterSize() {
     return rosterSizeSource ? rosterSizeSource() : 0;
