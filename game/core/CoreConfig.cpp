@@ -140,11 +140,6 @@ CoreConfig::~CoreConfig() {
 
 void CoreConfig::registerAndLoadLevels() {
     instance = this;
-    // Saved progress walks the roster of the registered configuration (unlocks, resets).
-    Database::rosterSizeSource = [] {
-        const CoreConfig* live = Instance();
-        return live != nullptr ? static_cast<int>(live->players.size()) : 0;
-    };
     for (size_t i = 0; i < players.size(); ++i) {
         const int index = static_cast<int>(i);
         PlayerData& racer = players[i];
