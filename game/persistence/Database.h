@@ -28,6 +28,11 @@ public:
     static bool AllPlayersBought();  // every racer of CoreConfig::Instance()'s roster
     static void ResetPlayers();
 
+    // Number of racers in the roster, for AllPlayersBought and ResetPlayers: asks rosterSizeSource,
+    // which the configuration sets to its players' count; until then the roster is empty.
+    static int RosterSize();
+    static int (*rosterSizeSource)();
+
     static void SaveSpeedUpgradedLevels(int player, int level);
     static int LoadSpeedUpgradedLevels(int player);
     static void SaveTurboUpgradedLevels(int player, int level);

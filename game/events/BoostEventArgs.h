@@ -1,0 +1,89 @@
+// Argument records of the boost, meter and time events: turbo, combos, slipstream,
+// coins and the meters they add.
+#pragma once
+
+#include "game/events/EventArgs.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
+
+class TakeTurboEventArgs : public EventArgs {
+public:
+    explicit TakeTurboEventArgs(engine::GameObject* turboObj_) : turboObj(turboObj_) {}
+
+    engine::GameObject* TurboObj() const { return turboObj; }
+
+private:
+    engine::GameObject* turboObj;  // the turbo item taken
+};
+
+class AddComboEventArgs : public EventArgs {
+public:
+    explicit AddComboEventArgs(int amount_) : amount(amount_) {}
+
+    int Amount() const { return amount; }
+
+private:
+    int amount;  // combo steps
+};
+
+class GetItemSlipSteamEventArgs : public EventArgs {
+public:
+    explicit GetItemSlipSteamEventArgs(int enemyID_) : enemyID(enemyID_) {}
+
+    int EnemyID() const { return enemyID; }
+
+private:
+    int enemyID;  // instance id of the opponent object ahead
+};
+
+class AddTimeEventArgs : public EventArgs {
+public:
+    explicit AddTimeEventArgs(float extraTime_) : extraTime(extraTime_) {}
+
+    float ExtraTime() const { return extraTime; }
+
+private:
+    float extraTime;  // seconds
+};
+
+class AddTurboMetersEventArgs : public EventArgs {
+public:
+    explicit AddTurboMetersEventArgs(float score_) : score(score_) {}
+
+    float Score() const { return score; }
+
+private:
+    float score;  // meters
+};
+
+class AddComboMetersEventArgs : public EventArgs {
+public:
+    explicit AddComboMetersEventArgs(float score_) : score(score_) {}
+
+    float Score() const { return score; }
+
+private:
+    float score;  // meters
+};
+
+class AddExplosionMetersEventArgs : public EventArgs {
+public:
+    explicit AddExplosionMetersEventArgs(float score_) : score(score_) {}
+
+    float Score() const { return score; }
+
+private:
+    float score;  // meters
+};
+
+class TakeCoinEventArgs : public EventArgs {
+public:
+    explicit TakeCoinEventArgs(engine::GameObject* coinObj_) : coinObj(coinObj_) {}
+
+    engine::GameObject* CoinObj() const { return coinObj; }
+
+private:
+    engine::GameObject* coinObj;  // the coin taken
+};

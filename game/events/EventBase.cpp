@@ -1,0 +1,41 @@
+// Subscriber list changes of the event bus: copy-on-write while a raise walks the list, in place
+// otherwise, so raises never allocate and see the list as it was when they began.
+#include "game/events/EventBase.h"
+
+#include "engine/core/Log.h"
+
+EventBase::~EventBase() {
+    // Raises in flight cannot outlive a static event; anything current is ours to free.
+    delete current;
+    current = nullptr;
+}
+
+EventBase::Snapshot& EventBase::writable() {
+    if (current == nullptr) {
+        current = new Snapshot();
+    } else if (current->raisesInFlight > 0) {
+        // The raises walking the old list free it when the last of them is done.
+        current = new Snapshot{0, current->subscribers};
+    }
+    return *current;
+}
+
+void EventBase::add(const Subscriber& subscriber) {
+    if (subscriber.object == nullptr) {
+        engine::log().warn("EventManager: ignored a subscription to {} without an object or handler",
+                           eventName);
+        return;
+    }
+    writable().subscribers.push_back(subscriber);
+}
+
+void EventBase::remove(const Subscriber& subscriber) {
+    if (current == nullptr) return;
+    const std::vector<Subscriber>& list = current->subscribers;
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (!list[i].sameAs(subscriber)) continue;
+        std::vector<Subscriber>& changed = writable().subscribers;
+        changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}

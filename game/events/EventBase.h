@@ -1,0 +1,87 @@
+// The type-erased core of every event on the bus: its name and its subscriber list.
+// Event<Args> gives it a typed face; the registry and tools see all events through this base.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class EventBase {
+public:
+    // One subscription: an object and one of its member functions, stored as raw bytes and
+    // called through a thunk that knows both types.
+    struct Subscriber {
+        using Invoke = void (*)(void* object, const void* method, void* sender, void* args);
+        using SameMethod = bool (*)(const void* a, const void* b);
+        static constexpr std::size_t methodSize = 2 * sizeof(void*);
+
+        void* object;
+        Invoke invoke;          // one per (owner class, record type): equal thunks mean equal types
+        SameMethod sameMethod;  // compares two stored member pointers of that owner class
+        alignas(void*) unsigned char method[methodSize];
+
+        bool sameAs(const Subscriber& other) const {
+            return object == other.object && invoke == other.invoke && sameMethod(method, other.method);
+        }
+    };
+
+    constexpr explicit EventBase(std::string_view name) : eventName(name) {}
+    ~EventBase();
+    EventBase(const EventBase&) = delete;
+    EventBase& operator=(const EventBase&) = delete;
+
+    // The event's name as the game spells it ("StartRace").
+    std::string_view name() const { return eventName; }
+    std::size_t subscriberCount() const { return current == nullptr ? 0 : current->subscribers.size(); }
+    bool hasSubscribers() const { return subscriberCount() != 0; }
+
+protected:
+    // Appends; the same subscription twice runs twice.
+    void add(const Subscriber& subscriber);
+    // Removes the most recently added equal subscription; an absent one changes nothing.
+    void remove(const Subscriber& subscriber);
+    // Calls every subscriber of the list as it stands now, in order. Allocates nothing.
+    void raiseErased(void* sender, void* args);
+
+private:
+    // A subscriber list that raises may be walking. While raisesInFlight > 0 it is never
+    // changed: a change copies it and the copy becomes current; the last raise to leave a
+    // list that is no longer current frees it.
+    struct Snapshot {
+        std::uint32_t raisesInFlight = 0;
+        std::vector<Subscriber> subscribers;
+    };
+
+    // Holds a snapshot for the length of one raise, even if a subscriber throws.
+    class RaiseHold {
+    public:
+        RaiseHold(EventBase& owner, Snapshot& held) : event(owner), snapshot(held) {
+            ++snapshot.raisesInFlight;
+        }
+        ~RaiseHold() {
+            if (--snapshot.raisesInFlight == 0 && &snapshot != event.current) delete &snapshot;
+        }
+        RaiseHold(const RaiseHold&) = delete;
+        RaiseHold& operator=(const RaiseHold&) = delete;
+
+    private:
+        EventBase& event;
+        Snapshot& snapshot;
+    };
+
+    // The current list, ready to be changed (copied first if a raise is walking it).
+    Snapshot& writable();
+
+    std::string_view eventName;
+    Snapshot* current = nullptr;  // null until the first subscription
+};
+
+inline void EventBase::raiseErased(void* sender, void* args) {
+    Snapshot* snapshot = current;
+    if (snapshot == nullptr || snapshot->subscribers.empty()) return;
+    RaiseHold hold(*this, *snapshot);
+    for (const Subscriber& subscriber : snapshot->subscribers) {
+        subscriber.invoke(subscriber.object, subscriber.method, sender, args);
+    }
+}

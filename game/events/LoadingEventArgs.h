@@ -1,0 +1,15 @@
+// Argument record of the loading progress event (the other loading, sound, ads and
+// services events carry no arguments).
+#pragma once
+
+#include "game/events/EventArgs.h"
+
+class LoadingEventArgs : public EventArgs {
+public:
+    explicit LoadingEventArgs(float progress_) : progress(progress_) {}
+
+    float Progress() const { return progress; }
+
+private:
+    float progress;  // 0 to 1
+};
