@@ -219,8 +219,9 @@ bool DesktopNativeServices::openURL(const std::string& address) {
         return std::iscntrl(static_cast<unsigned char>(c)) || c == ' ';
     });
     if (!web || !clean) {
-        log().warn("Refused to open address \"{}\": only http and https addresses without spaces are opened",
-                   address);
+        // Quoted and escaped, so an address cannot forge log lines.
+        log().warn("Refused to open address {}: only http and https addresses without spaces are opened",
+                   nlohmann::json(address).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return false;
     }
     return opener(address);
