@@ -1,0 +1,57 @@
+// Appends analytics lines; a failed write is logged once per run of failures and never disturbs the game.
+#include "game/platform/AnalyticsLog.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+float (*AnalyticsLog::raceTimeSource)() = nullptr;
+
+namespace {
+
+bool failureLogged = false;
+
+void append(nlohmann::ordered_json line, const std::vector<std::string>* extraCustomDimensions) {
+    if (extraCustomDimensions != nullptr) line["dimensions"] = *extraCustomDimensions;
+    line["time"] = engine::Time::time();
+    line["frame"] = engine::Time::frameCount();
+    if (AnalyticsLog::raceTimeSource != nullptr) line["raceTime"] = AnalyticsLog::raceTimeSource();
+
+    const auto file = AnalyticsLog::path();
+    // Invalid UTF-8 in a label becomes U+FFFD rather than an exception.
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (out) out << text;
+    if (out && out.flush()) {
+        failureLogged = false;
+        return;
+    }
+    if (!failureLogged)
+        engine::log().warn("Analytics: cannot append to {}; analytics lines are dropped until it works again",
+                           file.string());
+    failureLogged = true;
+}
+
+}  // namespace
+
+std::filesystem::path AnalyticsLog::path() {
+    return engine::AppPaths::dataDir() / "analytics.jsonl";
+}
+
+void AnalyticsLog::logScreen(const std::string& title,
+                             const std::vector<std::string>* extraCustomDimensions) {
+    append({{"kind", "screen"}, {"screen", title}, {"category", ""}, {"action", ""}, {"label", ""}},
+           extraCustomDimensions);
+}
+
+void AnalyticsLog::logEvent(const std::string& category, const std::string& action, const std::string& label,
+                            std::optional<int> value, const std::vector<std::string>* extraCustomDimensions) {
+    nlohmann::ordered_json line{
+        {"kind", "event"}, {"category", category}, {"action", action}, {"label", label}};
+    if (value) line["value"] = *value;
+    append(std::move(line), extraCustomDimensions);
+}
