@@ -29,6 +29,10 @@ std::string levelAction(int numCheckpoints) {
 
 }  // namespace
 
+void Gameplay::awake() {
+    RaceServices::stampAnalyticsWithRaceTime();
+}
+
 void Gameplay::onEnable() {
     EventManager::StartRace.subscribe(this, &Gameplay::startRaceHandler);
     EventManager::EndRace.subscribe(this, &Gameplay::endRaceHandler);

@@ -21,6 +21,7 @@ public:
     // Seconds of game clock that the foreground pause holds the race.
     static constexpr float foregroundPauseTime = 2.0f;
 
+    void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

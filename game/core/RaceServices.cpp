@@ -1,59 +1,50 @@
-// The race's platform calls. Analytics and game-service operations are written to the log, one
-// line per call, and passed to the listener; the sign-in state is the saved flag.
+// The race's platform calls over Quindar::Bridge, the app handler's sign-in flag and the app
+// settings' leaderboard and achievements.
 #include "game/core/RaceServices.h"
 
 #include "engine/core/Log.h"
-#include "game/persistence/Database.h"
+#include "game/core/GameplayData.h"
+#include "game/platform/AnalyticsLog.h"
+#include "game/platform/AppEventHandler.h"
+#include "game/platform/AppEventHandlerData.h"
+#include "game/platform/Bridge.h"
 
 namespace {
 
-RaceServices::Listener* listener = nullptr;
-
-// The app's score achievements and its leaderboard.
-const std::vector<std::string>& achievementIds() {
-    static const std::vector<std::string> ids{"achievement_slow", "achievement_regular", "achievement_fast",
-                                              "achievement_faster", "achievement_the_fastest"};
-    return ids;
-}
-
-const std::string& leaderboardId() {
-    static const std::string id = "com.pellworth.slipstream.leaderboard";
-    return id;
+float raceClock() {
+    return GameplayData::RaceTime;
 }
 
 }  // namespace
 
-void RaceServices::setListener(Listener* value) {
-    listener = value;
-}
-
 void RaceServices::logAnalyticsEvent(const std::string& category, const std::string& action,
                                      const std::string& label) {
-    engine::log().info("Analytics event: {} / {} / {}", category, action, label);
-    if (listener) listener->analyticsEvent(category, action, label);
+    Quindar::Bridge::logEventGoogleAnalytics(category, action, label, nullptr);
 }
 
 bool RaceServices::isSignedIn() {
-    return Database::LoadPlayerConnected();
+    return AppEventHandler::IsPlayerGameCenterAuthenticated();
 }
 
 void RaceServices::reportScore(int64_t score) {
-    engine::log().info("Leaderboard {}: report score {}", leaderboardId(), score);
-    if (listener) listener->scoreReported(score, leaderboardId());
+    Quindar::Bridge::reportScore(score, AppEventHandlerData::Instance().leaderboardIdAndroid);
 }
 
 void RaceServices::unlockAchievement(int index) {
-    const auto& ids = achievementIds();
-    if (index < 0 || index >= static_cast<int>(ids.size())) {
-        engine::log().warn("Achievement index {} is outside the {} achievements; nothing unlocked", index,
-                           ids.size());
+    const auto& ids = AppEventHandlerData::Instance().Achievements;
+    if (index < 0 || static_cast<size_t>(index) >= ids.size()) {
+        engine::log().warn(
+            "Achievement {} has no identifier in the app settings ({} listed); nothing unlocked", index,
+            ids.size());
         return;
     }
-    engine::log().info("Unlock achievement {}", ids[static_cast<size_t>(index)]);
-    if (listener) listener->achievementUnlocked(ids[static_cast<size_t>(index)]);
+    Quindar::Bridge::UnlockAchievement(ids[static_cast<size_t>(index)]);
 }
 
 const std::vector<int32_t>& RaceServices::achievementThresholds() {
-    static const std::vector<int32_t> points{5000, 15000, 30000, 45000, 60000};
-    return points;
+    return AppEventHandlerData::Instance().AchievementPoints;
+}
+
+void RaceServices::stampAnalyticsWithRaceTime() {
+    AnalyticsLog::raceTimeSource = &raceClock;
 }

@@ -1,5 +1,5 @@
-// The race's calls out to the platform: analytics events, the game-service sign-in query, the
-// leaderboard report and the score achievements, behind one seam the race core calls.
+// The race's calls out to the platform, in one place: analytics events, the game-service sign-in
+// query, the leaderboard report and the score achievements, over the bridge and the app settings.
 #pragma once
 
 #include <cstdint>
@@ -10,27 +10,17 @@ class RaceServices {
 public:
     RaceServices() = delete;
 
-    // Sees every call on its way out, after it has gone to the platform (tests and the headless
-    // report listen here). Not owned; nullptr removes it.
-    class Listener {
-    public:
-        virtual ~Listener() = default;
-        virtual void analyticsEvent(const std::string& /*category*/, const std::string& /*action*/,
-                                    const std::string& /*label*/) {}
-        virtual void scoreReported(int64_t /*score*/, const std::string& /*leaderboardId*/) {}
-        virtual void achievementUnlocked(const std::string& /*achievementId*/) {}
-    };
-    static void setListener(Listener* listener);
-
-    // One analytics event (category, action, label).
+    // One analytics event (category, action, label), without custom dimensions.
     static void logAnalyticsEvent(const std::string& category, const std::string& action,
                                   const std::string& label);
     // Whether the player is signed in to the game service (the saved flag, not a live query).
     static bool isSignedIn();
-    // Submits a whole-number score to the game's leaderboard.
+    // Submits a whole-number score to the app's leaderboard.
     static void reportScore(int64_t score);
     // Unlocks the score achievement with this index; an index outside the list is logged and ignored.
     static void unlockAchievement(int index);
-    // Best score needed for each score achievement, in the order of their identifiers.
+    // Best score needed for each score achievement, by index (the app settings' list).
     static const std::vector<int32_t>& achievementThresholds();
+    // Stamps every analytics line with the race clock from now on.
+    static void stampAnalyticsWithRaceTime();
 };

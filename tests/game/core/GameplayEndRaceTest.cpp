@@ -1,6 +1,7 @@
 // The end of the race on a real store file, the score achievements and the analytics labels.
 #include <gtest/gtest.h>
 
+#include "engine/storage/LogCapture.h"
 #include "tests/game/core/RaceFixture.h"
 
 namespace {
@@ -11,6 +12,19 @@ using State = Gameplay::State;
 
 class GameplayEndRace : public RaceFixture {
 protected:
+    void SetUp() override {
+        RaceFixture::SetUp();
+        // The app's five score achievements, whatever the shipped settings say.
+        auto& settings = AppEventHandlerData::Instance();
+        settings.Achievements = {"achievement_slow", "achievement_regular", "achievement_fast",
+                                 "achievement_faster", "achievement_the_fastest"};
+        settings.AchievementPoints = {5000, 15000, 30000, 45000, 60000};
+    }
+    void TearDown() override {
+        AppEventHandlerData::resetInstance();
+        RaceFixture::TearDown();
+    }
+
     // Drives the racer straight to a score of `meters` (no combo, factor 15).
     void driveToScore(float meters) {
         moveRacerTo(meters / 15.0f);
@@ -63,7 +77,7 @@ TEST_F(GameplayEndRace, HighScoreAndLeaderboardReport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        calls.scores.clear();
+        services.clearCalls();
         Database::SaveHighscore(c.saved);
         Database::SavePlayerConnected(c.signedIn);
         startRace();
@@ -72,7 +86,7 @@ TEST_F(GameplayEndRace, HighScoreAndLeaderboardReport) {
         reopenStore();
         EXPECT_FLOAT_EQ(Database::LoadHighscore(), c.highscore);
         EXPECT_FLOAT_EQ(Database::LoadLastScore(), c.score);
-        EXPECT_EQ(calls.scores, c.reported);
+        EXPECT_EQ(calls.scores(), c.reported);
     }
 }
 
@@ -81,20 +95,20 @@ TEST_F(GameplayEndRace, AchievementsUnlockOnlyWhenSignedInButCountEitherWay) {
     startRace();
     driveToScore(16000.0f);
     EXPECT_EQ(Database::LoadPlayerAchievements(), 2);
-    EXPECT_TRUE(calls.unlocked.empty());
+    EXPECT_TRUE(calls.unlocked().empty());
 
     // Signed in later: the two reached while signed out stay counted and are not unlocked now.
     Database::SavePlayerConnected(true);
     driveToScore(31000.0f);
     EXPECT_EQ(Database::LoadPlayerAchievements(), 3);
-    EXPECT_EQ(calls.unlocked, (std::vector<std::string>{"achievement_fast"}));
+    EXPECT_EQ(calls.unlocked(), (std::vector<std::string>{"achievement_fast"}));
 
     driveToScore(70000.0f);
     EXPECT_EQ(Database::LoadPlayerAchievements(), 5);
-    EXPECT_EQ(calls.unlocked, (std::vector<std::string>{"achievement_fast", "achievement_faster",
-                                                        "achievement_the_fastest"}));
+    EXPECT_EQ(calls.unlocked(), (std::vector<std::string>{"achievement_fast", "achievement_faster",
+                                                          "achievement_the_fastest"}));
     frames(10);
-    EXPECT_EQ(calls.unlocked.size(), 3u) << "each achievement once";
+    EXPECT_EQ(calls.unlocked().size(), 3u) << "each achievement once";
     EventManager::OnEndRace();
     reopenStore();
     EXPECT_EQ(Database::LoadPlayerAchievements(), 5);
@@ -104,11 +118,23 @@ TEST_F(GameplayEndRace, AchievementsSignedInFromTheStart) {
     Database::SavePlayerConnected(true);
     startRace();
     driveToScore(4999.0f);
-    EXPECT_TRUE(calls.unlocked.empty());
+    EXPECT_TRUE(calls.unlocked().empty());
     driveToScore(30010.0f);
-    EXPECT_EQ(calls.unlocked,
+    EXPECT_EQ(calls.unlocked(),
               (std::vector<std::string>{"achievement_slow", "achievement_regular", "achievement_fast"}));
     EXPECT_EQ(Database::LoadPlayerAchievements(), 3);
+}
+
+TEST_F(GameplayEndRace, ThresholdWithoutAnIdentifierIsLoggedAndStillCounted) {
+    AppEventHandlerData::Instance().Achievements.resize(3);
+    Database::SavePlayerConnected(true);
+    LogCapture log;
+    startRace();
+    driveToScore(70000.0f);
+    EXPECT_EQ(calls.unlocked(),
+              (std::vector<std::string>{"achievement_slow", "achievement_regular", "achievement_fast"}));
+    EXPECT_EQ(Database::LoadPlayerAchievements(), 5);
+    EXPECT_EQ(log.lines().size(), 2u) << "one line per achievement without an identifier";
 }
 
 TEST_F(GameplayEndRace, RaceStartLabelNamesTheRacerAndTheFirstRace) {
@@ -126,8 +152,8 @@ TEST_F(GameplayEndRace, RaceStartLabelNamesTheRacerAndTheFirstRace) {
         RaceSetup s;
         s.playerInd = c.playerInd;
         startRace(s);
-        const auto* event = calls.lastOf("CheckPoint");
-        ASSERT_NE(event, nullptr);
+        const auto event = calls.lastOf("CheckPoint");
+        ASSERT_TRUE(event);
         EXPECT_EQ(event->action, "L0");
         EXPECT_EQ(event->label, c.label);
     }
@@ -152,7 +178,7 @@ TEST_F(GameplayEndRace, CheckpointLabelCarriesTheStretchDeltas) {
     EventManager::OnEnableTurbo();                     // turbo 100, combo reset
     GameplayData::RaceTime = 12.3f;
     EventManager::OnCheckpointCrossing();
-    const auto* first = calls.lastOf("CheckPoint");
+    const auto first = calls.lastOf("CheckPoint");
     EXPECT_EQ(first->action, "L1");
     EXPECT_EQ(first->label, "20_100_20_2_150_1_18");
 
@@ -162,7 +188,7 @@ TEST_F(GameplayEndRace, CheckpointLabelCarriesTheStretchDeltas) {
     frame();  // distance +30
     GameplayData::RaceTime = 60.0f;
     EventManager::OnCheckpointCrossing();
-    const auto* second = calls.lastOf("CheckPoint");
+    const auto second = calls.lastOf("CheckPoint");
     EXPECT_EQ(second->action, "L2");
     EXPECT_EQ(second->label, "0_0_0_2_30_0_0");
 }
@@ -177,19 +203,19 @@ TEST_F(GameplayEndRace, DeadAndSaveMeLabelsCarryTheDistanceToTheNextCheckpoint) 
     EventManager::OnTakeCoin(nullptr);
     Database::SaveCoins(40);
     ASSERT_TRUE(runUntilState(State::Dead));
-    const auto* dead = calls.lastOf("Dead");
-    ASSERT_NE(dead, nullptr);
+    const auto dead = calls.lastOf("Dead");
+    ASSERT_TRUE(dead);
     EXPECT_EQ(dead->action, "L1");
     EXPECT_EQ(dead->label, "0_0_0_0_1500_150_ftue");
-    const auto* coins = calls.lastOf("CoinsBalanceChange");
-    ASSERT_NE(coins, nullptr);
+    const auto coins = calls.lastOf("CoinsBalanceChange");
+    ASSERT_TRUE(coins);
     EXPECT_EQ(coins->action, "Gameplay+2");
     EXPECT_EQ(coins->label, "42");
 
     moveRacerTo(100.5f);
     EventManager::OnSaveMe();
-    const auto* saveMe = calls.lastOf("SaveMe");
-    ASSERT_NE(saveMe, nullptr);
+    const auto saveMe = calls.lastOf("SaveMe");
+    ASSERT_TRUE(saveMe);
     EXPECT_EQ(saveMe->action, "L1");
     EXPECT_EQ(saveMe->label, "0_0_0_0_1500_149_ftue");
 }

@@ -1,14 +1,20 @@
-// Test scene for the race core: a racer, the state machine, a recorder of the events it raises and
-// of the platform calls, saved progress on a real store file, and clean statics between cases.
+// Test scene for the race core: a racer, the state machine, a recorder of the events it raises, the
+// platform calls read back from the bridge's scripted services and the analytics log, saved progress on a
+// real store file, and clean statics between cases.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/AppPaths.h"
+#include "engine/platform/ScriptedNativeServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "game/core/CoreConfig.h"
@@ -17,6 +23,9 @@
 #include "game/core/RaceServices.h"
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
+#include "game/platform/AnalyticsLog.h"
+#include "game/platform/AppEventHandlerData.h"
+#include "game/platform/Bridge.h"
 #include "game/racers/Player.h"
 #include "support/SceneFixture.h"
 
@@ -131,33 +140,57 @@ private:
     }
 };
 
-// The platform calls of the race, as they leave through RaceServices.
-struct ServiceCalls : RaceServices::Listener {
+// The platform calls of the race as they arrived: analytics lines in the analytics log of the data
+// folder, leaderboard and achievement calls at the scripted native services behind the bridge.
+class ServiceCalls {
+public:
     struct Analytics {
         std::string category, action, label;
     };
-    std::vector<Analytics> analytics;
-    std::vector<int64_t> scores;
-    std::vector<std::string> unlocked;
 
-    void analyticsEvent(const std::string& c, const std::string& a, const std::string& l) override {
-        analytics.push_back({c, a, l});
+    explicit ServiceCalls(const engine::ScriptedNativeServices& native) : services(native) {}
+
+    std::vector<Analytics> analytics() const {
+        std::vector<Analytics> out;
+        std::ifstream in(AnalyticsLog::path());
+        for (std::string line; std::getline(in, line);) {
+            const auto json = nlohmann::json::parse(line);
+            if (json.at("kind") == "event")
+                out.push_back({json.at("category"), json.at("action"), json.at("label")});
+        }
+        return out;
     }
-    void scoreReported(int64_t score, const std::string&) override { scores.push_back(score); }
-    void achievementUnlocked(const std::string& id) override { unlocked.push_back(id); }
-
     // Labels of the events of one category, in order.
     std::vector<std::string> labels(const std::string& category) const {
         std::vector<std::string> out;
-        for (const Analytics& e : analytics)
+        for (const Analytics& e : analytics())
             if (e.category == category) out.push_back(e.label);
         return out;
     }
-    const Analytics* lastOf(const std::string& category) const {
-        for (auto it = analytics.rbegin(); it != analytics.rend(); ++it)
-            if (it->category == category) return &*it;
-        return nullptr;
+    std::optional<Analytics> lastOf(const std::string& category) const {
+        std::optional<Analytics> found;
+        for (const Analytics& e : analytics())
+            if (e.category == category) found = e;
+        return found;
     }
+    // Scores submitted to the app's leaderboard.
+    std::vector<int64_t> scores() const {
+        std::vector<int64_t> out;
+        for (const auto& call : services.callsNamed("submitScore")) {
+            EXPECT_EQ(call.args.at(0), AppEventHandlerData::Instance().leaderboardIdAndroid);
+            out.push_back(std::stoll(call.args.at(1)));
+        }
+        return out;
+    }
+    std::vector<std::string> unlocked() const {
+        std::vector<std::string> out;
+        for (const auto& call : services.callsNamed("unlockAchievement"))
+            out.push_back(call.args.at(0));
+        return out;
+    }
+
+private:
+    const engine::ScriptedNativeServices& services;
 };
 
 // The tuning of one race start; the defaults are the configuration's.
@@ -188,12 +221,16 @@ protected:
         store = std::make_unique<engine::KeyValueStore>();
         ASSERT_TRUE(store->open(storePath));
         engine::KeyValueStore::setInstance(store.get());
-        RaceServices::setListener(&calls);
+        // Analytics lines go to a data folder of the test run, emptied for every case.
+        static TempDir dataDir;
+        engine::AppPaths::setDataDir(dataDir.path());
+        std::filesystem::remove(AnalyticsLog::path());
+        Quindar::Bridge::setNativeServices(&services);
     }
     void TearDown() override {
         tearDownScene();
         EXPECT_EQ(EventManager::totalSubscriberCount(), 0u) << "a component left a subscription behind";
-        RaceServices::setListener(nullptr);
+        Quindar::Bridge::setNativeServices(nullptr);
         engine::KeyValueStore::setInstance(nullptr);
         store.reset();
         CoreConfig::clearInstance();
@@ -211,7 +248,8 @@ protected:
     TempDir dir;
     std::string storePath;
     std::unique_ptr<engine::KeyValueStore> store;
-    ServiceCalls calls;
+    engine::ScriptedNativeServices services;
+    ServiceCalls calls{services};
 };
 
 // The state machine with one racer that the test moves by hand.
