@@ -1,0 +1,94 @@
+// Analytics on the desktop: one parseable JSON object per line in the data folder, stamped with the
+// game clock; a failing write is reported once and never stops the game.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/LogCapture.h"
+#include "engine/storage/TempDir.h"
+#include "game/platform/AnalyticsLog.h"
+#include "game/platform/Bridge.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+using Quindar::Bridge;
+
+class AnalyticsLogTest : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        engine::AppPaths::setDataDir(dir.path());
+    }
+    void TearDown() override {
+        AnalyticsLog::raceTimeSource = nullptr;
+        engine::AppPaths::setDataDir(std::filesystem::temp_directory_path() / "slipstream-tests-data");
+        SceneFixture::TearDown();
+    }
+    std::vector<nlohmann::json> lines() const {
+        std::ifstream in(dir.path() / "analytics.jsonl");
+        std::vector<nlohmann::json> parsed;
+        for (std::string line; std::getline(in, line);)
+            parsed.push_back(nlohmann::json::parse(line));  // throws, failing the test, on a bad line
+        return parsed;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(AnalyticsLogTest, EachCallAppendsOneLineWithItsFieldsAndTheGameClock) {
+    frames(30);
+    Bridge::logScreenGoogleAnalytics("Selection", nullptr);
+    frames(30);
+    Bridge::logEventGoogleAnalytics("CheckPoint", "L0", "Player01_ftue", nullptr);
+    Bridge::logEventGoogleAnalytics("CoinsBalanceChange", "Gameplay+25", "1025", 25, nullptr);
+
+    const auto parsed = lines();
+    ASSERT_EQ(parsed.size(), 3u);
+    EXPECT_EQ(parsed[0]["kind"], "screen");
+    EXPECT_EQ(parsed[0]["screen"], "Selection");
+    EXPECT_EQ(parsed[0]["frame"], 30);
+    EXPECT_NEAR(parsed[0]["time"].get<double>(), 0.5, 1e-3);
+
+    EXPECT_EQ(parsed[1]["kind"], "event");
+    EXPECT_EQ(parsed[1]["category"], "CheckPoint");
+    EXPECT_EQ(parsed[1]["action"], "L0");
+    EXPECT_EQ(parsed[1]["label"], "Player01_ftue");
+    EXPECT_EQ(parsed[1]["frame"], engine::Time::frameCount());
+    EXPECT_NEAR(parsed[1]["time"].get<double>(), engine::Time::time(), 1e-4);
+    EXPECT_FALSE(parsed[1].contains("value"));
+    EXPECT_FALSE(parsed[1].contains("raceTime"));
+
+    EXPECT_EQ(parsed[2]["value"], 25);
+}
+
+TEST_F(AnalyticsLogTest, TextsAreEscapedAndOptionalFieldsAppearWhenGiven) {
+    AnalyticsLog::raceTimeSource = [] { return 12.5f; };
+    const std::vector<std::string> dimensions{"a", "b"};
+    Bridge::logEventGoogleAnalytics("Shop", "Buy \"Comet\"\n{}", "naïve\\label", &dimensions);
+    Bridge::logEventGoogleAnalytics("Tutorial", "Done");
+
+    const auto parsed = lines();
+    ASSERT_EQ(parsed.size(), 2u);
+    EXPECT_EQ(parsed[0]["action"], "Buy \"Comet\"\n{}");
+    EXPECT_EQ(parsed[0]["label"], "naïve\\label");
+    EXPECT_EQ(parsed[0]["dimensions"], nlohmann::json::array({"a", "b"}));
+    EXPECT_EQ(parsed[0]["raceTime"], 12.5);
+    EXPECT_EQ(parsed[1]["label"], "");
+}
+
+TEST_F(AnalyticsLogTest, AFailingWriteIsLoggedOnceAndIgnored) {
+    std::filesystem::create_directory(dir.path() / "analytics.jsonl");  // a folder where the file should be
+    LogCapture log;
+    Bridge::logScreenGoogleAnalytics("Loading");
+    Bridge::logEventGoogleAnalytics("Dead", "L1", "x");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("analytics.jsonl"), std::string::npos);
+
+    std::filesystem::remove(dir.path() / "analytics.jsonl");
+    Bridge::logEventGoogleAnalytics("Dead", "L1", "y");
+    EXPECT_EQ(lines().size(), 1u);
+}
+
+}  // namespace
