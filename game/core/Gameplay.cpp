@@ -190,6 +190,7 @@ void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
                             GameplayData::NumCombosAddTime);
     }
     highestCombo = 0;
+    achievementCount = Database::LoadPlayerAchievements();
     // Immunity.
     GameplayData::IsImmuneEnabled = false;
     GameplayData::ImmuneDuration = args.ImmuneDuration();
@@ -368,10 +369,11 @@ void Gameplay::addTurboMeters(float m) {
 void Gameplay::checkAchievements() {
     const auto& thresholds = RaceServices::achievementThresholds();
     const int count = static_cast<int>(thresholds.size());
-    for (int i = std::max(Database::LoadPlayerAchievements(), 0); i < count; ++i) {
+    for (int i = std::max(achievementCount, 0); i < count; ++i) {
         if (GameplayData::TotalMeters >= static_cast<float>(thresholds[static_cast<size_t>(i)])) {
             if (RaceServices::isSignedIn()) RaceServices::unlockAchievement(i);
             Database::SavePlayerAchievements(i + 1);
+            achievementCount = i + 1;
         }
     }
 }

@@ -72,6 +72,9 @@ public:
     float checkpointComboMeters = 0.0f;
     float checkpointTurboMeters = 0.0f;
     int highestCombo = 0;  // highest combo count of the race
+    // The saved achievement count, read at race start and kept in step with each save, so the
+    // per-frame check touches neither the store nor the heap.
+    int achievementCount = 0;
 
     // Meters and boosts (times are RaceTime).
     float metersFactor = 0.0f;   // meters per world unit driven
