@@ -315,13 +315,15 @@ struct Racer {
 
 Racer readRacer(const Json& value, const std::string& place) {
     const Fields fields(value, place,
-                        {"name", "model", "iniSelectionPositionLand", "iniSelectionPositionAir",
+                        {"name", "model", "about", "iniSelectionPositionLand", "iniSelectionPositionAir",
                          "iniGameplayPosition", "speed", "turbo", "combo", "hit"});
     Racer racer;
     fields.require("name", racer.look.name, readText);
     if (racer.look.name.empty()) refuse(fields.at("name"), "a racer needs a name");
     fields.require("model", racer.look.model, readText);
     if (racer.look.model.empty()) refuse(fields.at("model"), "a racer needs a model id");
+    std::string about;
+    fields.optional("about", about, readText);
     fields.optional("iniSelectionPositionLand", racer.data.iniSelectionPositionLand, readPosition);
     fields.optional("iniSelectionPositionAir", racer.data.iniSelectionPositionAir, readPosition);
     fields.optional("iniGameplayPosition", racer.data.iniGameplayPosition, readPosition);
@@ -536,8 +538,8 @@ SceneData readScene(const Json& document) {
 // silently by keeping one of the values. Records the place of the first one.
 class DuplicateKeys {
 public:
-    bool seen(nlohmann::detail::parse_event_t event, const Json& parsed) {
-        using Event = nlohmann::detail::parse_event_t;
+    bool seen(Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
         switch (event) {
             case Event::object_start:
                 stack.emplace_back().array = false;
@@ -611,7 +613,7 @@ SceneDataLoader::Result SceneDataLoader::parse(std::string_view text, const std:
     Json document;
     try {
         document = Json::parse(text.begin(), text.end(),
-                               [&duplicates](int, nlohmann::detail::parse_event_t event, Json& parsed) {
+                               [&duplicates](int, Json::parse_event_t event, Json& parsed) {
                                    return duplicates.seen(event, parsed);
                                });
     } catch (const Json::exception& error) {

@@ -21,6 +21,7 @@ namespace content {
 //   players                    required, at least one racer; the list index is the racer index
 //                              used by saved progress, so appending keeps saved upgrades in place
 //     name, model              texts, required; names unique in the roster
+//     about                    text, optional: the racer's role in the roster; not read by the game
 //     iniSelectionPositionLand, iniSelectionPositionAir, iniGameplayPosition
 //                              [x, y, z], optional
 //     speed, turbo, combo, hit objects of the SpeedData / TurboData / ComboData / HitData fields,

@@ -128,7 +128,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
     int rc = sqlite3_open_v2(target.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
-        sqlite3_close(handle);
+        sqlite3_close_v2(handle);
         // A file that is there but cannot be opened as a database goes aside like a damaged one.
         const bool damaged = isDamage(rc) || (existed && (rc & 0xff) == SQLITE_CANTOPEN);
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
@@ -138,7 +138,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
 
     auto fail = [&](int code) {
         reason = oneLine(sqlite3_errmsg(handle));
-        sqlite3_close(handle);
+        // The failed step's statement may still be alive; close_v2 closes once it is finalized.
+        sqlite3_close_v2(handle);
         return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     };
 
@@ -153,7 +154,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
         const std::string verdict = first ? first : "";
         if (verdict != "ok") {
             reason = oneLine("integrity check: " + verdict);
-            sqlite3_close(handle);
+            sqlite3_close_v2(handle);
             return OpenResult::Damaged;
         }
     }
@@ -253,7 +254,7 @@ void KeyValueStore::close() {
 }
 
 void KeyValueStore::closeDatabase() {
-    sqlite3_close(db);
+    sqlite3_close_v2(db);
     db = nullptr;
     filePath.clear();
 }

@@ -8,6 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/core/CoreConfig.h"
+#include "game/events/EventManager.h"
 
 namespace {
 
@@ -15,8 +17,10 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::Instance();
 }
 
-int noRoster() {
-    return 0;
+// The roster of the live configuration; none before one registers.
+int configuredRoster() {
+    const CoreConfig* config = CoreConfig::Instance();
+    return config ? static_cast<int>(config->players.size()) : 0;
 }
 
 std::string playerKey(int player) {
@@ -68,7 +72,7 @@ bool loadTextBool(const char* key, bool absent) {
 
 }  // namespace
 
-int (*Database::rosterSizeSource)() = &noRoster;
+int (*Database::rosterSizeSource)() = &configuredRoster;
 
 int Database::RosterSize() {
     return rosterSizeSource ? rosterSizeSource() : 0;
@@ -81,6 +85,8 @@ void Database::SaveToDisk() {
 void Database::SaveCoins(int coins) {
     store().setInt("Coins", coins);
     store().flush();
+    // Raised after the save, so listeners that read the balance back see the new one.
+    EventManager::OnSaveCoins();
 }
 
 int Database::LoadCoins() {

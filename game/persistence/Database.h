@@ -29,7 +29,7 @@ public:
     static void ResetPlayers();
 
     // Number of racers in the roster, for AllPlayersBought and ResetPlayers: asks rosterSizeSource,
-    // which the configuration sets to its players' count; until then the roster is empty.
+    // which by default counts the players of the registered CoreConfig (none before one registers).
     static int RosterSize();
     static int (*rosterSizeSource)();
 

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "game/events/EventManager.h"
 
 namespace testing_support {
 
@@ -17,7 +18,12 @@ protected:
         scene = std::make_unique<engine::Scene>(clock);
         engine::Random::seed(1234);
     }
-    void TearDown() override { tearDownScene(); }
+    // A scene torn down leaves no subscriber on any event.
+    void TearDown() override {
+        tearDownScene();
+        for (const auto& event : EventManager::allEvents())
+            EXPECT_EQ(event.get().subscriberCount(), 0u) << "still subscribed: " << event.get().name();
+    }
 
     void tearDownScene() { scene.reset(); }
 

@@ -254,6 +254,32 @@ TEST_F(KeyValueStoreTest, UnopenableFolderKeepsWorkingInMemory) {
     EXPECT_EQ(store.getInt("coins"), 4);
 }
 
+TEST_F(KeyValueStoreTest, FileLockedByAnotherProgramIsLeftAloneNotMovedAside) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("coins", 9);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    {
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(path));
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_EQ(log.errors()[0].find("damaged"), std::string::npos) << log.errors()[0];
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getInt("coins"), 9);
+}
+
 TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
     writeBytes(path, "");
     LogCapture log;
