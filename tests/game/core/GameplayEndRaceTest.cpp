@@ -38,8 +38,10 @@ TEST_F(GameplayEndRace, DoubledCoinsAreAddedToTheBalance) {
     for (int i = 0; i < 37; ++i)
         EventManager::OnTakeCoin(nullptr);
     EventManager::OnDoubleScoreCoins();
+    const int saves = recorder->count("SaveCoins");
     EventManager::OnEndRace();
     EXPECT_EQ(Database::LoadCoins(), 174);
+    EXPECT_EQ(recorder->count("SaveCoins"), saves + 1);
     EXPECT_EQ(state(), State::Offgame);
     EXPECT_EQ(GameplayData::Player, nullptr);
     EXPECT_EQ(GameplayData::Coins, 74) << "the race values stay for the score screen";

@@ -64,6 +64,7 @@ public:
         EventManager::AddTurboMeters.subscribe(this, &EventRecorder::onAddTurboMeters);
         EventManager::AddComboMeters.subscribe(this, &EventRecorder::onAddComboMeters);
         EventManager::AddExplosionMeters.subscribe(this, &EventRecorder::onAddExplosionMeters);
+        EventManager::SaveCoins.subscribe(this, &EventRecorder::onSaveCoins);
     }
     void onDisable() override {
         EventManager::StartRace.unsubscribe(this, &EventRecorder::onStartRace);
@@ -85,6 +86,7 @@ public:
         EventManager::AddTurboMeters.unsubscribe(this, &EventRecorder::onAddTurboMeters);
         EventManager::AddComboMeters.unsubscribe(this, &EventRecorder::onAddComboMeters);
         EventManager::AddExplosionMeters.unsubscribe(this, &EventRecorder::onAddExplosionMeters);
+        EventManager::SaveCoins.unsubscribe(this, &EventRecorder::onSaveCoins);
     }
 
     int count(const std::string& name) const {
@@ -138,6 +140,7 @@ private:
     void onAddExplosionMeters(void*, AddExplosionMetersEventArgs& a) {
         note("AddExplosionMeters", a.Score());
     }
+    void onSaveCoins(void*, EventArgs&) { note("SaveCoins"); }
 };
 
 // The platform calls of the race as they arrived: analytics lines in the analytics log of the data
