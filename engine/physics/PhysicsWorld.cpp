@@ -28,6 +28,8 @@ namespace {
 
 // Points closer than this count as touching (Bullet keeps points a little apart, too).
 constexpr float contactOffset = 0.01f;
+// Most substeps one fixed step is split into for fast bodies.
+constexpr int maxSubsteps = 8;
 // Longest ray Bullet is asked to trace.
 constexpr float longestRay = 100000.0f;
 
@@ -160,7 +162,18 @@ void PhysicsWorld::forgetCollider(Collider& collider) {
 
 void PhysicsWorld::fixedStep(float dt) {
     syncBeforeStep(dt);
-    bullet->world.stepSimulation(dt, 0);
+    // Bullet's own swept tests skip compound shapes, so fast bodies get substeps instead.
+    int substeps = 1;
+    for (PhysicsBody* body : active)
+        if (body->rigidbody) substeps = std::max(substeps, body->rigidbody->substepsWanted(dt));
+    substeps = std::min(substeps, maxSubsteps);
+    const float h = dt / static_cast<float>(substeps);
+    for (int k = 1; k <= substeps; ++k) {
+        const float fraction = static_cast<float>(k) / static_cast<float>(substeps);
+        for (PhysicsBody* body : active)
+            if (body->rigidbody) body->rigidbody->advanceKinematicMove(fraction);
+        bullet->world.stepSimulation(h, 0);
+    }
     writeBackAfterStep();
     gatherTouches();
     deliverReports();

@@ -3,6 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -163,7 +164,6 @@ void Rigidbody::applyMassAndFlags() {
     }
     r.setActivationState(DISABLE_DEACTIVATION);
     applyConstraints();
-    applyCcd();
 }
 
 void Rigidbody::applyConstraints() {
@@ -176,18 +176,6 @@ void Rigidbody::applyConstraints() {
                                            keep(RigidbodyConstraints::FreezeRotationZ)));
     body->rigid.setLinearVelocity(toBt(maskLinear(toGlm(body->rigid.getLinearVelocity()))));
     body->rigid.setAngularVelocity(toBt(maskAngular(toGlm(body->rigid.getAngularVelocity()))));
-}
-
-void Rigidbody::applyCcd() {
-    // Bullet sweeps a sphere inside the body when it moves more than the threshold in a step and
-    // adds a predictive contact in front of what it would hit.
-    if (detection == CollisionDetectionMode::Continuous && minHalfExtent > 0.0f) {
-        body->rigid.setCcdMotionThreshold(minHalfExtent);
-        body->rigid.setCcdSweptSphereRadius(0.8f * minHalfExtent);
-    } else {
-        body->rigid.setCcdMotionThreshold(0.0f);
-        body->rigid.setCcdSweptSphereRadius(0.0f);
-    }
 }
 
 glm::vec3 Rigidbody::maskLinear(const glm::vec3& v) const {
@@ -263,7 +251,6 @@ void Rigidbody::setConstraints(uint32_t flags) {
 
 void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     detection = mode;
-    applyCcd();
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
@@ -363,11 +350,8 @@ void Rigidbody::prepareStep(float dt, bool teleported) {
         previousRotation = body->rotation();
     }
     if (kinematic) {
-        if (moveTargetPending) {
-            // Only the world pose moves: Bullet derives the body's velocity from the old pose.
-            r.setWorldTransform(btTransform(toBt(moveTargetRotation),
-                                            toBt(moveTargetPosition + moveTargetRotation * body->comOffset)));
-        }
+        moveStartPosition = body->pivot();
+        moveStartRotation = body->rotation();
         body->velocityBeforeStep = glm::vec3(0.0f);
         return;
     }
@@ -379,6 +363,21 @@ void Rigidbody::prepareStep(float dt, bool teleported) {
     r.setLinearVelocity(toBt(v));
     r.setAngularVelocity(toBt(maskAngular(w)));
     body->velocityBeforeStep = v;
+}
+
+int Rigidbody::substepsWanted(float dt) const {
+    if (kinematic || detection != CollisionDetectionMode::Continuous || minHalfExtent <= 0.0f) return 1;
+    const float allowed = std::min(minHalfExtent, 0.5f);
+    return static_cast<int>(std::ceil(glm::length(velocity()) * dt / allowed));
+}
+
+void Rigidbody::advanceKinematicMove(float fraction) {
+    if (!kinematic || !moveTargetPending) return;
+    // Only the world pose moves: Bullet derives the body's velocity from the previous pose, so
+    // what it meets on the way is pushed.
+    const glm::vec3 p = glm::mix(moveStartPosition, moveTargetPosition, fraction);
+    const glm::quat q = glm::slerp(moveStartRotation, moveTargetRotation, fraction);
+    body->rigid.setWorldTransform(btTransform(toBt(q), toBt(p + q * body->comOffset)));
 }
 
 void Rigidbody::finishStep() {

@@ -40,8 +40,10 @@ struct RigidbodyConstraints {
 };
 
 enum class CollisionDetectionMode {
-    Discrete,    // overlap tests at the end of each step
-    Continuous,  // fast bodies are swept, so they cannot pass through thin ones in one step
+    Discrete,  // overlap tests once per fixed step
+    // While the body moves more than its thinnest half-size (at most 0.5 units) in a step, the
+    // world splits the step into up to 8 substeps, so it cannot pass through a box in one.
+    Continuous,
 };
 
 class Rigidbody : public Component {
@@ -101,8 +103,10 @@ private:
     friend class PhysicsBody;
     friend class PhysicsWorld;
 
-    // Called by the world around each Bullet step.
+    // Called by the world around each fixed step.
     void prepareStep(float dt, bool teleported);
+    int substepsWanted(float dt) const;
+    void advanceKinematicMove(float fraction);  // before each substep; 1 at the last
     void finishStep();
 
     void attachCollider(Collider& collider);
@@ -110,7 +114,6 @@ private:
     void rebuildShape();
     void applyMassAndFlags();
     void applyConstraints();
-    void applyCcd();
     glm::vec3 maskLinear(const glm::vec3& v) const;
     glm::vec3 maskAngular(const glm::vec3& v) const;
     void resetInterpolation();
@@ -131,10 +134,12 @@ private:
     // Render interpolation: pivot poses at the last two step ends.
     glm::vec3 previousPosition{0.0f}, currentPosition{0.0f};
     glm::quat previousRotation{1, 0, 0, 0}, currentRotation{1, 0, 0, 0};
-    // A kinematic move waiting for the next step.
+    // A kinematic move waiting for the next step, and where it starts from.
     bool moveTargetPending = false;
     glm::vec3 moveTargetPosition{0.0f};
     glm::quat moveTargetRotation{1, 0, 0, 0};
+    glm::vec3 moveStartPosition{0.0f};
+    glm::quat moveStartRotation{1, 0, 0, 0};
 };
 
 }  // namespace engine
