@@ -162,4 +162,19 @@ TEST_F(AudioLoopbackTest, AClipThatDoesNotLoopFallsSilentAtItsEnd) {
     EXPECT_FALSE(once.isPlaying());
 }
 
+TEST_F(AudioLoopbackTest, AClipIsUploadedOnceAndDroppedWhenNoSourceHoldsIt) {
+    auto& second = scene->createObject("second").addComponent<engine::AudioSource>(tone);
+    source->play();
+    second.play();
+    source->stop();
+    source->play();
+    EXPECT_EQ(loopback->uploadedClipCount(), 1u);
+    auto other = engine::AudioSynth::tone("other", sine(220.0f, 0.5f));
+    source->setClip(other);
+    second.setClip(other);
+    tone.reset();
+    source->play();
+    EXPECT_EQ(loopback->uploadedClipCount(), 1u);  // only "other" is left
+}
+
 }  // namespace
