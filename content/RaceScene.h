@@ -29,7 +29,8 @@ struct RaceScene {
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.
-    static std::optional<std::string> build(engine::Scene& scene, const RaceSceneOptions& options, RaceScene& out);
+    static std::optional<std::string> build(engine::Scene& scene, const RaceSceneOptions& options,
+                                            RaceScene& out);
 };
 
 }  // namespace content
