@@ -2,37 +2,14 @@
 // them on the road is the spawner's work.
 #include "game/track/PoolManager.h"
 
-#include <string_view>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "game/events/EventManager.h"
+#include "game/track/PoolObjTypeName.h"
 
 namespace {
-
-std::string_view kindName(PoolObjType type) {
-    switch (type) {
-        case PoolObjType::None:
-            return "None";
-        case PoolObjType::Turbo:
-            return "Turbo";
-        case PoolObjType::Checkpoint:
-            return "Checkpoint";
-        case PoolObjType::Opponent:
-            return "Opponent";
-        case PoolObjType::Coin:
-            return "Coin";
-        case PoolObjType::Opponent_Slow:
-            return "Opponent_Slow";
-        case PoolObjType::Ramp:
-            return "Ramp";
-        case PoolObjType::RampCoin:
-            return "RampCoin";
-    }
-    return "Unknown";
-}
 
 // A free copy is parked out of sight and asleep, whoever let it go.
 void park(engine::GameObject& obj, const glm::vec3& where) {
@@ -117,11 +94,11 @@ engine::Routine PoolManager::initializePools() {
         const PoolData& entry = poolList[i];
         if (poolsByType.contains(entry.type)) {
             engine::log().error("PoolManager: pool list entry {} repeats the kind {}; it is skipped", i,
-                                kindName(entry.type));
+                                poolObjTypeName(entry.type));
         } else if (Pool* pool = createPool(entry.templates, entry.type); pool == nullptr) {
             engine::log().warn(
                 "PoolManager: the {} pool has no templates; nothing of that kind will be placed",
-                kindName(entry.type));
+                poolObjTypeName(entry.type));
         }
         // (i + 1) / n rather than a running sum, so that the last report is exactly 1.
         loadingProgress = static_cast<float>(i + 1) / static_cast<float>(count);
@@ -145,7 +122,8 @@ void PoolManager::fillPool(Pool& pool, const std::string& templateName, int amou
         if (copy == nullptr) return;  // the scene logged the unknown name
         copy->transform().setPositionAndRotation(defaultPos, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         if (prepareCopy) prepareCopy(*copy, type);
-        copy->setName(std::string(kindName(type)) + "[" + std::to_string(pool.Size()) + "]_" + templateName);
+        copy->setName(std::string(poolObjTypeName(type)) + "[" + std::to_string(pool.Size()) + "]_" +
+                      templateName);
         copy->setActive(false);
         pool.AddObj(*copy, type);
     }
