@@ -184,7 +184,7 @@ protected:
         return condition();
     }
 
-    engine::Rigidbody& body() const { return *player->getComponent<engine::Rigidbody>(); }
+    engine::Rigidbody& body() const { return *player->rb; }
     glm::vec3 velocity() const { return body().velocity(); }
     float x() const { return player->transform().position().x; }
 
