@@ -227,3 +227,20 @@ TEST_F(PlayerHits, ContactsOffTheOpponentAndRampLayersOnlyRecordTheTime) {
 
 }  // namespace
 }  // namespace racers_test
+
+namespace racers_test {
+namespace {
+
+TEST_F(PlayerHits, HeadOnAtTopTurboSpeedIsStillReported) {
+    // Turbo's cap (speedMax + turboSpeedInc = 140) against a stopped box: 2.8 units a step.
+    body().setVelocity({0.0f, 0.0f, 140.0f});
+    GameplayData::SpeedNormalPlayer = 140.0f;
+    GameplayData::SpeedMaxPlayer = 140.0f;
+    engine::GameObject& other = opponentAhead(40.0f, 0.0f);
+    ASSERT_TRUE(stepUntil([&] { return !recorder->hits.empty(); }, 50));
+    EXPECT_TRUE(recorder->hits[0].FrontHit());
+    EXPECT_LT(player->transform().position().z, other.transform().position().z);  // it did not pass through
+}
+
+}  // namespace
+}  // namespace racers_test
