@@ -1,6 +1,12 @@
 #include "content/RaceScene.h"
 
+#include "content/RacersBuilder.h"
+#include "content/RacingSettings.h"
 #include "content/SceneDataLoader.h"
+#include "content/TrackBuilder.h"
+#include "content/TrackSettings.h"
+#include "engine/app/AppPaths.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/core/Core.h"
 #include "game/core/CoreConfigComponent.h"
 #include "game/core/Gameplay.h"
@@ -12,6 +18,13 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     auto loaded = SceneDataLoader::loadFile(options.sceneFile);
     if (!loaded.ok()) return loaded.error;
     SceneData& data = *loaded.data;
+    RacingSettings racing;
+    if (auto refused = RacingSettings::loadFile(engine::AppPaths::resource("racing.json"), racing))
+        return refused;
+    auto track = TrackSettings::loadFile(engine::AppPaths::resource("track.json"));
+    if (!track.ok()) return track.error;
+
+    racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
 
     // The game manager carries the configuration first, so every later component finds
     // CoreConfig::Instance() with the bought levels already loaded.
@@ -21,6 +34,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
+    RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
+    TrackBuilder::build(scene, manager, *track.settings);
     return std::nullopt;
 }
 

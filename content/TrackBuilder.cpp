@@ -1,0 +1,24 @@
+#include "content/TrackBuilder.h"
+
+#include "game/track/AtrezoFollow.h"
+#include "game/track/PoolManager.h"
+#include "game/track/TrackGenerator.h"
+#include "game/track/TrackManager.h"
+
+namespace content {
+
+void TrackBuilder::build(engine::Scene& scene, engine::GameObject& manager, const TrackSettings& track) {
+    auto& pools = manager.addComponent<PoolManager>();
+    pools.poolList = track.poolList;
+    auto& generator = manager.addComponent<TrackGenerator>();
+    generator.themeList = track.themeList;
+    manager.addComponent<TrackManager>();
+
+    for (const TrackSettings::Prop& prop : track.props) {
+        engine::GameObject* made = scene.instantiate(prop.templateName);
+        if (!made) continue;
+        made->addComponent<AtrezoFollow>().posFromPlayer = prop.posFromPlayer;
+    }
+}
+
+}  // namespace content
