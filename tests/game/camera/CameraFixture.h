@@ -18,6 +18,27 @@ namespace camera_test {
 
 constexpr float step = 0.02f;  // the physics step; every test frame runs exactly one
 
+// Round camera values so that the expected figures are easy to follow.
+inline void tune(CameraFollow& c) {
+    c.distToPlayerIni = 10.0f;
+    c.distToPlayerDefault = 10.0f;
+    c.distToPlayerSpeedUp = 14.0f;
+    c.heightToPlayerDefault = 4.0f;
+    c.heightToPlayerSpeedUpLand = 6.0f;
+    c.heightToPlayerSpeedUpAir = 8.0f;
+    c.fovDefault = 60.0f;
+    c.fovSpeedUpLand = 70.0f;
+    c.fovSpeedUpAir = 75.0f;
+    c.rotationDefault = 10.0f;
+    c.rotationSpeedUp = 14.0f;
+    c.shakeHitMaxDisplacement = 0.5f;
+    c.shakeHitSpeed = 0.1f;
+    c.shakeHitDuration = 0.5f;
+    c.shakeTurboMaxDisplacement = 0.2f;
+    c.shakeTurboSpeed = 0.05f;
+    c.farClipPlaneRace = 500.0f;
+}
+
 class CameraFixture : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
@@ -32,27 +53,6 @@ protected:
         SceneFixture::TearDown();
         CoreConfig::clearInstance();
         GameplayData::reset();
-    }
-
-    // Round values so that the expected figures are easy to follow.
-    static void tune(CameraFollow& c) {
-        c.distToPlayerIni = 10.0f;
-        c.distToPlayerDefault = 10.0f;
-        c.distToPlayerSpeedUp = 14.0f;
-        c.heightToPlayerDefault = 4.0f;
-        c.heightToPlayerSpeedUpLand = 6.0f;
-        c.heightToPlayerSpeedUpAir = 8.0f;
-        c.fovDefault = 60.0f;
-        c.fovSpeedUpLand = 70.0f;
-        c.fovSpeedUpAir = 75.0f;
-        c.rotationDefault = 10.0f;
-        c.rotationSpeedUp = 14.0f;
-        c.shakeHitMaxDisplacement = 0.5f;
-        c.shakeHitSpeed = 0.1f;
-        c.shakeHitDuration = 0.5f;
-        c.shakeTurboMaxDisplacement = 0.2f;
-        c.shakeTurboSpeed = 0.05f;
-        c.farClipPlaneRace = 500.0f;
     }
 
     // The race core's part of a race start, then the one frame after which the camera is placed.
