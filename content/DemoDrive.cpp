@@ -1,7 +1,10 @@
 #include "content/DemoDrive.h"
 
 #include <fmt/format.h>
+#include <cmath>
 #include <glm/trigonometric.hpp>
+
+#include "engine/core/GameObject.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -27,6 +30,17 @@ void DemoDrive::update() {
         glm::vec3 p = piece->position();
         // A block reaches 100 units forward of its origin.
         if (p.z + 100.0f < behind) piece->setPosition({p.x, p.y, p.z + wrapLength});
+    }
+    const glm::vec3 at = racer ? racer->position() : glm::vec3(0.0f);
+    for (engine::Transform* item : pickups) {
+        engine::GameObject& object = item->gameObject();
+        const glm::vec3 p = item->position();
+        if (object.activeSelf() && racer && std::abs(p.x - at.x) < 1.5f && std::abs(p.z - at.z) < 2.5f)
+            object.setActive(false);
+        if (p.z < behind) {
+            item->setPosition({p.x, p.y, p.z + wrapLength});
+            object.setActive(true);
+        }
     }
     for (engine::Transform* car : traffic) {
         glm::vec3 p = car->position();

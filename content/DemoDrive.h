@@ -1,6 +1,6 @@
 // Moves the render demo along: the racer, its camera and the traffic drive forward, the wheels
 // turn, and road blocks, scenery and items that fall behind the camera jump ahead again, so
-// the short stretch of road never ends.
+// the short stretch of road never ends. Items the racer drives over vanish until they come round.
 #pragma once
 
 #include <vector>
@@ -25,6 +25,7 @@ public:
     engine::UILabel* distanceLabel = nullptr;
     std::vector<engine::Transform*> traffic;
     std::vector<engine::Transform*> recycled;  // blocks, scenery and items
+    std::vector<engine::Transform*> pickups;   // coins and items the racer collects by driving over
     std::vector<engine::Transform*> wheels;
     float wheelRadius = 0.35f;
 

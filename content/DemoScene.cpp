@@ -175,8 +175,8 @@ void buildDemoScene(engine::Scene& scene, bool night) {
     }
 
     for (int i = 0; i < 5; ++i)
-        place(scene, "item.coin", {0.0f, 0, 18.0f + 7.0f * static_cast<float>(i)}, 0, night, &drive.recycled);
-    place(scene, "item.turbo", {3.5f, 0, 24.0f}, 0, night, &drive.recycled);
+        place(scene, "item.coin", {0.0f, 0, 18.0f + 7.0f * static_cast<float>(i)}, 0, night, &drive.pickups);
+    place(scene, "item.turbo", {3.5f, 0, 24.0f}, 0, night, &drive.pickups);
     place(scene, "item.ramp", {-7.0f, 0, 40.0f}, 0, night, &drive.recycled);
     place(scene, "item.checkpoint", {0.0f, 0, 170.0f}, 0, night, &drive.recycled);
 

@@ -73,7 +73,7 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
@@ -332,9 +332,9 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
 
     switch (camera.clearFlags) {
         case engine::CameraClearFlags::Sky:
+            // The sky is drawn after the meshes, where they left the far depth.
             glDepthMask(GL_TRUE);
             glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(viewProj, cameraPos, settings, toSun, sunColor);
             break;
         case engine::CameraClearFlags::SolidColor:
             glDepthMask(GL_TRUE);
@@ -371,12 +371,22 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     setVec3(mesh.fogColor, settings.fogColor);
     glUniform2f(mesh.fogRange, fogStart, fogScale);
 
-    for (const DrawItem& item : items) {
+    // Near objects first, so the far ones behind them are rejected before shading.
+    visible.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if ((camera.cullingMask & (1u << (static_cast<unsigned>(item.layer) & 31u))) == 0) continue;
         if (!frustum.intersects(item.bounds)) {
             ++frameStats.culled;
             continue;
         }
+        const glm::vec3 nearest = glm::clamp(cameraPos, item.bounds.min, item.bounds.max);
+        visible.push_back({glm::dot(nearest - cameraPos, nearest - cameraPos), static_cast<uint32_t>(i)});
+    }
+    std::sort(visible.begin(), visible.end(),
+              [](const VisibleItem& a, const VisibleItem& b) { return a.distance < b.distance; });
+    for (const VisibleItem& v : visible) {
+        const DrawItem& item = items[v.index];
         const engine::MeshFilter* filter = item.renderer->meshFilter();
         GpuMesh* g = gpuMesh(filter->mesh);
         if (!g || g->indexCount == 0) continue;
@@ -397,6 +407,7 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     }
     glBindVertexArray(0);
 
+    if (camera.clearFlags == engine::CameraClearFlags::Sky) drawSky(viewProj, cameraPos, settings, toSun, sunColor);
     drawShadows(viewProj, cameraPos, settings);
     drawParticles(viewProj, cameraPos, view, settings, camera.cullingMask);
     glDepthMask(GL_TRUE);
@@ -406,7 +417,8 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
 void ForwardRenderer::drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos,
                               const engine::RenderSettings& s, const glm::vec3& toSun,
                               const glm::vec3& sunColor) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -424,6 +436,7 @@ void ForwardRenderer::drawSky(const glm::mat4& viewProj, const glm::vec3& camera
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
 }
 

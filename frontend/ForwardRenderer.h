@@ -62,6 +62,10 @@ private:
         engine::Bounds bounds;
         int layer;
     };
+    struct VisibleItem {
+        float distance;  // squared, camera to the nearest point of the box
+        uint32_t index;  // into items
+    };
     struct FxVertex {
         float position[3];
         float uv[2];
@@ -88,6 +92,7 @@ private:
     size_t fxCapacity = 0;  // vertices the fx buffer holds
     std::unordered_map<int, GpuMesh> gpuMeshes;
     std::vector<DrawItem> items;           // this frame's renderers with their poses
+    std::vector<VisibleItem> visible;  // one camera's items in view, nearest first
     std::vector<engine::Camera*> cameras;  // sorted by depth
     std::vector<FxVertex> fxVertices;      // shadows and particles of one batch
     std::vector<float> uploadScratch;      // interleaved vertices of one mesh upload

@@ -66,6 +66,16 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string& error) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: SDL could not start video (") + SDL_GetError() + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    // Without a display SDL may fall back to a driver that shows nothing; that is no window,
+    // unless someone asked for it by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(requested && driver == requested)) {
+        error = "no display: SDL found only its \"" + driver + "\" video driver (is DISPLAY or WAYLAND_DISPLAY set?)";
+        SDL_Quit();
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -103,8 +113,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     made->glVersionText = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
     made->setVsync(options.vsync);
     made->refreshSizes();
-    engine::log().info("Window {}x{} (drawable {}x{}), OpenGL {}", made->windowW, made->windowH,
-                       made->drawableW, made->drawableH, made->glVersionText);
+    engine::log().info("Window {}x{} (drawable {}x{}) on {}, OpenGL {}", made->windowW, made->windowH,
+                       made->drawableW, made->drawableH, driver, made->glVersionText);
     return made;
 }
 
