@@ -142,7 +142,8 @@ float GlyphAtlas::layoutLine(std::string_view text, float x, float baseline,
         stbtt_aligned_quad q;
         stbtt_GetPackedQuad(impl->chars.data(), bitmapW, bitmapH, glyphIndex(cp), &penX, &penY, &q, 0);
         // stb's y grows downward from the baseline; ours grows upward.
-        if (q.x1 > q.x0)
+        const bool blank = cp == ' ' || cp == 0xA0;
+        if (!blank && q.x1 > q.x0)
             out.push_back({q.x0, baseline - q.y1, q.x1, baseline - q.y0, q.s0, q.t1, q.s1, q.t0});
         x = penX;
         previous = cp;
