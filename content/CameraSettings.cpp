@@ -34,8 +34,8 @@ struct Key {
     std::string_view name;
     bool required;
     Rule rule;
-    float CameraFollow::*field;  // where the value goes; null for a lens value
-    float CameraLens::*lensField = nullptr;
+    float CameraFollow::*field;  // where the value goes; null for a value of the Camera component
+    float engine::Camera::*lensField = nullptr;
     std::string_view notBelow{};  // the resting value this one may not fall under
     bool beyond = false;          // true: it must lie strictly beyond that value
 };
@@ -74,7 +74,7 @@ constexpr std::array keys{
     Key{"shakeHitDuration",          true,  Rule::NotNegative, &CameraFollow::shakeHitDuration},
     Key{"shakeTurboMaxDisplacement", true,  Rule::NotNegative, &CameraFollow::shakeTurboMaxDisplacement},
     Key{"shakeTurboSpeed",           true,  Rule::NotNegative, &CameraFollow::shakeTurboSpeed},
-    Key{"nearClipPlane",             true,  Rule::AboveZero,   nullptr, &CameraLens::nearClipPlane},
+    Key{"nearClipPlane",             true,  Rule::AboveZero,   nullptr, &engine::Camera::nearClipPlane},
     Key{"farClipPlaneRace",          true,  Rule::AboveZero,   &CameraFollow::farClipPlaneRace, nullptr, "nearClipPlane", true},
 };
 // clang-format on
@@ -200,7 +200,8 @@ void CameraSettings::applyTo(CameraFollow& camera) const {
         const Key* key = findKey(name);  // every stored name is one of the table's
         if (key == nullptr) continue;
         if (key->field != nullptr) camera.*key->field = value;
-        if (key->lensField != nullptr) camera.cam.*key->lensField = value;
+        if (key->lensField == nullptr) continue;
+        if (engine::Camera* lens = camera.getComponent<engine::Camera>()) lens->*key->lensField = value;
     }
 }
 

@@ -44,7 +44,8 @@ public:
     // leaves the camera untouched.
     static std::optional<std::string> loadInto(const std::filesystem::path& file, CameraFollow& camera);
 
-    // Writes every value the file gave into the camera; the lens values go to its lens.
+    // Writes every value the file gave into the camera; the near plane goes to the Camera on the
+    // same object (there is none to write to without one).
     void applyTo(CameraFollow& camera) const;
     // The value the file gave for a key, if it gave one.
     std::optional<float> valueOf(std::string_view key) const;

@@ -11,6 +11,11 @@
 
 void CameraFollow::onEnable() {
     myTran = &transform();
+    cam = getComponent<engine::Camera>();
+    if (cam == nullptr) {
+        engine::log().warn(
+            "CameraFollow on \"{}\": no Camera on the object; only its transform follows the racer", name());
+    }
     EventManager::StartRace.subscribe(this, &CameraFollow::startRaceHandler);
     EventManager::CameraShake.subscribe(this, &CameraFollow::cameraShakeHandler);
     EventManager::EnableTurbo.subscribe(this, &CameraFollow::enableTurboHandler);
@@ -76,7 +81,7 @@ void CameraFollow::resetForRace() {
     heightToPlayer = heightToPlayerDefault;
     fov = fovDefault;
     rotation = rotationDefault;
-    cam.farClipPlane = farClipPlaneRace;
+    if (cam != nullptr) cam->farClipPlane = farClipPlaneRace;
     jumpRampT = 0.0f;
     jumpRamp = false;
 
@@ -86,7 +91,7 @@ void CameraFollow::resetForRace() {
         myTran->setPosition(playerPos - fw * distToPlayerIni + up * heightToPlayer);
     }
     myTran->setEulerAngles({rotationDefault, 0.0f, 0.0f});
-    cam.fieldOfView = fovDefault;
+    if (cam != nullptr) cam->fieldOfView = fovDefault;
     following = true;
 }
 
@@ -148,7 +153,7 @@ void CameraFollow::updatePose(float dt) {
 
     const glm::quat pitch = engine::quatFromEuler({rotation, 0.0f, 0.0f});
     myTran->setRotation(glm::slerp(myTran->rotation(), pitch, std::clamp(dt * 100.0f, 0.0f, 1.0f)));
-    cam.fieldOfView = fov;
+    if (cam != nullptr) cam->fieldOfView = fov;
 }
 
 // ---- Shake ---------------------------------------------------------------------------------

@@ -6,7 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/Engine.h"
-#include "game/camera/CameraLens.h"
+#include "engine/render/Camera.h"
 #include "game/events/EventArgs.h"
 #include "game/events/RaceFlowEventArgs.h"
 
@@ -34,9 +34,6 @@ public:
     // Turbo (not in its last seconds) or a running combo: the camera widens.
     static bool isSpeedingUp();
 
-    // What the renderer reads: field of view and clip planes as the camera last set them.
-    const CameraLens& lens() const { return cam; }
-    CameraLens& lens() { return cam; }
     // The race start has placed the camera; the per-step follow runs from then on.
     bool isFollowing() const { return following; }
 
@@ -107,7 +104,7 @@ public:
     // Far clipping plane the race start sets: how much road ahead is drawn.
     float farClipPlaneRace = 200.0f;
 
-    CameraLens cam;
+    engine::Camera* cam = nullptr;  // the camera on this object; its field of view and far plane are set here
 
 private:
     engine::Routine raceStartRoutine();

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
@@ -39,6 +40,15 @@ inline void tune(CameraFollow& c) {
     c.farClipPlaneRace = 500.0f;
 }
 
+// The scene's main camera: the engine camera and, on the same object, the race camera.
+inline CameraFollow& addMainCamera(engine::Scene& scene) {
+    engine::GameObject& object = scene.createObject("Main Camera");
+    object.addComponent<engine::Camera>();
+    CameraFollow& follow = object.addComponent<CameraFollow>();
+    tune(follow);
+    return follow;
+}
+
 class CameraFixture : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
@@ -46,8 +56,7 @@ protected:
         GameplayData::reset();
         CoreConfig::clearInstance();
         racer = &scene->createObject("Racer").addComponent<Player>();
-        camera = &scene->createObject("Main Camera").addComponent<CameraFollow>();
-        tune(*camera);
+        camera = &addMainCamera(*scene);
     }
     void TearDown() override {
         SceneFixture::TearDown();
@@ -92,6 +101,7 @@ protected:
     }
     void moveRacerTo(const glm::vec3& at) { racer->transform().setPosition(at); }
     void moveRacerBy(const glm::vec3& by) { moveRacerTo(racer->transform().position() + by); }
+    engine::Camera& lens() const { return *camera->cam; }
     glm::vec3 cameraAt() const { return camera->transform().position(); }
 
     std::vector<float> checkpointTimes{30.0f};

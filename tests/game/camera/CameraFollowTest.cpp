@@ -27,8 +27,8 @@ TEST_F(CameraFollowTest, RaceStartPlacesTheCameraBehindTheRacerAFrameLater) {
     EXPECT_EQ(cameraAt(), glm::vec3(3.5f, 4.0f, 88.0f));
     const glm::vec3 euler = camera->transform().eulerAngles();
     EXPECT_NEAR(euler.x, 10.0f, 1e-3f);
-    EXPECT_NEAR(camera->lens().fieldOfView, 60.0f, 1e-4f);
-    EXPECT_FLOAT_EQ(camera->lens().farClipPlane, 500.0f);
+    EXPECT_NEAR(lens().fieldOfView, 60.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(lens().farClipPlane, 500.0f);
     EXPECT_TRUE(camera->isFollowing());
     EXPECT_TRUE(camera->iniRace);
     EXPECT_FLOAT_EQ(camera->speedDeltaPos, 0.0f);
@@ -110,7 +110,7 @@ TEST_F(CameraFollowTest, PitchAndFieldOfViewFollowTheZoom) {
         drive(1, 1.0f);
         const glm::quat expected = engine::quatFromEuler({camera->rotation, 0.0f, 0.0f});
         ASSERT_NEAR(glm::abs(glm::dot(camera->transform().rotation(), expected)), 1.0f, 1e-5f) << i;
-        ASSERT_FLOAT_EQ(camera->lens().fieldOfView, camera->fov) << i;
+        ASSERT_FLOAT_EQ(lens().fieldOfView, camera->fov) << i;
     }
     EXPECT_NEAR(camera->transform().eulerAngles().x, 14.0f, 1e-3f);
     EXPECT_LT(camera->transform().forward().y, 0.0f) << "a positive pitch looks down at the road";

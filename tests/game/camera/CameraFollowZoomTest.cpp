@@ -54,7 +54,7 @@ TEST_F(CameraZoomTest, SpeedsUpWithTurboNotEndingOrAnyCombo) {
         GameplayData::ComboAmount = c.combo;
         steps(20);
         expectZoom(zoomOf(*camera), c.speedsUp ? after20 : rest, "after 20 steps");
-        EXPECT_NEAR(camera->lens().fieldOfView, c.speedsUp ? after20.fov : rest.fov, 1e-3f);
+        EXPECT_NEAR(lens().fieldOfView, c.speedsUp ? after20.fov : rest.fov, 1e-3f);
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(CameraZoomTest, SpeedUpStopsAtTheSpeedUpValues) {
     GameplayData::ComboAmount = 3;
     steps(400);
     expectZoom(zoomOf(*camera), fullSpeedUp, "held at the speed-up values");
-    EXPECT_FLOAT_EQ(camera->lens().fieldOfView, 70.0f);
+    EXPECT_FLOAT_EQ(lens().fieldOfView, 70.0f);
 }
 
 TEST_F(CameraZoomTest, CalmsDownSlowlyOrQuicklyAfterAHit) {
@@ -160,8 +160,7 @@ TEST_F(CameraZoomTest, EnvironmentPicksTheSpeedUpValuesAtStart) {
         config.gameEnvironment = c.environment;
         config.registerAndLoadLevels();
         racer = &scene->createObject("Racer").addComponent<Player>();
-        camera = &scene->createObject("Main Camera").addComponent<CameraFollow>();
-        tune(*camera);
+        camera = &addMainCamera(*scene);
         GameplayData::reset();
         startRaceAndSettle();
         EXPECT_FLOAT_EQ(camera->heightToPlayerSpeedUp, c.height);

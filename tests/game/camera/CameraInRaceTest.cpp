@@ -13,8 +13,7 @@ class CameraInRaceTest : public race_test::RaceFixture {
 protected:
     void SetUp() override {
         RaceFixture::SetUp();
-        camera = &scene->createObject("Main Camera").addComponent<CameraFollow>();
-        tune(*camera);
+        camera = &addMainCamera(*scene);
     }
     // Frames of one physics step each while the racer drives at 50 units a second.
     void driveFor(float seconds) {

@@ -41,7 +41,7 @@ TEST_F(CameraRaceLifecycleTest, NewRaceStartResetsWhatTheLastRaceLeft) {
     EXPECT_FLOAT_EQ(camera->rotation, 10.0f);
     EXPECT_EQ(cameraAt(), glm::vec3(-3.5f, 4.0f, -28.0f));
     EXPECT_NEAR(camera->transform().eulerAngles().x, 10.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(camera->lens().fieldOfView, 60.0f);
+    EXPECT_FLOAT_EQ(lens().fieldOfView, 60.0f);
 }
 
 TEST_F(CameraRaceLifecycleTest, NothingMovesOutsideARaceOrWhilePaused) {
@@ -72,7 +72,7 @@ TEST_F(CameraRaceLifecycleTest, NothingMovesOutsideARaceOrWhilePaused) {
         EXPECT_EQ(cameraAt() != before, c.moves);
         EXPECT_EQ(camera->distToPlayer != dist, c.moves);
         EXPECT_EQ(camera->fov != fov, c.moves);
-        EXPECT_EQ(camera->lens().fieldOfView != fov, c.moves);
+        EXPECT_EQ(lens().fieldOfView != fov, c.moves);
     }
 }
 
@@ -132,6 +132,17 @@ TEST_F(CameraRaceLifecycleTest, EventsReachOnlyAnEnabledCamera) {
     camera->setEnabled(true);
     EventManager::OnCameraShake();
     EXPECT_TRUE(camera->zoomAfterHit);
+}
+
+TEST_F(CameraRaceLifecycleTest, WithoutAnEngineCameraOnlyTheTransformFollows) {
+    CameraFollow& bare = scene->createObject("Bare Camera").addComponent<CameraFollow>();
+    tune(bare);
+    EXPECT_EQ(bare.cam, nullptr);
+    startRaceAndSettle();
+    GameplayData::ComboAmount = 1;
+    drive(10, 1.0f);
+    EXPECT_EQ(bare.transform().position(), cameraAt());
+    EXPECT_FLOAT_EQ(bare.fov, camera->fov);
 }
 
 }  // namespace

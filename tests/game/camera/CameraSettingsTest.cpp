@@ -123,7 +123,7 @@ TEST_F(CameraSettingsSceneTest, OptionalStepsLeftOutKeepTheCamerasOwn) {
     EXPECT_FLOAT_EQ(camera->incDistToPlayerRamp, 0.5f);
     EXPECT_FLOAT_EQ(camera->jumpRampDuration, 2.0f);
     EXPECT_FLOAT_EQ(camera->fovSpeedUpAir, 68.0f);
-    EXPECT_FLOAT_EQ(camera->lens().nearClipPlane, 0.3f);
+    EXPECT_FLOAT_EQ(lens().nearClipPlane, 0.3f);
     EXPECT_FLOAT_EQ(camera->farClipPlaneRace, 500.0f);
 }
 
@@ -147,44 +147,44 @@ TEST_F(CameraSettingsSceneTest, BrokenOrMissingFileLeavesTheCameraUntouched) {
     std::filesystem::remove_all(folder);
 }
 
-// Where a world point lands on a landscape screen: x and y from -1 to 1, y up.
-glm::vec2 onScreen(const CameraFollow& camera, const glm::vec3& world, float aspect) {
-    const glm::vec3 view =
-        glm::inverse(camera.transform().rotation()) * (world - camera.transform().position());
-    const float halfHeight = std::tan(glm::radians(camera.lens().fieldOfView) * 0.5f);
-    return {view.x / (view.z * halfHeight * aspect), view.y / (view.z * halfHeight)};
-}
-
 TEST_F(CameraSettingsSceneTest, ShippedCameraFramesTheRacerAndTheRoad) {
     ASSERT_EQ(CameraSettings::loadInto(shipped, *camera), std::nullopt);
     EXPECT_GE(camera->farClipPlaneRace, 400.0f);
     EXPECT_LE(camera->farClipPlaneRace, 600.0f);
-    struct Case {
-        const char* name;
-        int combo;
+    struct Screen {
+        int width, height;
     };
-    const Case cases[] = {{"at rest", 0}, {"at full speed-up", 5}};
+    const Screen screens[] = {{1024, 768}, {1136, 640}, {1920, 1080}};  // landscape phones and tablets
+    const int combos[] = {0, 5};                                        // at rest, at full speed-up
     startRaceAndSettle();
-    EXPECT_FLOAT_EQ(camera->lens().farClipPlane, camera->farClipPlaneRace);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        GameplayData::ComboAmount = c.combo;
+    EXPECT_FLOAT_EQ(lens().farClipPlane, camera->farClipPlaneRace);
+    for (int combo : combos) {
+        SCOPED_TRACE(combo);
+        GameplayData::ComboAmount = combo;
         drive(600, 1.0f);
         const glm::vec3 at = racer->transform().position();
-        for (float aspect : {4.0f / 3.0f, 16.0f / 9.0f}) {
-            // The racer sits in the lower middle of the picture.
-            const glm::vec2 racerOnScreen = onScreen(*camera, at, aspect);
-            EXPECT_GT(racerOnScreen.y, -0.6f);
-            EXPECT_LT(racerOnScreen.y, -0.25f);
-            // A racer (2 units wide) in an outer lane, beside this one, is still in the picture.
-            for (float side : {-1.0f, 1.0f}) {
-                const glm::vec2 outer = onScreen(*camera, {side * 8.0f, 0.0f, at.z}, aspect);
-                EXPECT_LT(std::abs(outer.x), 1.0f) << aspect;
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.width);
+            const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+            // The racer sits in the lower middle of the picture, a fifth to two fifths up.
+            const glm::vec3 racerOnScreen = lens().worldToScreenPoint(at, screen.width, screen.height);
+            EXPECT_NEAR(racerOnScreen.x, w / 2.0f, 1.0f);
+            EXPECT_GT(racerOnScreen.y, 0.2f * h);
+            EXPECT_LT(racerOnScreen.y, 0.4f * h);
+            // A racer in an outer lane beside this one is in the picture, its outer side (1 unit
+            // from the lane centre) included.
+            for (float side : {-8.0f, 8.0f}) {
+                const glm::vec3 outer =
+                    lens().worldToScreenPoint({side, 0.0f, at.z}, screen.width, screen.height);
+                EXPECT_GT(outer.x, 0.0f);
+                EXPECT_LT(outer.x, w);
             }
-            // The road runs on to the horizon, well below the top of the picture.
-            const glm::vec2 farRoad = onScreen(*camera, {0.0f, 0.0f, at.z + 400.0f}, aspect);
-            EXPECT_GT(farRoad.y, 0.2f);
-            EXPECT_LT(farRoad.y, 0.6f);
+            // The road 400 units ahead is in front of the far plane and well below the top edge.
+            const glm::vec3 farRoad =
+                lens().worldToScreenPoint({0.0f, 0.0f, at.z + 400.0f}, screen.width, screen.height);
+            EXPECT_LT(farRoad.z, lens().farClipPlane);
+            EXPECT_GT(farRoad.y, 0.55f * h);
+            EXPECT_LT(farRoad.y, 0.75f * h);
         }
     }
     EXPECT_GT(camera->fov, camera->fovDefault) << "speed-up widens the view";
