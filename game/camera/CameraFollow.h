@@ -1,0 +1,117 @@
+// The race camera: keeps the main camera behind and above the racing Player on the road's centre
+// line, zooms out while turbo or combos run, widens faster after a ramp jump, shakes on hits and turbo.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "game/events/EventArgs.h"
+#include "game/events/RaceFlowEventArgs.h"
+
+// Distances and heights are world units, fields of view and pitches degrees; every inc and dec
+// value is an amount per physics step. Fields marked "scene" have no sensible value of their own:
+// the scene (data/camera.json) or the remote camera sheet sets them.
+class CameraFollow : public engine::Behaviour {
+public:
+    void onEnable() override;
+    void start() override;
+    void fixedUpdate() override;
+    void onDisable() override;
+
+    void startRaceHandler(void* sender, StartRaceEventArgs& args);
+    void cameraShakeHandler(void* sender, EventArgs& args);
+    void enableTurboHandler(void* sender, EventArgs& args);
+    void jumpRampHandler(void* sender, EventArgs& args);
+
+    // Starts a sideways swing of half-width `maxDisplacement`, `speed` units per step, for
+    // `duration` seconds (0: for as long as the turbo runs).
+    void playShake(float maxDisplacement, float speed, float duration);
+    // The sideways step of the swing this physics step; flips direction at the bounds.
+    float shakeX();
+    bool isShaking() const;
+    // Turbo (not in its last seconds) or a running combo: the camera widens.
+    static bool isSpeedingUp();
+
+    // The race start has placed the camera; the per-step follow runs from then on.
+    bool isFollowing() const { return following; }
+
+    // Distances behind the racer.
+    float distToPlayerIni = 0.0f;      // scene: at race start
+    float distToPlayerDefault = 0.0f;  // scene: at rest
+    float distToPlayerSpeedUp = 0.0f;  // scene: at full speed-up
+    float distToPlayer = 0.0f;         // current
+    // Heights above the road.
+    float heightToPlayerDefault = 0.0f;      // scene
+    float heightToPlayerSpeedUpLand = 0.0f;  // scene
+    float heightToPlayerSpeedUpAir = 0.0f;   // scene
+    float heightToPlayerSpeedUp = 0.0f;      // the one of this build's environment, chosen at start
+    float heightToPlayer = 0.0f;             // current
+    // Fields of view.
+    float fovDefault = 0.0f;      // scene
+    float fovSpeedUpLand = 0.0f;  // scene
+    float fovSpeedUpAir = 0.0f;   // scene
+    float fovSpeedUp = 0.0f;      // chosen at start
+    float fov = 0.0f;             // current
+    // Downward pitch (rotation about X).
+    float rotationDefault = 0.0f;  // scene
+    float rotationSpeedUp = 0.0f;  // scene
+    float rotation = 0.0f;         // current
+
+    float incDistToPlayer = 0.05f;
+    float incDistToPlayerRamp = 0.5f;
+    float decDistToPlayer = 0.01f;
+    float decDistToPlayerAfterHit = 0.05f;
+    float incHeightToPlayer = 0.05f;
+    float incHeightToPlayerRamp = 0.2f;
+    float decHeightToPlayer = 0.01f;
+    float decHeightToPlayerAfterHit = 0.05f;
+    float incFov = 0.05f;
+    float decFov = 0.01f;
+    float decFovAfterHit = 0.05f;
+    float incRotation = 0.05f;
+    float decRotation = 0.01f;
+    float decRotationAfterHitLand = 1.0f;
+    float decRotationAfterHitAir = 0.8f;
+    float decRotationAfterHit = 0.0f;  // chosen at start
+
+    bool zoomAfterHit = false;   // calming down quickly after a hit
+    bool iniRace = false;        // the follow speed is still ramping up after the race start
+    float speedDeltaPos = 0.0f;  // position interpolation factor per second
+    engine::Transform* myTran = nullptr;
+
+    bool jumpRamp = false;          // a ramp jump is in its widening period
+    float jumpRampT = 0.0f;         // race time of the ramp jump
+    float jumpRampDuration = 2.0f;  // seconds
+    glm::vec3 playerPos{0.0f};      // the racer's position on the road plane (Y = 0)
+    glm::vec3 fw{0.0f, 0.0f, 1.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+
+    // Shakes: half-width (units), step (units per physics step), length (seconds).
+    float shakeHitMaxDisplacement = 0.0f;    // scene
+    float shakeHitSpeed = 0.0f;              // scene
+    float shakeHitDuration = 0.0f;           // scene
+    float shakeTurboMaxDisplacement = 0.0f;  // scene
+    float shakeTurboSpeed = 0.0f;            // scene
+    float shakeMaxDisplacement = 0.0f;       // the shake in effect
+    float shakeSpeed = 0.0f;
+    float shakeDuration = 0.0f;
+    float shakeTime = 0.0f;  // game time the shake began
+    float shakeDir = 0.0f;   // +1 or -1
+    glm::vec3 shakeInitPosition{0.0f};
+
+    // Far clipping plane the race start sets: how much road ahead is drawn.
+    float farClipPlaneRace = 200.0f;
+
+    engine::Camera* cam = nullptr;  // the camera on this object; its field of view and far plane are set here
+
+private:
+    engine::Routine raceStartRoutine();
+    void resetForRace();
+    void updateZoom();
+    void updatePose(float dt);
+
+    engine::RoutineHandle raceStart;
+    bool following = false;
+};

@@ -1,0 +1,41 @@
+// The frame-time summary printed by the benchmark mode.
+#include <gtest/gtest.h>
+
+#include "frontend/FrameTimer.h"
+
+namespace {
+
+TEST(FrameTimerTest, MedianPercentileAndWorst) {
+    struct Case {
+        std::vector<double> samples;
+        double median, p99, max;
+    };
+    std::vector<double> hundred;
+    for (int i = 1; i <= 100; ++i)
+        hundred.push_back(i);
+    const Case cases[] = {
+        {{5.0}, 5.0, 5.0, 5.0},
+        {{3.0, 1.0, 2.0}, 2.0, 3.0, 3.0},
+        {{4.0, 1.0, 3.0, 2.0}, 2.5, 4.0, 4.0},
+        {hundred, 50.5, 99.0, 100.0},
+    };
+    for (const Case& c : cases) {
+        frontend::FrameTimer timer;
+        for (double s : c.samples)
+            timer.record(s);
+        const auto s = timer.summary();
+        EXPECT_EQ(s.frames, static_cast<int>(c.samples.size()));
+        EXPECT_DOUBLE_EQ(s.medianMs, c.median);
+        EXPECT_DOUBLE_EQ(s.p99Ms, c.p99);
+        EXPECT_DOUBLE_EQ(s.maxMs, c.max);
+    }
+    EXPECT_EQ(frontend::FrameTimer().summary().frames, 0);
+}
+
+TEST(FrameTimerTest, SummaryLineIsJson) {
+    frontend::FrameSummary s{600, 5.25, 7.5, 9.125};
+    EXPECT_EQ(frontend::FrameTimer::toJson(s),
+              R"({"frames":600,"medianMs":5.250,"p99Ms":7.500,"maxMs":9.125})");
+}
+
+}  // namespace

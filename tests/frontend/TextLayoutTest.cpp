@@ -1,0 +1,93 @@
+// Text measurement and layout with the baked DejaVu glyphs, and UTF-8 decoding.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/Font.h"
+#include "frontend/GlyphAtlas.h"
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font = frontend::Font::load(frontend::Font::regularPath());
+        ASSERT_TRUE(font) << "DejaVu Sans is missing (fonts-dejavu-core)";
+        atlas = font->atlas(32);
+        ASSERT_TRUE(atlas);
+    }
+    std::unique_ptr<frontend::Font> font;
+    const frontend::GlyphAtlas* atlas = nullptr;
+};
+
+TEST_F(TextLayoutTest, WidthsFollowTheGlyphs) {
+    EXPECT_EQ(atlas->measure(""), 0.0f);
+    const float one = atlas->measure("Slipstream");
+    EXPECT_GT(one, 100.0f);
+    EXPECT_LT(one, 200.0f);
+    EXPECT_GT(atlas->measure("WWWW"), 2.0f * atlas->measure("iiii"));
+    // Repeating a word doubles it, give or take kerning at the seam.
+    EXPECT_NEAR(atlas->measure("SlipstreamSlipstream"), 2.0f * one, 3.0f);
+    // Several lines measure as the widest one.
+    EXPECT_FLOAT_EQ(atlas->measure("12\nSlipstream\nab"), one);
+    EXPECT_EQ(atlas->lineCount("a\nb\nc"), 3);
+}
+
+TEST_F(TextLayoutTest, WidthGrowsWithThePixelSize) {
+    const frontend::GlyphAtlas* big = font->atlas(64);
+    ASSERT_TRUE(big);
+    EXPECT_NEAR(big->measure("1234 m"), 2.0f * atlas->measure("1234 m"), 4.0f);
+    EXPECT_EQ(font->atlas(32), atlas);  // baked once per size
+    EXPECT_EQ(font->bakedSizes(), 2u);
+}
+
+TEST_F(TextLayoutTest, LayoutMatchesTheMeasureAndSitsOnTheBaseline) {
+    std::vector<frontend::GlyphQuad> quads;
+    const float end = atlas->layoutLine("Ag y", 10.0f, 100.0f, quads);
+    EXPECT_NEAR(end - 10.0f, atlas->measure("Ag y"), 1e-3f);
+    ASSERT_EQ(quads.size(), 3u);             // the space draws nothing
+    EXPECT_NEAR(quads[0].y0, 100.0f, 1.5f);  // A stands on the baseline
+    EXPECT_LT(quads[1].y0, 95.0f);           // g hangs below it
+    for (const auto& q : quads) {
+        EXPECT_LT(q.x0, q.x1);
+        EXPECT_LT(q.y0, q.y1);
+    }
+}
+
+TEST_F(TextLayoutTest, AccentedLettersComeFromTheAtlas) {
+    EXPECT_NEAR(atlas->measure("\xC3\xA9"), atlas->measure("e"), 1.0f);  // é
+    // Characters outside the atlas show as a question mark.
+    EXPECT_FLOAT_EQ(atlas->measure("\xE2\x82\xAC"), atlas->measure("?"));  // €
+}
+
+TEST(Utf8Test, CodePointsAndBrokenBytes) {
+    struct Case {
+        std::string text;
+        std::vector<uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"ab", {'a', 'b'}},
+        {"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x9A\x97", {0x1F697}},
+        {"\xFF"
+         "a",
+         {0xFFFD, 'a'}},
+        {"\xC3", {0xFFFD}},                       // cut short
+        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // bad continuation
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> got;
+        for (size_t i = 0; i < c.text.size();)
+            got.push_back(frontend::nextCodepoint(c.text, i));
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+}
+
+TEST(FontTest, AMissingFileIsNoFont) {
+    EXPECT_FALSE(frontend::Font::load("/nonexistent/font.ttf"));
+    EXPECT_FALSE(frontend::Font::load("/etc/hostname"));
+}
+
+}  // namespace
