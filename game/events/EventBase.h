@@ -55,7 +55,7 @@ protected:
     // Calls every subscriber of the list as it stands now, in order. Allocates nothing.
     void raiseErased(void* sender, void* args);
     // raiseErased, written to the open event trace as well (EventTrace).
-    void raiseTraced(void* sender, void* args, const RecordReader& reader);
+    [[gnu::cold]] void raiseTraced(void* sender, void* args, const RecordReader& reader);
 
 private:
     // A subscriber list that raises may be walking. While raisesInFlight > 0 it is never

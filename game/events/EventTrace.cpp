@@ -185,7 +185,8 @@ void put(std::string_view text) {
 }
 
 void putInt(long long value) {
-    fmt::format_to(std::back_inserter(line), "{}", value);
+    char digits[24];
+    line.append(digits, fmt::format_to(digits, "{}", value));
 }
 
 // The float's shortest decimal form, always with a point or an exponent so that floats read as
@@ -195,9 +196,11 @@ void putFloat(float value) {
         put("null");
         return;
     }
-    const std::size_t start = line.size();
-    fmt::format_to(std::back_inserter(line), "{}", value);
-    if (line.find_first_of(".e", start) == std::string::npos) put(".0");
+    char digits[32];  // the longest float, "-1.17549435e-38", is 15 characters
+    const std::string_view text(digits,
+                                static_cast<std::size_t>(fmt::format_to(digits, "{}", value) - digits));
+    put(text);
+    if (text.find_first_of(".e") == std::string_view::npos) put(".0");
 }
 
 // A JSON string. Names come from scenes and code, but a stray byte must not break the line: bytes
