@@ -23,16 +23,13 @@
 #include "game/events/FieldVisitor.h"
 #include "game/racers/Lane.h"
 
-// Pooled objects, track blocks and spawn entries are written by name and count once their classes are
-// in the build; until then a non-null one can only be written as "?".
-#if __has_include("game/track/PoolObj.h")
-#include "game/track/PoolObj.h"
-#define SLIPSTREAM_TRACE_HAS_POOLOBJ 1
-#endif
-#if __has_include("game/track/Block.h")
 #include "game/track/Block.h"
-#define SLIPSTREAM_TRACE_HAS_BLOCK 1
-#endif
+#include "game/track/PoolObj.h"
+#include "game/track/PoolObjTypeName.h"
+#include "game/track/ThemeName.h"
+
+// The spawn list is written by its length once SpawnObj is in the build; until then a list can only
+// be written as "?".
 #if __has_include("game/track/SpawnObj.h")
 #include "game/track/SpawnObj.h"
 #define SLIPSTREAM_TRACE_HAS_SPAWNOBJ 1
@@ -46,7 +43,9 @@ std::string line;  // the line being built, reused so a long trace does not keep
 std::uint64_t lines = 0;
 int depthNow = 0;  // traced raises in progress
 
-const char* stateName(Gameplay::State state) {
+// The names of states and enumerations as the game spells them; empty for a value outside them,
+// which is then written as its number.
+std::string_view stateName(Gameplay::State state) {
     switch (state) {
         case Gameplay::State::Offgame:
             return "Offgame";
@@ -61,10 +60,10 @@ const char* stateName(Gameplay::State state) {
         case Gameplay::State::DeadEnd:
             return "DeadEnd";
     }
-    return nullptr;
+    return {};
 }
 
-const char* enumName(InputAction value) {
+std::string_view enumName(InputAction value) {
     switch (value) {
         case InputAction::None:
             return "None";
@@ -73,39 +72,18 @@ const char* enumName(InputAction value) {
         case InputAction::Right:
             return "Right";
     }
-    return nullptr;
+    return {};
 }
-const char* enumName(PoolObjType value) {
-    switch (value) {
-        case PoolObjType::None:
-            return "None";
-        case PoolObjType::Turbo:
-            return "Turbo";
-        case PoolObjType::Checkpoint:
-            return "Checkpoint";
-        case PoolObjType::Opponent:
-            return "Opponent";
-        case PoolObjType::Coin:
-            return "Coin";
-        case PoolObjType::Opponent_Slow:
-            return "Opponent_Slow";
-        case PoolObjType::Ramp:
-            return "Ramp";
-        case PoolObjType::RampCoin:
-            return "RampCoin";
-    }
-    return nullptr;
+// The track's own names for its kinds and themes.
+std::string_view enumName(PoolObjType value) {
+    const std::string_view name = poolObjTypeName(value);
+    return name == "Unknown" ? std::string_view() : name;
 }
-const char* enumName(ThemeId value) {
-    switch (value) {
-        case ThemeId::None:
-            return "None";
-        case ThemeId::Theme01:
-            return "Theme01";
-    }
-    return nullptr;
+std::string_view enumName(ThemeId value) {
+    const std::string_view name = themeName(value);
+    return name == "Unknown" ? std::string_view() : name;
 }
-const char* enumName(GameCategory value) {
+std::string_view enumName(GameCategory value) {
     switch (value) {
         case GameCategory::Vehicle:
             return "Vehicle";
@@ -114,9 +92,9 @@ const char* enumName(GameCategory value) {
         case GameCategory::Thing:
             return "Thing";
     }
-    return nullptr;
+    return {};
 }
-const char* enumName(GameDirection value) {
+std::string_view enumName(GameDirection value) {
     switch (value) {
         case GameDirection::Forward:
             return "Forward";
@@ -125,27 +103,27 @@ const char* enumName(GameDirection value) {
         case GameDirection::Static:
             return "Static";
     }
-    return nullptr;
+    return {};
 }
-const char* enumName(GameStaticType value) {
+std::string_view enumName(GameStaticType value) {
     switch (value) {
         case GameStaticType::Heavy:
             return "Heavy";
         case GameStaticType::Light:
             return "Light";
     }
-    return nullptr;
+    return {};
 }
-const char* enumName(GameShots value) {
+std::string_view enumName(GameShots value) {
     switch (value) {
         case GameShots::On:
             return "On";
         case GameShots::Off:
             return "Off";
     }
-    return nullptr;
+    return {};
 }
-const char* enumName(TutorialStep value) {
+std::string_view enumName(TutorialStep value) {
     switch (value) {
         case TutorialStep::None:
             return "None";
@@ -160,9 +138,9 @@ const char* enumName(TutorialStep value) {
         case TutorialStep::Turbo:
             return "Turbo";
     }
-    return nullptr;
+    return {};
 }
-const char* enumName(TutorialState value) {
+std::string_view enumName(TutorialState value) {
     switch (value) {
         case TutorialState::None:
             return "None";
@@ -177,7 +155,7 @@ const char* enumName(TutorialState value) {
         case TutorialState::FreeInput:
             return "FreeInput";
     }
-    return nullptr;
+    return {};
 }
 
 void put(std::string_view text) {
@@ -324,20 +302,8 @@ public:
         else
             putInt(racerIndex(value));
     }
-    void field(std::string_view name, const PoolObj* value) override {
-#ifdef SLIPSTREAM_TRACE_HAS_POOLOBJ
-        component(name, value);
-#else
-        unknownObject(name, value);
-#endif
-    }
-    void field(std::string_view name, const Block* value) override {
-#ifdef SLIPSTREAM_TRACE_HAS_BLOCK
-        component(name, value);
-#else
-        unknownObject(name, value);
-#endif
-    }
+    void field(std::string_view name, const PoolObj* value) override { component(name, value); }
+    void field(std::string_view name, const Block* value) override { component(name, value); }
     void field(std::string_view name, const std::vector<float>* value) override {
         key(name);
         if (value == nullptr) {
@@ -403,16 +369,15 @@ private:
     template <class Enum>
     void enumeration(std::string_view name, Enum value) {
         key(name);
-        if (const char* text = enumName(value))
+        if (const std::string_view text = enumName(value); !text.empty())
             putString(text);
         else
             putInt(static_cast<long long>(value));
     }
 
-    template <class T>
-    void component(std::string_view name, const T* value) {
-        const engine::Component* asComponent = value;
-        field(name, asComponent == nullptr ? nullptr : &asComponent->gameObject());
+    // Pooled objects and blocks by the name of their scene object.
+    void component(std::string_view name, const engine::Component* value) {
+        field(name, value == nullptr ? nullptr : &value->gameObject());
     }
 
     void unknownObject(std::string_view name, const void* value) {
@@ -490,7 +455,7 @@ void EventTrace::Raise::write() const {
         put(",\"raceTime\":");
         putFloat(raceTime);
         put(",\"state\":");
-        if (const char* name = stateName(static_cast<Gameplay::State>(state)))
+        if (const std::string_view name = stateName(static_cast<Gameplay::State>(state)); !name.empty())
             putString(name);
         else
             putInt(state);

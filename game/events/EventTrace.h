@@ -14,6 +14,10 @@
 //   n+1 for a raise made by a subscriber of a depth-n raise), "event" (its name), "subscribers"
 //   (how many ran), "args" (the record's fields by name; {} for events without arguments) and, for the
 //   four requests NextLane, AskForFreeObj, SpawnFreeObj and AskForFreeBlock, "reply".
+// Values: numbers and flags as such (floats always with a point: 2.0), positions as [x,y,z], a lane by
+// its X (Pos), scene objects, placements, pooled objects and blocks by their scene object's name, a
+// Player by its racer index (-1 when it is not in the roster), enumerations by name, the checkpoint
+// times as an array, the spawn list by its length; null for every absent handle.
 // Order: a raise's line is written as the raise begins, before its subscribers run, so the raises they
 // make follow it. A request's line is written once its subscribers are done, so that it carries the
 // reply: the raises they made come before it. The clock and state of every line are those of the

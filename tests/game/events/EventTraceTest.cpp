@@ -24,6 +24,8 @@
 #include "game/platform/AnalyticsLog.h"
 #include "game/racers/Lane.h"
 #include "game/racers/Player.h"
+#include "game/track/Block.h"
+#include "game/track/PoolObj.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -82,6 +84,8 @@ TEST_F(EventTraceTest, EveryRecordIsWrittenByItsFieldNames) {
     engine::GameObject& turbo = scene->createObject("Turbo_2");
     engine::GameObject& shot = scene->createObject("Shot_0");
     engine::Transform& opponent = scene->createObject("Opponent_1").transform();
+    PoolObj& coin = scene->createObject("Coin_3").addComponent<PoolObj>(PoolObjType::Coin, 3);
+    Block& block = scene->createObject("Theme01_0").addComponent<Block>(ThemeId::Theme01, 40.0f);
     const std::vector<float> checkpointTimes{30.0f, 25.5f};
 
     struct Case {
@@ -146,10 +150,10 @@ TEST_F(EventTraceTest, EveryRecordIsWrittenByItsFieldNames) {
          nullptr},
         {"InitializeOpponent", [] { EventManager::OnInitializeOpponent(1.0f, 2.0f, 3, 4.0f, 5.0f); },
          R"({"timeMin":1,"timeMax":2,"odds":3,"distMin":4,"distMax":5})", nullptr},
-        {"ReleaseObj", [] { EventManager::OnReleaseObj(nullptr); }, R"({"obj":null})", nullptr},
+        {"ReleaseObj", [&] { EventManager::OnReleaseObj(&coin); }, R"({"obj":"Coin_3"})", nullptr},
         {"SpawnCheckpoint", [] { EventManager::OnSpawnCheckpoint(250.5f); }, R"({"score":250.5})", nullptr},
         {"SpawnOpponent", [] { EventManager::OnSpawnOpponent(Lane::Left()); }, R"({"laneIni":-7})", nullptr},
-        {"PlaceBlock", [] { EventManager::OnPlaceBlock(nullptr); }, R"({"block":null})", nullptr},
+        {"PlaceBlock", [&] { EventManager::OnPlaceBlock(&block); }, R"({"block":"Theme01_0"})", nullptr},
         {"ReleaseBlock", [] { EventManager::OnReleaseBlock(nullptr); }, R"({"block":null})", nullptr},
         {"StartTutorialStep", [] { EventManager::OnStartTutorialStep(TutorialStep::SlipStream2); },
          R"({"step":"SlipStream2"})", nullptr},
@@ -172,7 +176,7 @@ TEST_F(EventTraceTest, EveryRecordIsWrittenByItsFieldNames) {
          R"({"currentLane":0,"action":"Right"})", R"({"newLane":null})"},
         {"AskForFreeObj", [] { EventManager::OnAskForFreeObj(PoolObjType::Opponent_Slow); },
          R"({"type":"Opponent_Slow"})", R"({"obj":null})"},
-        {"SpawnFreeObj", [] { EventManager::OnSpawnFreeObj(nullptr); }, R"({"obj":null})",
+        {"SpawnFreeObj", [&] { EventManager::OnSpawnFreeObj(&coin); }, R"({"obj":"Coin_3"})",
          R"({"laneIni":null})"},
         {"AskForFreeBlock", [] { EventManager::OnAskForFreeBlock(ThemeId::Theme01); },
          R"({"themeID":"Theme01"})", R"({"obj":null})"},
@@ -306,6 +310,47 @@ TEST_F(EventTraceTest, NestedRaisesFollowTheirRaiseAndRequestsComeAfterTheirSubs
     EXPECT_EQ(parsed[2].at("subscribers"), 1);
     EXPECT_EQ(parsed[2].at("args"), json::parse(R"({"currentLane":0,"action":"Right"})"));
     EXPECT_EQ(parsed[2].at("reply"), json::parse(R"({"newLane":3.5})"));
+}
+
+// The pool manager, lane manager and track generator as far as their answers go.
+struct Answerer {
+    PoolObj* pooled = nullptr;
+    Block* block = nullptr;
+    void askForFreeObjHandler(void*, AskForFreeObjEventArgs& args) { args.setObj(pooled); }
+    void spawnFreeObjHandler(void*, SpawnFreeObjEventArgs& args) { args.setLaneIni(Lane::MiddleLeft()); }
+    void askForFreeBlockHandler(void*, AskForFreeBlockEventArgs& args) { args.setObj(block); }
+    void nextLaneHandler(void*, NextLaneEventArgs& args) { args.setNewLane(Lane::Left()); }
+};
+
+TEST_F(EventTraceTest, RequestsCarryTheAnswerTheirRaiserGets) {
+    Answerer answerer;
+    answerer.pooled =
+        &scene->createObject("Opponent_Slow_4").addComponent<PoolObj>(PoolObjType::Opponent_Slow, 4);
+    answerer.block = &scene->createObject("Theme01_2").addComponent<Block>(ThemeId::Theme01, 40.0f);
+    EventManager::AskForFreeObj.subscribe(&answerer, &Answerer::askForFreeObjHandler);
+    EventManager::SpawnFreeObj.subscribe(&answerer, &Answerer::spawnFreeObjHandler);
+    EventManager::AskForFreeBlock.subscribe(&answerer, &Answerer::askForFreeBlockHandler);
+    EventManager::NextLane.subscribe(&answerer, &Answerer::nextLaneHandler);
+
+    EXPECT_EQ(EventManager::OnAskForFreeObj(PoolObjType::Opponent_Slow)->Obj(), answerer.pooled);
+    EXPECT_EQ(EventManager::OnSpawnFreeObj(answerer.pooled)->LaneIni(), Lane::MiddleLeft());
+    EXPECT_EQ(EventManager::OnAskForFreeBlock(ThemeId::Theme01)->Obj(), answerer.block);
+    EXPECT_EQ(EventManager::OnNextLane(Lane::MiddleLeft(), InputAction::Left)->NewLane(), Lane::Left());
+
+    EventManager::NextLane.unsubscribe(&answerer, &Answerer::nextLaneHandler);
+    EventManager::AskForFreeBlock.unsubscribe(&answerer, &Answerer::askForFreeBlockHandler);
+    EventManager::SpawnFreeObj.unsubscribe(&answerer, &Answerer::spawnFreeObjHandler);
+    EventManager::AskForFreeObj.unsubscribe(&answerer, &Answerer::askForFreeObjHandler);
+
+    const auto parsed = lines();
+    ASSERT_EQ(parsed.size(), 4u);
+    const char* replies[] = {R"({"obj":"Opponent_Slow_4"})", R"({"laneIni":-3.5})", R"({"obj":"Theme01_2"})",
+                             R"({"newLane":-7})"};
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        EXPECT_EQ(parsed[i].at("reply"), json::parse(replies[i])) << parsed[i].dump();
+        EXPECT_EQ(parsed[i].at("subscribers"), 1);
+    }
+    EXPECT_EQ(parsed[1].at("args"), json::parse(R"({"obj":"Opponent_Slow_4"})"));
 }
 
 TEST_F(EventTraceTest, ARequestNobodyAnswersStaysUnansweredWhenTraced) {
