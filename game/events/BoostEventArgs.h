@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 
 namespace engine {
 class GameObject;
@@ -14,6 +15,8 @@ public:
 
     engine::GameObject* TurboObj() const { return turboObj; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("turboObj", turboObj); }
+
 private:
     engine::GameObject* turboObj;  // the turbo item taken
 };
@@ -23,6 +26,8 @@ public:
     explicit AddComboEventArgs(int amount_) : amount(amount_) {}
 
     int Amount() const { return amount; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("amount", amount); }
 
 private:
     int amount;  // combo steps
@@ -34,6 +39,8 @@ public:
 
     int EnemyID() const { return enemyID; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("enemyID", enemyID); }
+
 private:
     int enemyID;  // instance id of the opponent object ahead
 };
@@ -43,6 +50,8 @@ public:
     explicit AddTimeEventArgs(float extraTime_) : extraTime(extraTime_) {}
 
     float ExtraTime() const { return extraTime; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("extraTime", extraTime); }
 
 private:
     float extraTime;  // seconds
@@ -54,6 +63,8 @@ public:
 
     float Score() const { return score; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("score", score); }
+
 private:
     float score;  // meters
 };
@@ -63,6 +74,8 @@ public:
     explicit AddComboMetersEventArgs(float score_) : score(score_) {}
 
     float Score() const { return score; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("score", score); }
 
 private:
     float score;  // meters
@@ -74,6 +87,8 @@ public:
 
     float Score() const { return score; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("score", score); }
+
 private:
     float score;  // meters
 };
@@ -83,6 +98,8 @@ public:
     explicit TakeCoinEventArgs(engine::GameObject* coinObj_) : coinObj(coinObj_) {}
 
     engine::GameObject* CoinObj() const { return coinObj; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("coinObj", coinObj); }
 
 private:
     engine::GameObject* coinObj;  // the coin taken

@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +22,13 @@ public:
     glm::vec3 ContactPoint() const { return contactPoint; }
     engine::Transform* MyTransform() const { return myTransform; }
 
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("frontHit", frontHit);
+        visitor.field("leftHit", leftHit);
+        visitor.field("contactPoint", contactPoint);
+        visitor.field("myTransform", myTransform);
+    }
+
 private:
     bool frontHit;
     bool leftHit;
@@ -37,6 +45,12 @@ public:
     glm::vec3 ContactPoint() const { return contactPoint; }
     engine::Transform* MyTransform() const { return myTransform; }
 
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("backHit", backHit);
+        visitor.field("contactPoint", contactPoint);
+        visitor.field("myTransform", myTransform);
+    }
+
 private:
     bool backHit;
     glm::vec3 contactPoint;          // world position
@@ -51,6 +65,11 @@ public:
     engine::Transform* MyTransform() const { return myTransform; }
     bool OtherIsPlayer() const { return otherIsPlayer; }
 
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("myTransform", myTransform);
+        visitor.field("otherIsPlayer", otherIsPlayer);
+    }
+
 private:
     engine::Transform* myTransform;  // placement of the opponent
     bool otherIsPlayer;              // the player caused it
@@ -62,6 +81,8 @@ public:
 
     engine::Transform* ParticleParent() const { return particleParent; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("particleParent", particleParent); }
+
 private:
     engine::Transform* particleParent;  // where the shot effect starts
 };
@@ -71,6 +92,8 @@ public:
     explicit ShotHitPlayerEventArgs(engine::GameObject* shot_) : shot(shot_) {}
 
     engine::GameObject* Shot() const { return shot; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("shot", shot); }
 
 private:
     engine::GameObject* shot;  // the shot that hit

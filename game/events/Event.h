@@ -29,10 +29,32 @@ public:
     void unsubscribe(Object* object, Method<Owner> method) { remove(subscriberFor<Owner>(object, method)); }
 
     // Calls every subscriber, in subscription order, with the list as it was when the raise
-    // began. Re-entrant; allocates nothing. This is the one place every raise goes through.
-    void raise(void* sender, Args& args) { raiseErased(sender, &args); }
+    // began. Re-entrant; allocates nothing. This is the one place every raise goes through, so
+    // it is where the event trace listens; with no trace open it costs one flag test.
+    void raise(void* sender, Args& args) {
+        if (traced()) [[unlikely]]
+            raiseTraced(sender, &args, recordReader);
+        else
+            raiseErased(sender, &args);
+    }
 
 private:
+    // A record lists its fields in visitFields and, for a request, its reply in visitReply.
+    static constexpr bool hasFields = requires(const Args& args, FieldVisitor& visitor) {
+        args.visitFields(visitor);
+    };
+    static constexpr bool hasReply = requires(const Args& args, FieldVisitor& visitor) {
+        args.visitReply(visitor);
+    };
+
+    static void readFields(FieldVisitor& visitor, const void* args) {
+        if constexpr (hasFields) static_cast<const Args*>(args)->visitFields(visitor);
+    }
+    static void readReply(FieldVisitor& visitor, const void* args) {
+        if constexpr (hasReply) static_cast<const Args*>(args)->visitReply(visitor);
+    }
+    static constexpr RecordReader recordReader{&readFields, hasReply ? &readReply : nullptr};
+
     template <class Owner>
     static Subscriber subscriberFor(Owner* object, Method<Owner> method) {
         static_assert(sizeof(Method<Owner>) <= Subscriber::methodSize, "member pointer too large");

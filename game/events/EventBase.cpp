@@ -3,6 +3,7 @@
 #include "game/events/EventBase.h"
 
 #include "engine/core/Log.h"
+#include "game/events/EventTrace.h"
 
 EventBase::~EventBase() {
     // Raises in flight cannot outlive a static event; anything current is ours to free.
@@ -38,4 +39,9 @@ void EventBase::remove(const Subscriber& subscriber) {
         changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
+}
+
+void EventBase::raiseTraced(void* sender, void* args, const RecordReader& reader) {
+    const EventTrace::Raise traced(*this, args, reader);
+    raiseErased(sender, args);
 }

@@ -7,6 +7,14 @@
 #include <string_view>
 #include <vector>
 
+class FieldVisitor;
+
+// How the event trace reads an argument record whose type only the event knows.
+struct RecordReader {
+    void (*fields)(FieldVisitor& visitor, const void* args);  // the fields the raiser gave
+    void (*reply)(FieldVisitor& visitor, const void* args);   // a request's reply; null otherwise
+};
+
 class EventBase {
 public:
     // One subscription: an object and one of its member functions, stored as raw bytes and
@@ -36,6 +44,9 @@ public:
     std::size_t subscriberCount() const { return current == nullptr ? 0 : current->subscribers.size(); }
     bool hasSubscribers() const { return subscriberCount() != 0; }
 
+    // True while an event trace file is open; the one check a raise pays for the trace.
+    static bool traced() { return traceOpen; }
+
 protected:
     // Appends; the same subscription twice runs twice.
     void add(const Subscriber& subscriber);
@@ -43,6 +54,8 @@ protected:
     void remove(const Subscriber& subscriber);
     // Calls every subscriber of the list as it stands now, in order. Allocates nothing.
     void raiseErased(void* sender, void* args);
+    // raiseErased, written to the open event trace as well (EventTrace).
+    [[gnu::cold]] void raiseTraced(void* sender, void* args, const RecordReader& reader);
 
 private:
     // A subscriber list that raises may be walking. While raisesInFlight > 0 it is never
@@ -72,6 +85,9 @@ private:
 
     // The current list, ready to be changed (copied first if a raise is walking it).
     Snapshot& writable();
+
+    friend class EventTrace;  // opens and closes the trace
+    static inline constinit bool traceOpen = false;
 
     std::string_view eventName;
     Snapshot* current = nullptr;  // null until the first subscription

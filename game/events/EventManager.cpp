@@ -7,23 +7,26 @@
 
 namespace {
 
-// The three shapes of a raise. Each ends in Event::raise, the one place every raise passes.
+// The three shapes of a raise. Each ends in Event::raise, the one place every raise passes. With
+// nobody listening no record is built, unless the event trace wants to write the raise down.
 void raiseEmpty(Event<EventArgs>& event) {
     event.raise(nullptr, EventArgs::Empty);
 }
 
 template <class Args, class... Fields>
 void raiseNew(Event<Args>& event, Fields... fields) {
-    if (!event.hasSubscribers()) return;
+    if (!event.hasSubscribers() && !EventBase::traced()) return;
     Args args(fields...);
     event.raise(nullptr, args);
 }
 
 template <class Args, class... Fields>
 std::optional<Args> request(Event<Args>& event, Fields... fields) {
-    if (!event.hasSubscribers()) return std::nullopt;
+    const bool answered = event.hasSubscribers();
+    if (!answered && !EventBase::traced()) return std::nullopt;
     Args args(fields...);
     event.raise(nullptr, args);
+    if (!answered) return std::nullopt;  // traced, but still no answer
     return args;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 #include "game/racers/InputAction.h"
 
 class Lane;
@@ -13,6 +14,8 @@ public:
 
     ::InputAction InputAction() const { return inputAction; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("inputAction", inputAction); }
+
 private:
     ::InputAction inputAction;
 };
@@ -22,6 +25,8 @@ public:
     explicit PlayerChangeLaneEventArgs(::Lane* newLane_) : newLane(newLane_) {}
 
     ::Lane* NewLane() const { return newLane; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("newLane", newLane); }
 
 private:
     ::Lane* newLane;
@@ -37,6 +42,12 @@ public:
     ::InputAction Action() const { return action; }
     void setNewLane(::Lane* value) { newLane = value; }
 
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("currentLane", currentLane);
+        visitor.field("action", action);
+    }
+    void visitReply(FieldVisitor& visitor) const { visitor.field("newLane", newLane); }
+
 private:
     ::Lane* currentLane;
     ::Lane* newLane = nullptr;  // the neighbour lane; null until answered
@@ -51,6 +62,11 @@ public:
     bool Done() const { return done; }
     void setDone(bool value) { done = value; }
 
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("newLane", newLane);
+        visitor.field("done", done);
+    }
+
 private:
     ::Lane* newLane;
     bool done = false;  // set by the opponent that takes the offer
@@ -61,6 +77,8 @@ public:
     explicit SelectionInputKeyEventArgs(::InputAction inputAction_) : inputAction(inputAction_) {}
 
     ::InputAction InputAction() const { return inputAction; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("inputAction", inputAction); }
 
 private:
     ::InputAction inputAction;

@@ -6,6 +6,7 @@
 
 #include "game/core/GameVariant.h"
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 #include "game/track/ThemeId.h"
 
 class Player;
@@ -17,6 +18,11 @@ public:
 
     int SelectedPlayer() const { return selectedPlayer; }
     float WaitTime() const { return waitTime; }
+
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("selectedPlayer", selectedPlayer);
+        visitor.field("waitTime", waitTime);
+    }
 
 private:
     int selectedPlayer;  // racer index
@@ -110,6 +116,44 @@ public:
     float DistSlipsteam() const { return distSlipsteam; }
     int MaxCombos() const { return maxCombos; }
 
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("selectedPlayer", selectedPlayer);
+        visitor.field("selectedPlayerInd", selectedPlayerInd);
+        visitor.field("checkpointTimes", checkpointTimes);
+        visitor.field("accelPlayerFw", accelPlayerFw);
+        visitor.field("accelPlayerBw", accelPlayerBw);
+        visitor.field("accelOpponentFw", accelOpponentFw);
+        visitor.field("accelOpponentBw", accelOpponentBw);
+        visitor.field("speedPlayer", speedPlayer);
+        visitor.field("speedPlayerMax", speedPlayerMax);
+        visitor.field("speedTraffic", speedTraffic);
+        visitor.field("speedSlowTraffic", speedSlowTraffic);
+        visitor.field("immuneDuration", immuneDuration);
+        visitor.field("turbosToEnable", turbosToEnable);
+        visitor.field("turboSpeedInc", turboSpeedInc);
+        visitor.field("turboDuration", turboDuration);
+        visitor.field("comboSpeedInc", comboSpeedInc);
+        visitor.field("comboDuration", comboDuration);
+        visitor.field("hitSpeedDec", hitSpeedDec);
+        visitor.field("hitDuration", hitDuration);
+        visitor.field("themeIni", themeIni);
+        visitor.field("themeChangeTimeMin", themeChangeTimeMin);
+        visitor.field("themeChangeTimeMax", themeChangeTimeMax);
+        visitor.field("metersFactor", metersFactor);
+        visitor.field("addMetersTurbo", addMetersTurbo);
+        visitor.field("addTimeSaveMe", addTimeSaveMe);
+        visitor.field("addTimeCombos", addTimeCombos);
+        visitor.field("numCombosAddTime", numCombosAddTime);
+        visitor.field("addMetersExplosion", addMetersExplosion);
+        visitor.field("addMetersCombo", addMetersCombo);
+        visitor.field("playersCategory", playersCategory);
+        visitor.field("gameDirection", gameDirection);
+        visitor.field("gameStaticType", gameStaticType);
+        visitor.field("shots", shots);
+        visitor.field("distSlipsteam", distSlipsteam);
+        visitor.field("maxCombos", maxCombos);
+    }
+
 private:
     ::Player* selectedPlayer;  // the racer that races
     int selectedPlayerInd;     // racer index
@@ -155,6 +199,8 @@ public:
 
     float CowntDown() const { return cowntDown; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("cowntDown", cowntDown); }
+
 private:
     float cowntDown;  // seconds of the dead countdown
 };
@@ -164,6 +210,8 @@ public:
     explicit PauseEventArgs(bool smoothPause_) : smoothPause(smoothPause_) {}
 
     bool SmoothPause() const { return smoothPause; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("smoothPause", smoothPause); }
 
 private:
     bool smoothPause;  // slow down instead of stopping at once

@@ -2,12 +2,15 @@
 #pragma once
 
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 
 class FocusPlayerEventArgs : public EventArgs {
 public:
     explicit FocusPlayerEventArgs(int focusedPlayer_) : focusedPlayer(focusedPlayer_) {}
 
     int FocusedPlayer() const { return focusedPlayer; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("focusedPlayer", focusedPlayer); }
 
 private:
     int focusedPlayer;  // racer index
@@ -19,6 +22,8 @@ public:
 
     int Player() const { return player; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("player", player); }
+
 private:
     int player;  // racer index
 };
@@ -29,6 +34,8 @@ public:
 
     int Player() const { return player; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("player", player); }
+
 private:
     int player;  // racer index
 };
@@ -38,6 +45,8 @@ public:
     explicit UpgradeEventArgs(int focusedPlayer_) : focusedPlayer(focusedPlayer_) {}
 
     int FocusedPlayer() const { return focusedPlayer; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("focusedPlayer", focusedPlayer); }
 
 private:
     int focusedPlayer;  // racer index

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 #include "game/track/PoolObjType.h"
 #include "game/track/ThemeId.h"
 
@@ -18,6 +19,8 @@ public:
     explicit InitializeSpawnEventArgs(const std::vector<SpawnObj>* spawnList_) : spawnList(spawnList_) {}
 
     const std::vector<SpawnObj>* SpawnList() const { return spawnList; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("spawnList", spawnList); }
 
 private:
     const std::vector<SpawnObj>* spawnList;  // the spawn schedule read from the sheet
@@ -33,6 +36,14 @@ public:
     int Odds() const { return odds; }
     float DistMin() const { return distMin; }
     float DistMax() const { return distMax; }
+
+    void visitFields(FieldVisitor& visitor) const {
+        visitor.field("timeMin", timeMin);
+        visitor.field("timeMax", timeMax);
+        visitor.field("odds", odds);
+        visitor.field("distMin", distMin);
+        visitor.field("distMax", distMax);
+    }
 
 private:
     float timeMin;  // seconds
@@ -50,6 +61,9 @@ public:
     ::PoolObj* Obj() const { return obj; }
     void setObj(::PoolObj* value) { obj = value; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("type", type); }
+    void visitReply(FieldVisitor& visitor) const { visitor.field("obj", obj); }
+
 private:
     ::PoolObjType type;
     ::PoolObj* obj = nullptr;  // a free pooled object; null until answered
@@ -63,6 +77,9 @@ public:
     ::Lane* LaneIni() const { return laneIni; }
     void setLaneIni(::Lane* value) { laneIni = value; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("obj", obj); }
+    void visitReply(FieldVisitor& visitor) const { visitor.field("laneIni", laneIni); }
+
 private:
     ::PoolObj* obj;
     ::Lane* laneIni = nullptr;  // the lane to place it in; null until answered
@@ -74,6 +91,8 @@ public:
 
     ::PoolObj* Obj() const { return obj; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("obj", obj); }
+
 private:
     ::PoolObj* obj;
 };
@@ -84,6 +103,8 @@ public:
 
     float Score() const { return score; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("score", score); }
+
 private:
     float score;  // spawn position along the road
 };
@@ -93,6 +114,8 @@ public:
     explicit SpawnOpponentEventArgs(::Lane* laneIni_) : laneIni(laneIni_) {}
 
     ::Lane* LaneIni() const { return laneIni; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("laneIni", laneIni); }
 
 private:
     ::Lane* laneIni;
@@ -106,6 +129,9 @@ public:
     ::Block* Obj() const { return obj; }
     void setObj(::Block* value) { obj = value; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("themeID", themeID); }
+    void visitReply(FieldVisitor& visitor) const { visitor.field("obj", obj); }
+
 private:
     ::ThemeId themeID;
     ::Block* obj = nullptr;  // a free track block; null until answered
@@ -117,6 +143,8 @@ public:
 
     ::Block* Block() const { return block; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("block", block); }
+
 private:
     ::Block* block;
 };
@@ -126,6 +154,8 @@ public:
     explicit ReleaseBlockEventArgs(::Block* block_) : block(block_) {}
 
     ::Block* Block() const { return block; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("block", block); }
 
 private:
     ::Block* block;

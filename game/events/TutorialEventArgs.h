@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/events/EventArgs.h"
+#include "game/events/FieldVisitor.h"
 #include "game/tutorial/TutorialTypes.h"
 
 class StartTutorialStepEventArgs : public EventArgs {
@@ -9,6 +10,8 @@ public:
     explicit StartTutorialStepEventArgs(::TutorialStep step_) : step(step_) {}
 
     ::TutorialStep Step() const { return step; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("step", step); }
 
 private:
     ::TutorialStep step;
@@ -20,6 +23,8 @@ public:
 
     ::TutorialState State() const { return state; }
 
+    void visitFields(FieldVisitor& visitor) const { visitor.field("state", state); }
+
 private:
     ::TutorialState state;
 };
@@ -29,6 +34,8 @@ public:
     explicit TutorialCowntDownEventArgs(float cowntDown_) : cowntDown(cowntDown_) {}
 
     float CowntDown() const { return cowntDown; }
+
+    void visitFields(FieldVisitor& visitor) const { visitor.field("cowntDown", cowntDown); }
 
 private:
     float cowntDown;  // seconds left

@@ -1,6 +1,9 @@
 // Appends analytics lines; a failed write is logged once per run of failures and never disturbs the game.
 #include "game/platform/AnalyticsLog.h"
 
+#include <fmt/format.h>
+
+#include <charconv>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,11 +17,20 @@ namespace {
 
 bool failureLogged = false;
 
+// A clock as the event trace writes it, the float's shortest decimal ("0.1", not 0.10000000149...),
+// so a line of the analytics log and one of the trace made at the same moment show the same values.
+double asWritten(float value) {
+    const std::string text = fmt::format("{}", value);
+    double parsed = static_cast<double>(value);  // kept for inf and nan, which JSON writes as null
+    std::from_chars(text.data(), text.data() + text.size(), parsed);
+    return parsed;
+}
+
 void append(nlohmann::ordered_json line, const std::vector<std::string>* extraCustomDimensions) {
     if (extraCustomDimensions != nullptr) line["dimensions"] = *extraCustomDimensions;
-    line["time"] = engine::Time::time();
+    line["time"] = asWritten(engine::Time::time());
     line["frame"] = engine::Time::frameCount();
-    if (AnalyticsLog::raceTimeSource != nullptr) line["raceTime"] = AnalyticsLog::raceTimeSource();
+    if (AnalyticsLog::raceTimeSource != nullptr) line["raceTime"] = asWritten(AnalyticsLog::raceTimeSource());
 
     const auto file = AnalyticsLog::path();
     // Invalid UTF-8 in a label becomes U+FFFD rather than an exception.
