@@ -10,6 +10,7 @@
 #include "game/core/Core.h"
 #include "game/core/CoreConfigComponent.h"
 #include "game/core/Gameplay.h"
+#include "game/track/PoolManager.h"
 
 namespace content {
 
@@ -36,6 +37,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.core->seedFromClock = options.seedFromClock;
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
     TrackBuilder::build(scene, manager, *track.settings);
+    out.pools = manager.getComponent<PoolManager>();
     return std::nullopt;
 }
 

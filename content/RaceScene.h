@@ -13,6 +13,7 @@
 class Core;
 class Gameplay;
 class CoreConfigComponent;
+class PoolManager;
 
 namespace content {
 
@@ -26,6 +27,7 @@ struct RaceScene {
     CoreConfigComponent* config = nullptr;
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
+    PoolManager* pools = nullptr;
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.

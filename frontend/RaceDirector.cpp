@@ -3,6 +3,7 @@
 #include "game/core/Gameplay.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/track/PoolManager.h"
 
 namespace frontend {
 
@@ -19,7 +20,7 @@ void RaceDirector::update() {
     const float now = engine::Time::time();
     switch (phase) {
         case Phase::Idle:
-            if (startAutomatically) startRace();
+            if (startAutomatically && (!pools || pools->Loaded())) startRace();
             break;
         case Phase::Starting:
             if (GameplayData::GameplayState == State::Racing) {

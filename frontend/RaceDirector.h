@@ -9,6 +9,7 @@
 #include "frontend/headless/RaceReport.h"
 
 class Gameplay;
+class PoolManager;
 
 namespace frontend {
 
@@ -22,6 +23,7 @@ public:
     bool startAutomatically = true;
     std::function<void(const RaceReport&)> onRaceFinished;
     const Gameplay* gameplay = nullptr;  // where the checkpoints crossed are counted
+    const PoolManager* pools = nullptr;  // the first race waits until the pools are filled
 
     void update() override;
 

@@ -12,6 +12,7 @@
 #include "frontend/RaceDirector.h"
 #include "frontend/headless/Bot.h"
 #include "game/core/CoreConfig.h"
+#include "game/events/EventTrace.h"
 #include "game/persistence/Database.h"
 
 namespace frontend {
@@ -59,12 +60,15 @@ int HeadlessRunner::run() {
     session.services().setAutoAnswer(
         [](const engine::DesktopNativeServices::PendingDialog&) { return engine::DialogButton::Second; });
 
+    if (!options.traceFile.empty() && !EventTrace::open(options.traceFile)) return 1;
+
     engine::Scene& scene = session.scene();
     auto& director = scene.createObject("RaceDirector").addComponent<RaceDirector>();
     const int rosterSize = static_cast<int>(CoreConfig::Instance()->players.size());
     director.racerFor = [rosterSize](int race) { return race % rosterSize; };
     director.continuesPerRace = options.continues;
     director.gameplay = session.race().gameplay;
+    director.pools = session.race().pools;
     director.onRaceFinished = [this](const RaceReport& report) {
         results.push_back(report);
         if (options.json) std::printf("%s\n", report.toJson().c_str());
@@ -89,6 +93,7 @@ int HeadlessRunner::run() {
         clock.advance(frameSeconds);
         session.runFrame();
     }
+    EventTrace::close();
     return exitCode;
 }
 
