@@ -1,0 +1,42 @@
+// Builds the traffic's scene objects from the traffic settings: an opponent (body, box, the
+// category's Opponent, model root, indicator lamps, muzzle, shadow) and a shot (trigger box and
+// Shot). Used by the scene builder for the pool templates and by the tests.
+#pragma once
+
+#include <string>
+
+#include "game/core/GameVariant.h"
+#include "game/racers/Opponent.h"
+#include "game/racers/OpponentSettings.h"
+#include "game/racers/Shot.h"
+
+namespace engine {
+class GameObject;
+class PhysicsWorld;
+class Scene;
+}  // namespace engine
+
+class OpponentFactory {
+public:
+    OpponentFactory() = delete;
+
+    // Root "name" on the "Opponent" layer with a Rigidbody (mass and drag from the settings, no
+    // gravity) and a BoxCollider, and the Opponent subclass of the category with the settings'
+    // tuning. Children: "Model" (the renderer's root for the mesh), the lamps "IndicatorLeft" and
+    // "IndicatorRight" (tagged so, switched off), the muzzle "Muzzle" (tagged "Shot") and
+    // "Shadow" (tagged so). Lamps and muzzle sit at the opponent's -Z end, the end that faces
+    // the player in every direction of play, and they do not turn with the model, so the
+    // left lamp is always on the world's left. The object is active; the pool deactivates it.
+    static engine::GameObject& createOpponent(engine::Scene& scene, const OpponentSettings& settings,
+                                              ::GameCategory category, Opponent::OpponentBehaviour behaviour,
+                                              const std::string& name);
+
+    // Root "name" on the "Shot" layer with a trigger BoxCollider of the settings' size and a Shot
+    // with their speeds and lifetime. Inactive: the particle manager enables it at a muzzle.
+    static engine::GameObject& createShot(engine::Scene& scene, const OpponentSettings& settings,
+                                          const std::string& name);
+
+    // The traffic's rows of the collision matrix, for layers already named: opponents meet the
+    // player, each other and ramps only; shots meet the player only.
+    static void setTrafficCollisions(engine::PhysicsWorld& world);
+};
