@@ -1,0 +1,195 @@
+// A small road for the traffic tests: real Bullet bodies on the game's layers, opponents built by
+// the factory, a body on the "Player" layer carrying a Player, lane answers for the NextLane
+// query, a race clock, and a recorder of what the traffic raises. One fixed step per frame.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GameplayData.h"
+#include "game/events/EventManager.h"
+#include "game/racers/Lane.h"
+#include "game/racers/OpponentFactory.h"
+#include "game/racers/Player.h"
+#include "support/SceneFixture.h"
+
+namespace traffic_test {
+
+// The race clock of a race in progress: RaceTime runs with game time while the race is on and
+// not paused, as the state machine runs it.
+class RaceClock : public engine::Behaviour {
+public:
+    void update() override {
+        if (GameplayData::GameplayState == Gameplay::State::Racing) GameplayData::RaceTime += engine::Time::deltaTime();
+    }
+};
+
+// Answers NextLane with the neighbouring lane, an edge lane answering itself, as the lane
+// manager's table does.
+class LaneAnswers : public engine::Behaviour {
+public:
+    void onEnable() override { EventManager::NextLane.subscribe(this, &LaneAnswers::answer); }
+    void onDisable() override { EventManager::NextLane.unsubscribe(this, &LaneAnswers::answer); }
+
+private:
+    void answer(void*, NextLaneEventArgs& args) {
+        const int index = Lane::IndexOf(args.CurrentLane());
+        if (index < 0) {
+            args.setNewLane(args.CurrentLane());
+            return;
+        }
+        const int step = args.Action() == InputAction::Left ? -1 : args.Action() == InputAction::Right ? 1 : 0;
+        args.setNewLane(Lane::At(std::clamp(index + step, 0, 4)));
+    }
+};
+
+// What the traffic raised, in order, with the race time of each.
+class TrafficRecorder : public engine::Behaviour {
+public:
+    struct Explosion {
+        engine::Transform* opponent;
+        bool otherIsPlayer;
+    };
+    struct Hit {
+        bool backHit;
+        engine::Transform* opponent;
+    };
+    std::vector<Explosion> explosions;
+    std::vector<Hit> hits;
+    std::vector<float> shots;  // race times
+    std::vector<engine::GameObject*> shotHits;
+
+    void onEnable() override {
+        EventManager::OpponentExplosion.subscribe(this, &TrafficRecorder::onExplosion);
+        EventManager::OpponentHit.subscribe(this, &TrafficRecorder::onHit);
+        EventManager::OpponentShot.subscribe(this, &TrafficRecorder::onShot);
+        EventManager::ShotHitPlayer.subscribe(this, &TrafficRecorder::onShotHit);
+    }
+    void onDisable() override {
+        EventManager::OpponentExplosion.unsubscribe(this, &TrafficRecorder::onExplosion);
+        EventManager::OpponentHit.unsubscribe(this, &TrafficRecorder::onHit);
+        EventManager::OpponentShot.unsubscribe(this, &TrafficRecorder::onShot);
+        EventManager::ShotHitPlayer.unsubscribe(this, &TrafficRecorder::onShotHit);
+    }
+
+private:
+    void onExplosion(void*, OpponentExplosionEventArgs& a) { explosions.push_back({a.MyTransform(), a.OtherIsPlayer()}); }
+    void onHit(void*, OpponentHitEventArgs& a) { hits.push_back({a.BackHit(), a.MyTransform()}); }
+    void onShot(void*, OpponentShotEventArgs&) { shots.push_back(GameplayData::RaceTime); }
+    void onShotHit(void*, ShotHitPlayerEventArgs& a) { shotHits.push_back(a.Shot()); }
+};
+
+// Holds a body at a set velocity every fixed step: the player's racer driving into the traffic.
+class Driver : public engine::Component {
+public:
+    void fixedUpdate() override {
+        if (auto* body = getComponent<engine::Rigidbody>(); body && on) body->setVelocity(velocity);
+    }
+    glm::vec3 velocity{0.0f};
+    bool on = true;
+};
+
+class TrafficFixture : public testing_support::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        GameplayData::reset();
+        engine::Time::setFixedDeltaTime(0.02f);
+        auto& world = scene->getOrAddSystem<engine::PhysicsWorld>();
+        world.setGravity(glm::vec3(0.0f));
+        world.setLayerNames({"Default", "Player", "Opponent", "Ramp", "Shot"});
+        OpponentFactory::setTrafficCollisions(world);
+        scene->createObject("RaceClock").addComponent<RaceClock>();
+        scene->createObject("Lanes").addComponent<LaneAnswers>();
+        recorder = &scene->createObject("Recorder").addComponent<TrafficRecorder>();
+        startRace(::GameDirection::Forward);
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        GameplayData::reset();
+    }
+
+    // The race values the state machine copies from StartRace, with the shipped tuning.
+    static void startRace(::GameDirection direction) {
+        GameplayData::GameDirection = direction;
+        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::Shots = ::GameShots::On;
+        const bool backward = direction == ::GameDirection::Backward;
+        const bool still = direction == ::GameDirection::Static;
+        GameplayData::SpeedIniTraffic = still ? 0.0f : backward ? 7.0f : 15.0f;
+        GameplayData::SpeedIniSlowTraffic = still ? 0.0f : backward ? 1.0f : 5.0f;
+        GameplayData::AccelOpponentFw = still ? 0.0f : backward ? -7.0f : 20.0f;
+        GameplayData::AccelOpponentBw = still ? 0.0f : backward ? -150.0f : -40.0f;
+    }
+
+    // An opponent built by the factory at (lane, z), started by its own SpawnOpponent.
+    Opponent& spawn(Lane* lane, float z, Opponent::OpponentBehaviour behaviour = Opponent::OpponentBehaviour::Normal) {
+        engine::GameObject& object = OpponentFactory::createOpponent(*scene, settings, ::GameCategory::Vehicle,
+                                                                     behaviour, "Opponent" + std::to_string(count++));
+        object.transform().setPosition({lane->Pos(), 0.0f, z});
+        EventManager::OnSpawnOpponent(lane);
+        return opponentOf(object);
+    }
+
+    static Opponent& opponentOf(engine::GameObject& object) {
+        Opponent* found = object.getComponent<Opponent>();
+        if (found == nullptr) throw std::logic_error("no Opponent on " + object.name());
+        return *found;
+    }
+
+    // A box on the "Player" layer with a Player on it, registered as the racing player.
+    engine::GameObject& player(const glm::vec3& position, const glm::vec3& velocity = glm::vec3(0.0f)) {
+        engine::GameObject& object = scene->createObject("Player");
+        object.setLayer(world().layerFromName("Player"));
+        object.transform().setPosition(position);
+        auto& box = object.addComponent<engine::BoxCollider>();
+        box.setSize({2.0f, 1.6f, 4.4f});
+        box.setCenter({0.0f, 0.8f, 0.0f});
+        auto& body = object.addComponent<engine::Rigidbody>();
+        body.setMass(1000.0f);
+        body.setUseGravity(false);
+        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
+        object.addComponent<Driver>().velocity = velocity;
+        GameplayData::Player = &object.addComponent<Player>();
+        return object;
+    }
+
+    // A ramp: a box on the "Ramp" layer that stays where it is put.
+    engine::GameObject& ramp(Lane* lane, float z) {
+        engine::GameObject& object = scene->createObject("Ramp");
+        object.setLayer(world().layerFromName("Ramp"));
+        object.transform().setPosition({lane->Pos(), 0.0f, z});
+        auto& box = object.addComponent<engine::BoxCollider>();
+        box.setSize({3.0f, 2.0f, 6.0f});
+        box.setCenter({0.0f, 1.0f, 0.0f});
+        return object;
+    }
+
+    engine::PhysicsWorld& world() { return scene->getOrAddSystem<engine::PhysicsWorld>(); }
+    static engine::Rigidbody& body(Opponent& o) { return *o.rb; }
+    static float x(const Opponent& o) { return o.rb->position().x; }
+    static float z(const Opponent& o) { return o.rb->position().z; }
+    void step(int count = 1) { frames(count, 0.02); }
+    // Runs steps until the condition holds, at most `limit`; true if it came.
+    template <class Condition>
+    bool stepUntil(Condition condition, int limit = 1000) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            step();
+        }
+        return condition();
+    }
+
+    OpponentSettings settings;
+    TrafficRecorder* recorder = nullptr;
+    int count = 0;
+};
+
+}  // namespace traffic_test
