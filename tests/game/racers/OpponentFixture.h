@@ -56,10 +56,12 @@ public:
     struct Explosion {
         engine::Transform* opponent;
         bool otherIsPlayer;
+        float time;  // race time
     };
     struct Hit {
         bool backHit;
         engine::Transform* opponent;
+        float time;  // race time
     };
     std::vector<Explosion> explosions;
     std::vector<Hit> hits;
@@ -80,8 +82,8 @@ public:
     }
 
 private:
-    void onExplosion(void*, OpponentExplosionEventArgs& a) { explosions.push_back({a.MyTransform(), a.OtherIsPlayer()}); }
-    void onHit(void*, OpponentHitEventArgs& a) { hits.push_back({a.BackHit(), a.MyTransform()}); }
+    void onExplosion(void*, OpponentExplosionEventArgs& a) { explosions.push_back({a.MyTransform(), a.OtherIsPlayer(), GameplayData::RaceTime}); }
+    void onHit(void*, OpponentHitEventArgs& a) { hits.push_back({a.BackHit(), a.MyTransform(), GameplayData::RaceTime}); }
     void onShot(void*, OpponentShotEventArgs&) { shots.push_back(GameplayData::RaceTime); }
     void onShotHit(void*, ShotHitPlayerEventArgs& a) { shotHits.push_back(a.Shot()); }
 };
@@ -138,6 +140,12 @@ protected:
         return opponentOf(object);
     }
 
+    static Driver& driverOf(engine::GameObject& object) {
+        Driver* found = object.getComponent<Driver>();
+        if (found == nullptr) throw std::logic_error("no Driver on " + object.name());
+        return *found;
+    }
+
     static Opponent& opponentOf(engine::GameObject& object) {
         Opponent* found = object.getComponent<Opponent>();
         if (found == nullptr) throw std::logic_error("no Opponent on " + object.name());
@@ -146,8 +154,16 @@ protected:
 
     // A box on the "Player" layer with a Player on it, registered as the racing player.
     engine::GameObject& player(const glm::vec3& position, const glm::vec3& velocity = glm::vec3(0.0f)) {
-        engine::GameObject& object = scene->createObject("Player");
-        object.setLayer(world().layerFromName("Player"));
+        engine::GameObject& object = racerBody("Player", "Player", position, velocity);
+        GameplayData::Player = &object.addComponent<Player>();
+        return object;
+    }
+
+    // A car-sized body on the named layer held at a velocity by a Driver.
+    engine::GameObject& racerBody(const std::string& name, const char* layer, const glm::vec3& position,
+                                  const glm::vec3& velocity) {
+        engine::GameObject& object = scene->createObject(name);
+        object.setLayer(world().layerFromName(layer));
         object.transform().setPosition(position);
         auto& box = object.addComponent<engine::BoxCollider>();
         box.setSize({2.0f, 1.6f, 4.4f});
@@ -157,7 +173,6 @@ protected:
         body.setUseGravity(false);
         body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
         object.addComponent<Driver>().velocity = velocity;
-        GameplayData::Player = &object.addComponent<Player>();
         return object;
     }
 
