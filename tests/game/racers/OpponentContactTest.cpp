@@ -32,7 +32,8 @@ TEST_P(OpponentSideHitTest, ASideBlowSlidesItOverOrBlowsItUp) {
     step(60);  // up to speed
     // The player comes in from the side, level with the opponent and at its speed.
     const float gap = 3.0f;
-    engine::GameObject& racer = player({c.lane->Pos() + c.from * gap, 0.0f, z(o)}, {-c.from * 6.0f, 0.0f, 15.0f});
+    engine::GameObject& racer =
+        player({c.lane->Pos() + c.from * gap, 0.0f, z(o)}, {-c.from * 6.0f, 0.0f, 15.0f});
     ASSERT_TRUE(stepUntil([&] { return !recorder->hits.empty() || !recorder->explosions.empty(); }, 100))
         << "never touched";
     // The player steers back into its lane after the knock.
@@ -68,12 +69,16 @@ TEST_P(OpponentSideHitTest, ASideBlowSlidesItOverOrBlowsItUp) {
 INSTANTIATE_TEST_SUITE_P(
     Traffic, OpponentSideHitTest,
     ::testing::Values(
-        SideCase{"MiddleFromTheLeftSlidesRight", Lane::Middle(), -1.0f, false, false, false, Lane::MiddleRight()},
-        SideCase{"MiddleFromTheRightSlidesLeft", Lane::Middle(), 1.0f, false, false, false, Lane::MiddleLeft()},
-        SideCase{"LeftLaneFromTheLeftSlidesRight", Lane::Left(), -1.0f, false, false, false, Lane::MiddleLeft()},
+        SideCase{"MiddleFromTheLeftSlidesRight", Lane::Middle(), -1.0f, false, false, false,
+                 Lane::MiddleRight()},
+        SideCase{"MiddleFromTheRightSlidesLeft", Lane::Middle(), 1.0f, false, false, false,
+                 Lane::MiddleLeft()},
+        SideCase{"LeftLaneFromTheLeftSlidesRight", Lane::Left(), -1.0f, false, false, false,
+                 Lane::MiddleLeft()},
         SideCase{"LeftLaneFromTheRightWouldLeaveTheRoad", Lane::Left(), 1.0f, false, false, true, nullptr},
         SideCase{"RightLaneFromTheLeftWouldLeaveTheRoad", Lane::Right(), -1.0f, false, false, true, nullptr},
-        SideCase{"RightLaneFromTheRightSlidesLeft", Lane::Right(), 1.0f, false, false, false, Lane::MiddleRight()},
+        SideCase{"RightLaneFromTheRightSlidesLeft", Lane::Right(), 1.0f, false, false, false,
+                 Lane::MiddleRight()},
         SideCase{"DuringTurbo", Lane::Middle(), -1.0f, true, false, true, nullptr},
         SideCase{"DuringImmunity", Lane::Middle(), 1.0f, false, true, true, nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -121,7 +126,8 @@ TEST_P(OpponentStuckTest, StuckAgainstABodyForASecondItBlowsUp) {
     Opponent& o = spawn(Lane::Middle(), 20.0f);
     step(60);
     // The pusher keeps driving into the opponent's back, so the contact never ends.
-    engine::GameObject& pusher = racerBody("Pusher", c.pusherLayer, {0.0f, 0.0f, z(o) - 5.0f}, {0.0f, 0.0f, 22.0f});
+    engine::GameObject& pusher =
+        racerBody("Pusher", c.pusherLayer, {0.0f, 0.0f, z(o) - 5.0f}, {0.0f, 0.0f, 22.0f});
     if (std::string(c.pusherLayer) == "Player") GameplayData::Player = &pusher.addComponent<Player>();
     ASSERT_TRUE(stepUntil([&] { return !recorder->hits.empty(); }, 100));
     const float touched = recorder->hits[0].time;

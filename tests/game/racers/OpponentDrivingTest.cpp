@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "game/racers/OpponentAnimal.h"
+#include "game/racers/OpponentFixture.h"
 #include "game/racers/OpponentThing.h"
 #include "game/racers/OpponentVehicle.h"
-#include "game/racers/OpponentFixture.h"
 
 namespace traffic_test {
 namespace {
@@ -49,10 +49,11 @@ TEST_P(OpponentSpeedTest, ReachesAndHoldsTheTrafficSpeedOfItsKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Traffic, OpponentSpeedTest,
-    ::testing::Values(SpeedCase{"ForwardNormal", ::GameDirection::Forward, Opponent::OpponentBehaviour::Normal, 15.0f},
-                      SpeedCase{"ForwardSlow", ::GameDirection::Forward, Opponent::OpponentBehaviour::Slow, 5.0f},
-                      SpeedCase{"BackwardNormal", ::GameDirection::Backward, Opponent::OpponentBehaviour::Normal, -7.0f},
-                      SpeedCase{"BackwardSlow", ::GameDirection::Backward, Opponent::OpponentBehaviour::Slow, -1.0f}),
+    ::testing::Values(
+        SpeedCase{"ForwardNormal", ::GameDirection::Forward, Opponent::OpponentBehaviour::Normal, 15.0f},
+        SpeedCase{"ForwardSlow", ::GameDirection::Forward, Opponent::OpponentBehaviour::Slow, 5.0f},
+        SpeedCase{"BackwardNormal", ::GameDirection::Backward, Opponent::OpponentBehaviour::Normal, -7.0f},
+        SpeedCase{"BackwardSlow", ::GameDirection::Backward, Opponent::OpponentBehaviour::Slow, -1.0f}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OpponentSpeedTest, ForwardTrafficStartsAtRestAndBackwardTrafficAtFullSpeed) {
@@ -96,8 +97,8 @@ TEST_F(OpponentSpeedTest, ChangingLaneSpeedsUpAlongTheDirectionOfTravel) {
 
 TEST_F(OpponentSpeedTest, SpawnStartsOnlyTheOpponentPlacedSinceTheLastSpawn) {
     Opponent& first = spawn(Lane::Left(), 0.0f);
-    engine::GameObject& parked =
-        OpponentFactory::createOpponent(*scene, settings, ::GameCategory::Vehicle, Opponent::OpponentBehaviour::Normal, "Parked");
+    engine::GameObject& parked = OpponentFactory::createOpponent(
+        *scene, settings, ::GameCategory::Vehicle, Opponent::OpponentBehaviour::Normal, "Parked");
     parked.setActive(false);
     Opponent& second = spawn(Lane::Right(), 10.0f);
     EXPECT_EQ(first.CurrentLane(), Lane::Left());
@@ -117,13 +118,16 @@ TEST_F(OpponentSpeedTest, FactoryBuildsTheCategorysOpponentWithItsParts) {
         bool (*isIt)(engine::GameObject&);
     };
     const Case cases[] = {
-        {::GameCategory::Vehicle, [](engine::GameObject& o) { return o.getComponent<OpponentVehicle>() != nullptr; }},
-        {::GameCategory::Animal, [](engine::GameObject& o) { return o.getComponent<OpponentAnimal>() != nullptr; }},
-        {::GameCategory::Thing, [](engine::GameObject& o) { return o.getComponent<OpponentThing>() != nullptr; }},
+        {::GameCategory::Vehicle,
+         [](engine::GameObject& o) { return o.getComponent<OpponentVehicle>() != nullptr; }},
+        {::GameCategory::Animal,
+         [](engine::GameObject& o) { return o.getComponent<OpponentAnimal>() != nullptr; }},
+        {::GameCategory::Thing,
+         [](engine::GameObject& o) { return o.getComponent<OpponentThing>() != nullptr; }},
     };
     for (const Case& c : cases) {
-        engine::GameObject& object =
-            OpponentFactory::createOpponent(*scene, settings, c.category, Opponent::OpponentBehaviour::Slow, "Built");
+        engine::GameObject& object = OpponentFactory::createOpponent(
+            *scene, settings, c.category, Opponent::OpponentBehaviour::Slow, "Built");
         const Opponent& o = opponentOf(object);
         EXPECT_TRUE(c.isIt(object));
         EXPECT_EQ(o.behaviour, Opponent::OpponentBehaviour::Slow);
@@ -135,7 +139,8 @@ TEST_F(OpponentSpeedTest, FactoryBuildsTheCategorysOpponentWithItsParts) {
         ASSERT_NE(o.lightIndicatorLeft, nullptr);
         ASSERT_NE(o.lightIndicatorRight, nullptr);
         EXPECT_FALSE(o.lightIndicatorLeft->activeSelf());
-        EXPECT_LT(o.lightIndicatorLeft->transform().position().x, o.lightIndicatorRight->transform().position().x);
+        EXPECT_LT(o.lightIndicatorLeft->transform().position().x,
+                  o.lightIndicatorRight->transform().position().x);
         EXPECT_NE(o.shadow, nullptr);
         EXPECT_FLOAT_EQ(o.rb->mass(), settings.mass);
         EXPECT_FALSE(o.rb->useGravity());

@@ -27,7 +27,8 @@ namespace traffic_test {
 class RaceClock : public engine::Behaviour {
 public:
     void update() override {
-        if (GameplayData::GameplayState == Gameplay::State::Racing) GameplayData::RaceTime += engine::Time::deltaTime();
+        if (GameplayData::GameplayState == Gameplay::State::Racing)
+            GameplayData::RaceTime += engine::Time::deltaTime();
     }
 };
 
@@ -45,7 +46,9 @@ private:
             args.setNewLane(args.CurrentLane());
             return;
         }
-        const int step = args.Action() == InputAction::Left ? -1 : args.Action() == InputAction::Right ? 1 : 0;
+        const int step = args.Action() == InputAction::Left    ? -1
+                         : args.Action() == InputAction::Right ? 1
+                                                               : 0;
         args.setNewLane(Lane::At(std::clamp(index + step, 0, 4)));
     }
 };
@@ -82,8 +85,12 @@ public:
     }
 
 private:
-    void onExplosion(void*, OpponentExplosionEventArgs& a) { explosions.push_back({a.MyTransform(), a.OtherIsPlayer(), GameplayData::RaceTime}); }
-    void onHit(void*, OpponentHitEventArgs& a) { hits.push_back({a.BackHit(), a.MyTransform(), GameplayData::RaceTime}); }
+    void onExplosion(void*, OpponentExplosionEventArgs& a) {
+        explosions.push_back({a.MyTransform(), a.OtherIsPlayer(), GameplayData::RaceTime});
+    }
+    void onHit(void*, OpponentHitEventArgs& a) {
+        hits.push_back({a.BackHit(), a.MyTransform(), GameplayData::RaceTime});
+    }
     void onShot(void*, OpponentShotEventArgs&) { shots.push_back(GameplayData::RaceTime); }
     void onShotHit(void*, ShotHitPlayerEventArgs& a) { shotHits.push_back(a.Shot()); }
 };
@@ -132,9 +139,10 @@ protected:
     }
 
     // An opponent built by the factory at (lane, z), started by its own SpawnOpponent.
-    Opponent& spawn(Lane* lane, float z, Opponent::OpponentBehaviour behaviour = Opponent::OpponentBehaviour::Normal) {
-        engine::GameObject& object = OpponentFactory::createOpponent(*scene, settings, ::GameCategory::Vehicle,
-                                                                     behaviour, "Opponent" + std::to_string(count++));
+    Opponent& spawn(Lane* lane, float z,
+                    Opponent::OpponentBehaviour behaviour = Opponent::OpponentBehaviour::Normal) {
+        engine::GameObject& object = OpponentFactory::createOpponent(
+            *scene, settings, ::GameCategory::Vehicle, behaviour, "Opponent" + std::to_string(count++));
         object.transform().setPosition({lane->Pos(), 0.0f, z});
         EventManager::OnSpawnOpponent(lane);
         return opponentOf(object);
@@ -171,7 +179,8 @@ protected:
         auto& body = object.addComponent<engine::Rigidbody>();
         body.setMass(1000.0f);
         body.setUseGravity(false);
-        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY | engine::RigidbodyConstraints::FreezeRotation);
+        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
+                            engine::RigidbodyConstraints::FreezeRotation);
         object.addComponent<Driver>().velocity = velocity;
         return object;
     }

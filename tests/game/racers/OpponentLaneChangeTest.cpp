@@ -26,7 +26,8 @@ protected:
             step();
             if (o.randomLaneState != Opponent::RandomLaneState::Preparing) break;
             if (o.FlashingIndicator() != Opponent::Indicator::None) {
-                if (w.side != Opponent::Indicator::None && w.side != o.FlashingIndicator()) w.sideChanged = true;
+                if (w.side != Opponent::Indicator::None && w.side != o.FlashingIndicator())
+                    w.sideChanged = true;
                 w.side = o.FlashingIndicator();
             }
             const bool lit = o.IndicatorLit();
@@ -46,7 +47,8 @@ TEST_F(OpponentLaneChangeTest, DodgesASlowOpponentAheadAfterBlinkingOnTheSideItM
     step();  // the spawner places one object per step: these are on the road already
     Opponent& mover = spawn(Lane::Middle(), 0.0f);
     step();
-    ASSERT_EQ(mover.randomLaneState, Opponent::RandomLaneState::Preparing) << "a slow opponent 35 ahead is a danger";
+    ASSERT_EQ(mover.randomLaneState, Opponent::RandomLaneState::Preparing)
+        << "a slow opponent 35 ahead is a danger";
     EXPECT_EQ(mover.nextRandomLane, Lane::MiddleRight());
     EXPECT_EQ(neighbour.randomLaneState, Opponent::RandomLaneState::None);
 
@@ -156,12 +158,12 @@ TEST_F(OpponentLaneChangeTest, ARandomOrderIsTakenByExactlyOneOpponentInRange) {
 
 struct OrderCase {
     const char* name;
-    float dz;         // opponent's distance ahead of the player
-    Lane* lane;       // lane it drives in
-    bool changing;    // a lane change already under way
+    float dz;       // opponent's distance ahead of the player
+    Lane* lane;     // lane it drives in
+    bool changing;  // a lane change already under way
     ::GameDirection direction;
-    bool taken;       // sets the done flag
-    bool plans;       // starts a planned change
+    bool taken;  // sets the done flag
+    bool plans;  // starts a planned change
 };
 
 void PrintTo(const OrderCase& c, std::ostream* out) {
@@ -184,17 +186,18 @@ TEST_P(RandomOrderTest, WhoTakesAnOrderForTheRightLane) {
 
 INSTANTIATE_TEST_SUITE_P(
     Traffic, RandomOrderTest,
-    ::testing::Values(OrderCase{"InRange", 100.0f, Lane::Middle(), false, ::GameDirection::Forward, true, true},
-                      OrderCase{"AtTheNearEdge", 80.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
-                      OrderCase{"TooNear", 50.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
-                      OrderCase{"TooFar", 170.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
-                      OrderCase{"Behind", -20.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
-                      OrderCase{"AlreadyThere", 100.0f, Lane::Right(), false, ::GameDirection::Forward, false, false},
-                      OrderCase{"ChangingLane", 100.0f, Lane::Middle(), true, ::GameDirection::Forward, false, false},
-                      OrderCase{"BackwardConsumesWithoutMoving", 100.0f, Lane::Middle(), false,
-                                ::GameDirection::Backward, true, false},
-                      OrderCase{"StaticConsumesWithoutMoving", 100.0f, Lane::Middle(), false, ::GameDirection::Static,
-                                true, false}),
+    ::testing::Values(
+        OrderCase{"InRange", 100.0f, Lane::Middle(), false, ::GameDirection::Forward, true, true},
+        OrderCase{"AtTheNearEdge", 80.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
+        OrderCase{"TooNear", 50.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
+        OrderCase{"TooFar", 170.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
+        OrderCase{"Behind", -20.0f, Lane::Middle(), false, ::GameDirection::Forward, false, false},
+        OrderCase{"AlreadyThere", 100.0f, Lane::Right(), false, ::GameDirection::Forward, false, false},
+        OrderCase{"ChangingLane", 100.0f, Lane::Middle(), true, ::GameDirection::Forward, false, false},
+        OrderCase{"BackwardConsumesWithoutMoving", 100.0f, Lane::Middle(), false, ::GameDirection::Backward,
+                  true, false},
+        OrderCase{"StaticConsumesWithoutMoving", 100.0f, Lane::Middle(), false, ::GameDirection::Static, true,
+                  false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OpponentLaneChangeTest, AnOrderAlreadyTakenOrAWreckPassesTheOrderOn) {
