@@ -7,6 +7,7 @@
 #include "game/racers/OpponentAnimal.h"
 #include "game/racers/OpponentThing.h"
 #include "game/racers/OpponentVehicle.h"
+#include "game/racers/PlayerFactory.h"
 
 namespace {
 
@@ -43,9 +44,7 @@ engine::GameObject& OpponentFactory::createOpponent(engine::Scene& scene, const 
                                                     ::GameCategory category,
                                                     Opponent::OpponentBehaviour behaviour,
                                                     const std::string& name) {
-    auto& world = scene.getOrAddSystem<engine::PhysicsWorld>();
     engine::GameObject& root = scene.createObject(name);
-    root.setLayer(layerOrDefault(world, "Opponent"));
 
     // Children first: the opponent finds its lamps, muzzle and shadow when it is first enabled.
     const glm::vec3 size = settings.colliderSize;
@@ -58,16 +57,15 @@ engine::GameObject& OpponentFactory::createOpponent(engine::Scene& scene, const 
     child(scene, root, "Muzzle", "Shot", {centre.x, centre.y, back - 0.5f * settings.shotSize.z - 0.1f});
     child(scene, root, "Shadow", "Shadow", {centre.x, 0.02f, centre.z});
 
-    auto& rb = root.addComponent<engine::Rigidbody>();
-    rb.setMass(settings.mass);
-    rb.setDrag(settings.drag);
-    rb.setAngularDrag(settings.angularDrag);
-    rb.setUseGravity(false);
-    rb.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
-                      engine::RigidbodyConstraints::FreezeRotation);
-    auto& box = root.addComponent<engine::BoxCollider>();
-    box.setSize(size);
-    box.setCenter(centre);
+    // The same body setup as the player's racer: no gravity, on the road plane, upright.
+    RacerBodySettings body;
+    body.layer = "Opponent";
+    body.mass = settings.mass;
+    body.drag = settings.drag;
+    body.angularDrag = settings.angularDrag;
+    body.colliderCenter = centre;
+    body.colliderSize = size;
+    PlayerFactory::setUpBody(root, body);
 
     Opponent& opponent = addOpponent(root, category);
     opponent.behaviour = behaviour;
@@ -89,16 +87,4 @@ engine::GameObject& OpponentFactory::createShot(engine::Scene& scene, const Oppo
     shot.speedMax = settings.shotSpeedMax;
     shot.lifetime = settings.shotLifetime;
     return root;
-}
-
-void OpponentFactory::setTrafficCollisions(engine::PhysicsWorld& world) {
-    const int opponent = world.layerFromName("Opponent");
-    const int shot = world.layerFromName("Shot");
-    const int player = world.layerFromName("Player");
-    const int ramp = world.layerFromName("Ramp");
-    for (int layer = 0; layer < engine::LayerMatrix::layerCount; ++layer) {
-        if (opponent >= 0)
-            world.setLayerCollision(opponent, layer, layer == player || layer == opponent || layer == ramp);
-        if (shot >= 0) world.setLayerCollision(shot, layer, layer == player);
-    }
 }

@@ -12,7 +12,6 @@
 
 namespace engine {
 class GameObject;
-class PhysicsWorld;
 class Scene;
 }  // namespace engine
 
@@ -20,23 +19,21 @@ class OpponentFactory {
 public:
     OpponentFactory() = delete;
 
-    // Root "name" on the "Opponent" layer with a Rigidbody (mass and drag from the settings, no
-    // gravity) and a BoxCollider, and the Opponent subclass of the category with the settings'
-    // tuning. Children: "Model" (the renderer's root for the mesh), the lamps "IndicatorLeft" and
-    // "IndicatorRight" (tagged so, switched off), the muzzle "Muzzle" (tagged "Shot") and
-    // "Shadow" (tagged so). Lamps and muzzle sit at the opponent's -Z end, the end that faces
-    // the player in every direction of play, and they do not turn with the model, so the
-    // left lamp is always on the world's left. The object is active; the pool deactivates it.
+    // Root "name" on the "Opponent" layer with the racers' body setup (PlayerFactory::setUpBody:
+    // mass and drag from the settings, no gravity, Y and rotations frozen) and a BoxCollider, and the
+    // Opponent subclass of the category with the settings' tuning. Children: "Model" (the renderer's root for
+    // the mesh), the lamps "IndicatorLeft" and "IndicatorRight" (tagged so, switched off), the muzzle
+    // "Muzzle" (tagged "Shot") and "Shadow" (tagged so). Lamps and muzzle sit at the opponent's -Z end, the
+    // end that faces the player in every direction of play, and they do not turn with the model, so the left
+    // lamp is always on the world's left. The object is active; the pool deactivates it.
     static engine::GameObject& createOpponent(engine::Scene& scene, const OpponentSettings& settings,
                                               ::GameCategory category, Opponent::OpponentBehaviour behaviour,
                                               const std::string& name);
 
     // Root "name" on the "Shot" layer with a trigger BoxCollider of the settings' size and a Shot
     // with their speeds and lifetime. Inactive: the particle manager enables it at a muzzle.
+    // The layers must be named first (content::RacingSettings::applyPhysics); the collision
+    // matrix must let "Shot" meet "Player" only, and "Opponent" meet "Player", "Opponent", "Ramp".
     static engine::GameObject& createShot(engine::Scene& scene, const OpponentSettings& settings,
                                           const std::string& name);
-
-    // The traffic's rows of the collision matrix, for layers already named: opponents meet the
-    // player, each other and ramps only; shots meet the player only.
-    static void setTrafficCollisions(engine::PhysicsWorld& world);
 };

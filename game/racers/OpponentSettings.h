@@ -11,8 +11,8 @@ struct OpponentSettings {
     float mass = 1000.0f;
     float drag = 0.0f;          // the force model brakes on its own; drag would fight the target speed
     float angularDrag = 0.05f;  // only matters for a wreck, whose rotations are set free
-    glm::vec3 colliderSize{2.0f, 1.6f, 4.4f};    // world units, the opponent's box
-    glm::vec3 colliderCenter{0.0f, 0.8f, 0.0f};  // box centre in the opponent's own space
+    glm::vec3 colliderSize{1.8f, 1.2f, 4.0f};    // world units, the opponent's box (the player's shape)
+    glm::vec3 colliderCenter{0.0f, 0.6f, 0.0f};  // box centre in the opponent's own space
 
     // Danger probes.
     float dangerAheadLength = 40.0f;    // reach of the ray looking for ramps and slow traffic

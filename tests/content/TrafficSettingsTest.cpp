@@ -30,7 +30,7 @@ TEST(TrafficSettingsTest, TheShippedFileLoadsWithItsValues) {
     ASSERT_TRUE(result.ok()) << result.error;
     const TrafficSettings& s = *result.settings;
     EXPECT_FLOAT_EQ(s.traffic.mass, 1000.0f);
-    EXPECT_EQ(s.traffic.colliderSize, glm::vec3(2.0f, 1.6f, 4.4f));
+    EXPECT_EQ(s.traffic.colliderSize, glm::vec3(1.8f, 1.2f, 4.0f));
     EXPECT_FLOAT_EQ(s.traffic.dangerAheadLength, 40.0f);
     EXPECT_FLOAT_EQ(s.traffic.indicatorBlinkTime, 0.25f);
     EXPECT_FLOAT_EQ(s.traffic.prepareRandomLaneT, 1.2f);

@@ -1,23 +1,29 @@
-// A small road for the traffic tests: real Bullet bodies on the game's layers, opponents built by
-// the factory, a body on the "Player" layer carrying a Player, lane answers for the NextLane
-// query, a race clock, and a recorder of what the traffic raises. One fixed step per frame.
+// A small road for the traffic tests: real Bullet bodies on the layers and collision matrix of
+// data/racing.json, opponents built by the factory from the traffic settings, the lane manager,
+// a race clock, a recorder of what the traffic raises, and either a plain body on the "Player"
+// layer held at a set velocity or the player's real racer. One fixed step per frame.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "content/RacingSettings.h"
+#include "content/TrafficSettings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/racers/Lane.h"
+#include "game/racers/LaneManager.h"
 #include "game/racers/OpponentFactory.h"
 #include "game/racers/Player.h"
+#include "game/racers/PlayerFactory.h"
 #include "support/SceneFixture.h"
 
 namespace traffic_test {
@@ -29,27 +35,6 @@ public:
     void update() override {
         if (GameplayData::GameplayState == Gameplay::State::Racing)
             GameplayData::RaceTime += engine::Time::deltaTime();
-    }
-};
-
-// Answers NextLane with the neighbouring lane, an edge lane answering itself, as the lane
-// manager's table does.
-class LaneAnswers : public engine::Behaviour {
-public:
-    void onEnable() override { EventManager::NextLane.subscribe(this, &LaneAnswers::answer); }
-    void onDisable() override { EventManager::NextLane.unsubscribe(this, &LaneAnswers::answer); }
-
-private:
-    void answer(void*, NextLaneEventArgs& args) {
-        const int index = Lane::IndexOf(args.CurrentLane());
-        if (index < 0) {
-            args.setNewLane(args.CurrentLane());
-            return;
-        }
-        const int step = args.Action() == InputAction::Left    ? -1
-                         : args.Action() == InputAction::Right ? 1
-                                                               : 0;
-        args.setNewLane(Lane::At(std::clamp(index + step, 0, 4)));
     }
 };
 
@@ -111,16 +96,23 @@ protected:
         SceneFixture::SetUp();
         GameplayData::reset();
         engine::Time::setFixedDeltaTime(0.02f);
-        auto& world = scene->getOrAddSystem<engine::PhysicsWorld>();
-        world.setGravity(glm::vec3(0.0f));
-        world.setLayerNames({"Default", "Player", "Opponent", "Ramp", "Shot"});
-        OpponentFactory::setTrafficCollisions(world);
+        const auto error = content::RacingSettings::loadFile(
+            std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json", racing);
+        ASSERT_FALSE(error.has_value()) << *error;
+        racing.applyPhysics(world());
+        const auto traffic = content::TrafficSettings::loadFile(
+            std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "traffic.json");
+        ASSERT_TRUE(traffic.ok()) << traffic.error;
+        settings = traffic.settings->traffic;
         scene->createObject("RaceClock").addComponent<RaceClock>();
-        scene->createObject("Lanes").addComponent<LaneAnswers>();
+        // Random orders are raised by the tests themselves.
+        lanes = &scene->createObject("Lanes").addComponent<LaneManager>();
+        lanes->opponentChangeLane = false;
         recorder = &scene->createObject("Recorder").addComponent<TrafficRecorder>();
         startRace(::GameDirection::Forward);
     }
     void TearDown() override {
+        if (realPlayer != nullptr) routeRacer(realPlayer, false);
         SceneFixture::TearDown();
         GameplayData::reset();
     }
@@ -171,18 +163,57 @@ protected:
     engine::GameObject& racerBody(const std::string& name, const char* layer, const glm::vec3& position,
                                   const glm::vec3& velocity) {
         engine::GameObject& object = scene->createObject(name);
-        object.setLayer(world().layerFromName(layer));
         object.transform().setPosition(position);
-        auto& box = object.addComponent<engine::BoxCollider>();
-        box.setSize({2.0f, 1.6f, 4.4f});
-        box.setCenter({0.0f, 0.8f, 0.0f});
-        auto& body = object.addComponent<engine::Rigidbody>();
-        body.setMass(1000.0f);
-        body.setUseGravity(false);
-        body.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
-                            engine::RigidbodyConstraints::FreezeRotation);
+        RacerBodySettings bodySettings = racing.playerBody;  // the player's body, on the given layer
+        bodySettings.layer = layer;
+        PlayerFactory::setUpBody(object, bodySettings);
         object.addComponent<Driver>().velocity = velocity;
         return object;
+    }
+
+    // The player's real racer, built by its factory and routed as the racer registry routes it,
+    // started by StartRace at `at` with the race values of the shipped configuration.
+    Player& startRealPlayer(const glm::vec3& at) {
+        realPlayer = &PlayerFactory::createPlayer(*scene, "Racer", ::GameCategory::Vehicle, racing.playerBody,
+                                                  racing.player, at);
+        routeRacer(realPlayer, true);
+        GameplayData::Player = realPlayer;
+        GameplayData::SpeedNormalPlayer = 50.0f;
+        GameplayData::SpeedMaxPlayer = 100.0f;
+        GameplayData::AccelPlayerFw = 20.0f;
+        GameplayData::AccelPlayerBw = -50.0f;
+        GameplayData::TurboSpeedInc = 40.0f;
+        GameplayData::ComboSpeedInc = 4.0f;
+        GameplayData::HitSpeedDec = -10.0f;
+        GameplayData::HitDuration = 0.5f;
+        GameplayData::DistSlipsteam = 10.0f;
+        GameplayData::MaxCombos = 20;
+        static const std::vector<float> times{30.0f};
+        EventManager::OnStartRace(realPlayer, 0, &times, 50.0f, 100.0f, 15.0f, 5.0f, 6.0f, 3, 40.0f, 10.0f,
+                                  4.0f, 2.0f, -10.0f, 0.5f, ThemeId::Theme01, 20.0f, 30.0f, 20.0f, -50.0f,
+                                  20.0f, -40.0f, 15.0f, 100.0f, 10.0f, 2.0f, 5, 10.0f, 10.0f,
+                                  GameplayData::GameDirection, GameplayData::GameStaticType,
+                                  ::GameCategory::Vehicle, GameplayData::Shots, 10.0f, 20);
+        return *realPlayer;
+    }
+
+    // The handlers the racer registry routes to the racing Player.
+    static void routeRacer(Player* p, bool on) {
+        if (on) {
+            EventManager::StartRace.subscribe(p, &Character::StartRunningHandler);
+            EventManager::EndRace.subscribe(p, &Character::EndRunningHandler);
+            EventManager::PlayerChangeLane.subscribe(p, &Player::ChangeLaneHandler);
+            EventManager::Pause.subscribe(p, &Player::PauseHandler);
+            EventManager::Resume.subscribe(p, &Player::ResumeHandler);
+            EventManager::ShotHitPlayer.subscribe(p, &Player::ShotHitPlayerHandler);
+        } else {
+            EventManager::StartRace.unsubscribe(p, &Character::StartRunningHandler);
+            EventManager::EndRace.unsubscribe(p, &Character::EndRunningHandler);
+            EventManager::PlayerChangeLane.unsubscribe(p, &Player::ChangeLaneHandler);
+            EventManager::Pause.unsubscribe(p, &Player::PauseHandler);
+            EventManager::Resume.unsubscribe(p, &Player::ResumeHandler);
+            EventManager::ShotHitPlayer.unsubscribe(p, &Player::ShotHitPlayerHandler);
+        }
     }
 
     // A ramp: a box on the "Ramp" layer that stays where it is put.
@@ -211,7 +242,10 @@ protected:
         return condition();
     }
 
+    content::RacingSettings racing;
     OpponentSettings settings;
+    LaneManager* lanes = nullptr;
+    Player* realPlayer = nullptr;
     TrafficRecorder* recorder = nullptr;
     int count = 0;
 };
