@@ -44,3 +44,7 @@ void Player::ShotHitPlayerHandler(void* /*sender*/, ShotHitPlayerEventArgs& /*ar
 void Player::JumpRampHandler(void* /*sender*/, EventArgs& /*args*/) {
     // the racer's behaviour comes with the racer physics
 }
+
+void Player::StartRunningHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) {}
+
+void Player::EndRunningHandler(void* /*sender*/, EventArgs& /*args*/) {}

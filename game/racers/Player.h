@@ -9,6 +9,12 @@
 
 class Player : public Character {
 public:
+    void StartRunningHandler(void* sender, StartRaceEventArgs& args) override;
+    void EndRunningHandler(void* sender, EventArgs& args) override;
+    void initSpeed() override {}
+    void updateTargetSpeed() override {}
+    void updateKinematics() override {}
+    void updateForward(glm::vec3& /*force*/) override {}
     void RaceTimeOutHandler(void* sender, EventArgs& args);
     void AbortRaceTimeOutHandler(void* sender, EventArgs& args);
     void SaveMeHandler(void* sender, EventArgs& args);
