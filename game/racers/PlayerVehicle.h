@@ -1,0 +1,7 @@
+// The player's racer in a build of vehicles. It adds nothing: what differs by category is decided
+// at run time from the race's category.
+#pragma once
+
+#include "game/racers/Player.h"
+
+class PlayerVehicle : public Player {};
