@@ -15,8 +15,9 @@ Lane* Character::onNextLane(Lane* current, InputAction action) {
     return answer ? answer->NewLane() : nullptr;
 }
 
+// The transform holds the pose the last step wrote back, and any placement by hand since.
 float Character::bodyX() const {
-    return rb != nullptr ? rb->position().x : transform().position().x;
+    return transform().position().x;
 }
 
 Lane* Character::closestLane() const {

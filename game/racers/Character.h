@@ -81,7 +81,7 @@ public:
     // The first object tagged "Shadow" among this racer and its descendants, inactive ones too.
     engine::GameObject* getShadow() const;
 
-    // World X of the body (the simulation's pose when there is a body).
+    // World X of the racer.
     float bodyX() const;
 
     // Shared contact rules. leftHit: the other body is to the left (n.x > 0); a straight normal
