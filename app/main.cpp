@@ -1,20 +1,21 @@
-// The slipstream executable: reads the scene data of the build variant and starts the game.
+// The slipstream executable: reads the flags, then plays in a window, plays headless with the bot,
+// or prints the build's summary.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "content/SceneDataLoader.h"
 #include "engine/app/AppPaths.h"
 #include "engine/core/Log.h"
+#include "frontend/headless/HeadlessRunner.h"
 
 namespace {
 
 constexpr int usageError = 2;
 
-int printSummary(const std::filesystem::path& variantFile) {
-    auto result = content::SceneDataLoader::loadFile(variantFile);
+int printSummary(const std::filesystem::path& sceneFile) {
+    auto result = content::SceneDataLoader::loadFile(sceneFile);
     if (!result.ok()) {
         engine::log().error("{}", result.error);
         return 1;
@@ -28,13 +29,34 @@ int printSummary(const std::filesystem::path& variantFile) {
 int main(int argc, char** argv) {
     CLI::App app{"Slipstream: an endless five-lane racer"};
     std::string variant;
-    app.add_option("--variant", variant, "scene data file of the build variant (default: data/scene.json)");
+    bool headless = false;
+    frontend::HeadlessOptions headlessOptions;
+    std::string dataDir, traceFile;
+    app.add_option("--variant", variant, "scene data file of the build variant (default: data/scene.json)")
+        ->check(CLI::ExistingFile);
+    app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
+    app.add_option("--races", headlessOptions.races, "races to play headless")->check(CLI::PositiveNumber);
+    app.add_option("--seed", headlessOptions.seed, "seed of the random generator");
+    app.add_option("--continues", headlessOptions.continues, "continues to take per race")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
+    app.add_option("--data-dir", dataDir,
+                   "folder for saved progress (headless default: a fresh temporary one)");
+    app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return e.get_exit_code() == 0 ? app.exit(e) : (app.exit(e), usageError);
+        const int code = app.exit(e);
+        return code == 0 ? 0 : usageError;
     }
-    const std::filesystem::path variantFile =
+
+    const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);
-    return printSummary(variantFile);
+    if (headless) {
+        headlessOptions.sceneFile = sceneFile;
+        headlessOptions.dataDir = dataDir;
+        headlessOptions.traceFile = traceFile;
+        return frontend::HeadlessRunner(headlessOptions).run();
+    }
+    return printSummary(sceneFile);
 }

@@ -22,6 +22,18 @@ class PhysicsBody;
 class Scene;
 struct BulletState;
 
+// How the world behaves, for those building on it:
+// - Reports go to every component of the receiving object (disabled ones too, as a scene
+//   engine does): the Rigidbody's object when the collider belongs to one, else the collider's.
+//   They come after the step, in a fixed order; a collider switched off by a call-back hears
+//   nothing more that step.
+// - Contacts need a dynamic body on one side. Triggers also fire against kinematic bodies, as
+//   long as one side has a Rigidbody. Colliders of one Rigidbody never meet each other.
+// - A compound body (colliders on children) uses the layer of the Rigidbody's object, and takes
+//   its children's offsets when it is built (enabled, or a collider added, removed or resized).
+// - Bodies placed by setting their transform are moved there at the start of the next step,
+//   keeping their velocity; kinematic ones do not push when placed, only through movePosition.
+// - Nothing allocates per step once the report buffers have grown to the largest step.
 class PhysicsWorld : public SceneSystem {
 public:
     static constexpr uint32_t allLayers = 0xFFFFFFFFu;

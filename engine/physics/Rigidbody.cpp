@@ -99,7 +99,8 @@ void Rigidbody::attachCollider(Collider& collider) {
 
 void Rigidbody::detachCollider(Collider& collider) {
     colliders.erase(std::remove(colliders.begin(), colliders.end(), &collider), colliders.end());
-    if (inWorld()) rebuildShape();
+    // While the whole object is being switched off the body leaves the world anyway.
+    if (inWorld() && isActiveAndEnabled()) rebuildShape();
 }
 
 void Rigidbody::rebuildShape() {

@@ -240,6 +240,47 @@ TEST_F(ContactTest, LayerChangedAtRunTimeTakesEffectAtTheNextStep) {
     EXPECT_GT(racer.transform().position().z, 4.0f);
 }
 
+// Switches off (or destroys) whatever it touches, as a wrecked opponent or a taken item does.
+class Wrecker : public engine::Component {
+public:
+    void onCollisionEnter(const engine::Collision& c) override {
+        ++*heard;
+        if (destroy) {
+            scene().destroyImmediate(*c.gameObject);
+        } else {
+            c.gameObject->setActive(false);
+        }
+    }
+    void onCollisionStay(const engine::Collision&) override { ++*heard; }
+    int* heard = nullptr;
+    bool destroy = false;
+};
+
+TEST_F(ContactTest, OtherSideSwitchedOffDuringAReportHearsNothing) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        const float x = destroy ? 20.0f : 0.0f;
+        int heard = 0;
+        auto& one = box("one", {x, 0, 0}, {2, 1.5f, 4}, 1.0f);
+        one.addComponent<Driver>().velocity = {0, 0, 10};
+        auto& two = box("two", {x, 0, 6}, {2, 1.5f, 4}, 1.0f);
+        two.addComponent<Driver>().velocity = {0, 0, -10};
+        for (auto* object : {&one, &two}) {
+            auto& wrecker = object->addComponent<Wrecker>();
+            wrecker.heard = &heard;
+            wrecker.destroy = destroy;
+        }
+        steps(40);
+        // Whichever side heard the contact first switched the other off before it could hear it.
+        EXPECT_EQ(heard, 1);
+        if (!destroy) {
+            EXPECT_NE(one.activeInHierarchy(), two.activeInHierarchy());
+            one.setActive(false);
+            two.setActive(false);
+        }
+    }
+}
+
 struct TunnelCase {
     const char* name;
     glm::vec3 fastSize;

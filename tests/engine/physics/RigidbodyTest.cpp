@@ -171,6 +171,24 @@ TEST_F(RigidbodyTest, MoveRotationTurnsADynamicBodyAndKeepsItsVelocity) {
     EXPECT_NEAR(body(object).velocity().z, 10.0f, 1e-4f);
 }
 
+// Lifts a racer by moving its transform each step, as the ramp climb does.
+class Lift : public engine::Component {
+public:
+    void fixedUpdate() override { transform().translate({0, 0.05f, 0}); }
+};
+
+TEST_F(RigidbodyTest, BodyLiftedByItsTransformRisesAndKeepsItsSpeed) {
+    auto& racer = box("racer", {0, 0, 0}, {2, 1.5f, 4}, 1.0f);
+    body(racer).setConstraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    body(racer).setVelocity({0, 0, 20});
+    racer.addComponent<Lift>();
+    steps(20);
+    EXPECT_NEAR(racer.transform().position().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(racer.transform().position().z, 20.0f * 0.02f * 20.0f, 1e-3f);
+    EXPECT_NEAR(body(racer).velocity().z, 20.0f, 1e-4f);
+    EXPECT_NEAR(body(racer).position().y, 1.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, KinematicMovePositionPushesADynamicBody) {
     auto& pusher = box("pusher", {0, 0, 0}, {2, 2, 2}, 1.0f);
     body(pusher).setIsKinematic(true);

@@ -1,0 +1,36 @@
+// Builds the single race scene from data/: the configuration, the race core, the racers, the road,
+// the spawner and the camera. The window and the headless mode build the same scene.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/SceneData.h"
+#include "engine/Engine.h"
+
+class Core;
+class Gameplay;
+class CoreConfigComponent;
+
+namespace content {
+
+struct RaceSceneOptions {
+    std::filesystem::path sceneFile;  // the build variant's scene data
+    bool seedFromClock = true;        // false: the caller seeds engine::Random (headless, tests)
+};
+
+// What the frontends reach in the built scene.
+struct RaceScene {
+    CoreConfigComponent* config = nullptr;
+    Core* core = nullptr;
+    Gameplay* gameplay = nullptr;
+    std::vector<RacerLook> racers;
+
+    // Builds everything into `scene`. On refused data it returns the one message and builds nothing.
+    static std::optional<std::string> build(engine::Scene& scene, const RaceSceneOptions& options,
+                                            RaceScene& out);
+};
+
+}  // namespace content

@@ -1,0 +1,138 @@
+#include "content/models/RoadModels.h"
+
+#include <cmath>
+
+#include "content/models/ModelParts.h"
+#include "engine/render/MeshBuilder.h"
+
+namespace content {
+namespace {
+
+using glm::vec3;
+
+// A flat strip on the ground from x0 to x1 and z0 to z1 at height y, facing up.
+void strip(engine::MeshBuilder& b, float x0, float x1, float z0, float z1, float y) {
+    b.facingQuad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0, 1, 0});
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> roadBlockMesh() {
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        using R = RoadLayout;
+        engine::MeshBuilder b("road block");
+        const float L = R::blockLength;
+        constexpr float segment = 10.0f;  // short pieces keep the fog even along the road
+        for (float z = 0.0f; z < L; z += segment) {
+            const bool odd = static_cast<int>(z / segment) % 2 == 1;
+            b.color(lit(odd ? vec3(0.25f, 0.25f, 0.27f) : vec3(0.27f, 0.27f, 0.29f)));
+            strip(b, -R::halfWidth, R::halfWidth, z, z + segment, 0.0f);
+            // Grass in light and dark bands, like a mown verge.
+            b.color(lit(odd ? rgb255(74, 140, 56) : rgb255(88, 158, 64)));
+            strip(b, -80.0f, -R::halfWidth - R::kerbWidth, z, z + segment, -0.02f);
+            strip(b, R::halfWidth + R::kerbWidth, 80.0f, z, z + segment, -0.02f);
+        }
+        // Kerbs: raised red and white blocks along both edges.
+        constexpr float kerbStep = 2.5f;
+        for (float z = 0.0f; z < L; z += kerbStep) {
+            const bool red = static_cast<int>(z / kerbStep) % 2 == 0;
+            b.color(lit(red ? rgb255(200, 40, 40) : rgb255(235, 235, 235)));
+            for (float side : {-1.0f, 1.0f}) {
+                const float inner = side * R::halfWidth, outer = side * (R::halfWidth + R::kerbWidth);
+                b.box({(inner + outer) * 0.5f, 0.06f, z + kerbStep * 0.5f}, {R::kerbWidth, 0.12f, kerbStep});
+            }
+        }
+        b.color(lit(vec3(markingWhite)));
+        const float half = R::markingWidth * 0.5f;
+        // Solid edge lines just inside the kerbs.
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * (R::halfWidth - 0.35f);
+            for (float z = 0.0f; z < L; z += segment)
+                strip(b, x - half * 1.4f, x + half * 1.4f, z, z + segment, 0.02f);
+        }
+        // Dashed lines on the lane boundaries; the pattern repeats exactly over a block.
+        for (float x : R::laneBoundaries)
+            for (float z = 0.0f; z + R::dashLength <= L; z += R::dashLength + R::dashGap)
+                strip(b, x - half, x + half, z + 1.0f, z + 1.0f + R::dashLength, 0.02f);
+        return b.build();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> treeMesh() {
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        engine::MeshBuilder b("tree");
+        b.color(lit(rgb255(110, 75, 45)));
+        b.cylinder({0, 1.4f, 0}, 0.3f, 2.8f, 1, 6);
+        b.color(lit(rgb255(60, 130, 50)));
+        b.sphere({0, 3.8f, 0}, {2.0f, 1.8f, 2.0f}, 4, 7);
+        b.color(lit(rgb255(75, 150, 60)));
+        b.sphere({0.7f, 4.9f, 0.3f}, {1.2f, 1.1f, 1.2f}, 3, 6);
+        return b.build();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> pineMesh() {
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        engine::MeshBuilder b("pine");
+        b.color(lit(rgb255(95, 65, 40)));
+        b.cylinder({0, 0.8f, 0}, 0.25f, 1.6f, 1, 6);
+        b.color(lit(rgb255(35, 95, 55)));
+        b.cone({0, 1.2f, 0}, 1.9f, 3.2f, 7);
+        b.color(lit(rgb255(45, 110, 60)));
+        b.cone({0, 3.0f, 0}, 1.4f, 2.8f, 7);
+        b.cone({0, 4.6f, 0}, 0.9f, 2.2f, 7);
+        return b.build();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> lampPostMesh() {
+    static std::shared_ptr<engine::Mesh> mesh = [] {
+        engine::MeshBuilder b("lamp post");
+        b.color(lit(rgb255(90, 95, 105)));
+        b.cylinder({0, 4.0f, 0}, 0.12f, 8.0f, 1, 6);
+        b.box({1.1f, 7.9f, 0}, {2.3f, 0.14f, 0.14f});
+        b.color(lit(rgb255(60, 62, 70)));
+        b.box({2.2f, 7.75f, 0}, {0.7f, 0.2f, 0.35f});
+        b.color(glow({1.0f, 0.9f, 0.65f}));
+        b.box({2.2f, 7.62f, 0}, {0.55f, 0.06f, 0.25f});
+        return b.build();
+    }();
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> buildingMesh(int variant) {
+    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
+    const auto v = static_cast<size_t>(std::abs(variant) % 4);
+    if (meshes[v]) return meshes[v];
+    static const std::array<vec3, 4> walls{rgb255(190, 170, 140), rgb255(150, 160, 175), rgb255(200, 120, 90),
+                                           rgb255(225, 220, 205)};
+    static const std::array<glm::vec3, 4> sizes{vec3{12, 14, 12}, vec3{10, 26, 10}, vec3{16, 9, 14},
+                                                vec3{9, 18, 11}};
+    const vec3 size = sizes[v];
+    engine::MeshBuilder b("building");
+    b.color(lit(walls[v]));
+    b.box({0, size.y * 0.5f, 0}, size);
+    b.color(lit(walls[v] * 0.7f));
+    b.box({0, size.y + 0.3f, 0}, {size.x + 0.4f, 0.6f, size.z + 0.4f});
+    // Window rows on the four sides; some glow at night as they do by day.
+    int n = 0;
+    for (float y = 2.5f; y < size.y - 1.0f; y += 3.0f)
+        for (int side = 0; side < 4; ++side) {
+            const bool alongX = side < 2;
+            const float face = (side % 2 ? 1.0f : -1.0f) * ((alongX ? size.z : size.x) * 0.5f + 0.03f);
+            const float span = alongX ? size.x : size.z;
+            for (float t = -span * 0.5f + 1.5f; t <= span * 0.5f - 1.5f; t += 2.5f) {
+                const bool lamp = (n++ * 7 + static_cast<int>(y)) % 5 == 0;
+                b.color(lamp ? glow({1.0f, 0.85f, 0.5f}) : lit(rgb255(60, 80, 110)));
+                const vec3 c = alongX ? vec3{t, y, face} : vec3{face, y, t};
+                b.box(c, alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f});
+            }
+        }
+    meshes[v] = b.build();
+    return meshes[v];
+}
+
+}  // namespace content

@@ -1,0 +1,34 @@
+// The road and what stands beside it. A road block is 100 units long (z from 0 to 100): five
+// lanes of asphalt with dashed lane lines between them, solid edge lines, red and white kerbs,
+// and grass in bands that make speed visible. Scenery: trees, pines, lamp posts, buildings.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/render/Mesh.h"
+
+namespace content {
+
+struct RoadLayout {
+    static constexpr float blockLength = 100.0f;
+    static constexpr float laneWidth = 3.5f;
+    static constexpr std::array<float, 5> laneCenters{-7.0f, -3.5f, 0.0f, 3.5f, 7.0f};
+    static constexpr std::array<float, 4> laneBoundaries{-5.25f, -1.75f, 1.75f, 5.25f};
+    static constexpr float halfWidth = 8.75f;  // asphalt edge
+    static constexpr float kerbWidth = 0.9f;
+    static constexpr float markingWidth = 0.18f;
+    static constexpr float dashLength = 3.0f;
+    static constexpr float dashGap = 6.0f;
+};
+
+// The colour of the lane and edge lines (tests find the markings by it).
+inline constexpr float markingWhite = 0.93f;
+
+std::shared_ptr<engine::Mesh> roadBlockMesh();
+std::shared_ptr<engine::Mesh> treeMesh();
+std::shared_ptr<engine::Mesh> pineMesh();
+std::shared_ptr<engine::Mesh> lampPostMesh();             // stands at x = 0, its arm reaching toward +X
+std::shared_ptr<engine::Mesh> buildingMesh(int variant);  // variants 0 to 3
+
+}  // namespace content

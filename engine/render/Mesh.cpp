@@ -1,0 +1,34 @@
+#include "engine/render/Mesh.h"
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+Mesh::Mesh() : meshId(nextInstanceId()) {}
+
+Mesh::Mesh(std::string name) : meshId(nextInstanceId()), meshName(std::move(name)) {}
+
+void Mesh::markChanged() {
+    localBounds = Bounds{};
+    for (const auto& p : positions)
+        localBounds.encapsulate(p);
+    ++meshVersion;
+}
+
+bool Mesh::isValid() const {
+    if (normals.size() != positions.size() || colors.size() != positions.size()) return false;
+    if (indices.size() % 3 != 0) return false;
+    for (uint32_t i : indices)
+        if (i >= positions.size()) return false;
+    return true;
+}
+
+void Mesh::clear() {
+    positions.clear();
+    normals.clear();
+    colors.clear();
+    indices.clear();
+    markChanged();
+}
+
+}  // namespace engine

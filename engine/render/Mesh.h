@@ -1,0 +1,48 @@
+// Triangle geometry the renderer draws: positions, normals, vertex colours and indices. The
+// renderer uploads a mesh once and again only when its version moves on (markChanged).
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/Bounds.h"
+
+namespace engine {
+
+class Mesh {
+public:
+    Mesh();
+    explicit Mesh(std::string meshName);
+
+    int id() const { return meshId; }  // unique per process; the renderer keys its buffers on it
+    const std::string& name() const { return meshName; }
+
+    std::vector<glm::vec3> positions;
+    std::vector<glm::vec3> normals;
+    // RGB 0 to 1; alpha is how much the face is lit: 1 lit by sun and ambient, 0 glows at its
+    // own colour (lamps, indicators, screens).
+    std::vector<glm::vec4> colors;
+    std::vector<uint32_t> indices;  // three per triangle
+
+    // Call after editing the arrays: recomputes the bounds and bumps the version.
+    void markChanged();
+    uint32_t version() const { return meshVersion; }
+    const Bounds& bounds() const { return localBounds; }
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    // Arrays of one length and every index in range.
+    bool isValid() const;
+    void clear();
+
+private:
+    int meshId;
+    std::string meshName;
+    uint32_t meshVersion = 0;
+    Bounds localBounds;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "frontend/Font.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace frontend {
+
+std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) {
+        engine::log().error("Font file {} cannot be read", file.string());
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font());
+    const std::streamoff size = in.tellg();
+    font->data.resize(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(font->data.data()), static_cast<std::streamsize>(font->data.size()));
+    if (!in) font->data.clear();
+    if (!GlyphAtlas::bake(font->data, 16)) {
+        engine::log().error("Font file {} is not a TrueType font", file.string());
+        return nullptr;
+    }
+    return font;
+}
+
+const GlyphAtlas* Font::atlas(int pixelHeight) {
+    const int size = std::clamp(pixelHeight, 4, 256);
+    auto it = atlases.find(size);
+    if (it != atlases.end()) return it->second.get();
+    auto baked = GlyphAtlas::bake(data, size);
+    if (!baked) engine::log().error("Glyphs at {} pixels could not be baked", size);
+    return atlases.emplace(size, std::move(baked)).first->second.get();
+}
+
+std::filesystem::path Font::regularPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::filesystem::path Font::boldPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+}  // namespace frontend

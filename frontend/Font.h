@@ -1,0 +1,32 @@
+// A TrueType font file read once, with a glyph atlas baked on first use of each pixel size.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "frontend/GlyphAtlas.h"
+
+namespace frontend {
+
+class Font {
+public:
+    // Null and one log line when the file cannot be read or is not a font.
+    static std::unique_ptr<Font> load(const std::filesystem::path& file);
+
+    // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for.
+    const GlyphAtlas* atlas(int pixelHeight);
+    size_t bakedSizes() const { return atlases.size(); }
+
+    static std::filesystem::path regularPath();  // DejaVu Sans
+    static std::filesystem::path boldPath();     // DejaVu Sans Bold
+
+private:
+    Font() = default;
+    std::vector<uint8_t> data;
+    std::map<int, std::unique_ptr<GlyphAtlas>> atlases;
+};
+
+}  // namespace frontend

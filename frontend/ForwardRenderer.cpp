@@ -1,0 +1,572 @@
+#include "frontend/ForwardRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderPose.h"
+#include "engine/render/RenderSettings.h"
+
+namespace frontend {
+namespace {
+
+constexpr const char* meshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uTint;
+uniform vec3 uEmissive;
+uniform float uUnlit;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+out vec3 vColor;
+out float vDistance;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 base = aColor.rgb * uTint.rgb;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient + uSunColor * max(dot(n, uToSun), 0.0));
+    vColor = mix(base, lit, aColor.a * (1.0 - uUnlit)) + uEmissive;
+    vDistance = distance(world.xyz, uCameraPos);
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* meshFragment = R"(
+in vec3 vColor;
+in float vDistance;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+void main() {
+    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    fragColor = vec4(mix(vColor, uFogColor, fog), 1.0);
+}
+)";
+
+constexpr const char* skyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
+}
+)";
+
+constexpr const char* skyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uSunDisc;
+uniform float uNight;
+out vec4 fragColor;
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos);
+    float h = dir.y;
+    vec3 c = mix(uHorizon, uTop, smoothstep(0.0, 0.45, h));
+    c = mix(c, uFogColor, smoothstep(0.03, -0.02, h));
+    float s = max(dot(dir, uToSun), 0.0);
+    c += uSunDisc * uSunColor * (smoothstep(0.9990, 0.9995, s) * 1.5 + pow(s, 16.0) * 0.2);
+    float star = step(0.997, hash(floor(dir * 240.0))) * smoothstep(0.06, 0.3, h);
+    c += uNight * star * vec3(0.8);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* fxVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec2 vUv;
+out vec4 vColor;
+out float vDistance;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vDistance = distance(aPosition, uCameraPos);
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* fxFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vDistance;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform float uSoftEdge;
+out vec4 fragColor;
+void main() {
+    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    float a = vColor.a * (1.0 - smoothstep(uSoftEdge, 1.0, length(vUv))) * (1.0 - fog);
+    if (a <= 0.002) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+void setVec3(GLint location, const glm::vec3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+
+}  // namespace
+
+ForwardRenderer::ForwardRenderer(engine::Scene&) {
+    shadersReady = meshProgram.build("mesh", meshVertex, meshFragment) &&
+                   skyProgram.build("sky", skyVertex, skyFragment) &&
+                   fxProgram.build("fx", fxVertex, fxFragment);
+    if (!shadersReady) {
+        engine::log().error("The renderer's shaders did not build; nothing will be drawn");
+        return;
+    }
+    const GLuint m = meshProgram.id();
+    mesh = {glGetUniformLocation(m, "uViewProj"),     glGetUniformLocation(m, "uModel"),
+            glGetUniformLocation(m, "uNormalMatrix"), glGetUniformLocation(m, "uTint"),
+            glGetUniformLocation(m, "uEmissive"),     glGetUniformLocation(m, "uUnlit"),
+            glGetUniformLocation(m, "uToSun"),        glGetUniformLocation(m, "uSunColor"),
+            glGetUniformLocation(m, "uAmbientSky"),   glGetUniformLocation(m, "uAmbientGround"),
+            glGetUniformLocation(m, "uCameraPos"),    glGetUniformLocation(m, "uFogColor"),
+            glGetUniformLocation(m, "uFogRange")};
+    const GLuint s = skyProgram.id();
+    sky = {glGetUniformLocation(s, "uInvViewProj"), glGetUniformLocation(s, "uCameraPos"),
+           glGetUniformLocation(s, "uTop"),         glGetUniformLocation(s, "uHorizon"),
+           glGetUniformLocation(s, "uFogColor"),    glGetUniformLocation(s, "uToSun"),
+           glGetUniformLocation(s, "uSunColor"),    glGetUniformLocation(s, "uSunDisc"),
+           glGetUniformLocation(s, "uNight")};
+    const GLuint f = fxProgram.id();
+    fx = {glGetUniformLocation(f, "uViewProj"), glGetUniformLocation(f, "uCameraPos"),
+          glGetUniformLocation(f, "uFogColor"), glGetUniformLocation(f, "uFogRange"),
+          glGetUniformLocation(f, "uSoftEdge")};
+
+    glGenVertexArrays(1, &emptyVao);
+    glGenVertexArrays(1, &fxVao);
+    glGenBuffers(1, &fxVbo);
+    glBindVertexArray(fxVao);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(FxVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(FxVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(FxVertex, color)));
+    glBindVertexArray(0);
+    fxVertices.reserve(6 * 1024);
+    uiPass.initialize();
+}
+
+ForwardRenderer::~ForwardRenderer() {
+    for (auto& [id, g] : gpuMeshes) {
+        glDeleteVertexArrays(1, &g.vao);
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+    }
+    if (fxVbo) glDeleteBuffers(1, &fxVbo);
+    if (fxVao) glDeleteVertexArrays(1, &fxVao);
+    if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+}
+
+ForwardRenderer::GpuMesh* ForwardRenderer::gpuMesh(const std::shared_ptr<engine::Mesh>& source) {
+    auto [it, inserted] = gpuMeshes.try_emplace(source->id());
+    GpuMesh& g = it->second;
+    if (!inserted && g.version == source->version()) return &g;
+    if (!source->isValid()) {
+        if (inserted)
+            engine::log().error("Mesh \"{}\" has arrays of different lengths or bad indices; not drawn",
+                                source->name());
+        g.version = source->version();
+        g.indexCount = 0;
+        return &g;
+    }
+    if (inserted) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        const GLsizei stride = 10 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
+        g.owner = source;
+    } else {
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    }
+    uploadScratch.clear();
+    for (size_t i = 0; i < source->positions.size(); ++i) {
+        const auto& p = source->positions[i];
+        const auto& n = source->normals[i];
+        const auto& c = source->colors[i];
+        uploadScratch.insert(uploadScratch.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadScratch.size() * sizeof(float)),
+                 uploadScratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(source->indices.size() * sizeof(uint32_t)),
+                 source->indices.data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(source->indices.size());
+    g.version = source->version();
+    return &g;
+}
+
+void ForwardRenderer::releaseUnusedMeshes() {
+    for (auto it = gpuMeshes.begin(); it != gpuMeshes.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ebo);
+        it = gpuMeshes.erase(it);
+    }
+}
+
+void ForwardRenderer::collect() {
+    items.clear();
+    for (engine::MeshRenderer* r : engine::MeshRenderer::all()) {
+        if (!r->visible || !r->mesh()) continue;
+        const glm::mat4 world = engine::RenderPose::worldMatrix(r->transform());
+        items.push_back({r, world, r->worldBounds(world), r->gameObject().layer()});
+    }
+    cameras.assign(engine::Camera::all().begin(), engine::Camera::all().end());
+    std::sort(cameras.begin(), cameras.end(), [](const engine::Camera* a, const engine::Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->instanceId() < b->instanceId();
+    });
+}
+
+void ForwardRenderer::render() {
+    if (!shadersReady) return;
+    ++frameNumber;
+    frameStats = {};
+    const int screenW = engine::Input::screenWidth(), screenH = engine::Input::screenHeight();
+    const engine::RenderSettings& settings = engine::RenderSettings::current();
+    collect();
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screenW, screenH);
+    glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (engine::Camera* camera : cameras)
+        drawCamera(*camera, settings, screenW, screenH);
+    frameStats.cameras = static_cast<int>(cameras.size());
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, screenW, screenH);
+    uiPass.draw(screenW, screenH);
+    if (frameNumber % 300 == 0) releaseUnusedMeshes();
+}
+
+void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW,
+                                 int screenH) {
+    const glm::ivec4 px = camera.pixelRect(screenW, screenH);
+    if (px.z <= 0 || px.w <= 0) return;
+    glViewport(px.x, px.y, px.z, px.w);
+    glScissor(px.x, px.y, px.z, px.w);
+    glEnable(GL_SCISSOR_TEST);
+
+    glm::vec3 cameraPos;
+    glm::quat cameraRot;
+    engine::RenderPose::worldPose(camera.transform(), cameraPos, cameraRot);
+    const glm::mat4 view =
+        glm::inverse(glm::translate(glm::mat4(1.0f), cameraPos) * glm::mat4_cast(cameraRot));
+    const glm::mat4 proj = camera.projectionMatrix(static_cast<float>(px.z) / static_cast<float>(px.w));
+    const glm::mat4 viewProj = proj * view;
+
+    glm::vec3 toSun = -glm::normalize(settings.sunDirection);
+    glm::vec3 sunColor = settings.sunColor * settings.sunIntensity;
+    if (const engine::Light* light = engine::Light::main()) {
+        toSun = -glm::normalize(light->direction());
+        sunColor = light->color * light->intensity;
+    }
+
+    switch (camera.clearFlags) {
+        case engine::CameraClearFlags::Sky:
+            // The sky is drawn after the meshes, where they left the far depth.
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::SolidColor:
+            glDepthMask(GL_TRUE);
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::DepthOnly:
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case engine::CameraClearFlags::Nothing:
+            break;
+    }
+
+    const engine::Frustum frustum = engine::Frustum::fromViewProjection(viewProj);
+    const float fogStart = settings.fog ? settings.fogStart : 1e9f;
+    const float fogScale = settings.fog ? 1.0f / std::max(1e-3f, settings.fogEnd - settings.fogStart) : 0.0f;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // faces wind clockwise seen from outside (left-handed world)
+    glDisable(GL_BLEND);
+
+    meshProgram.use();
+    glUniformMatrix4fv(mesh.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    setVec3(mesh.toSun, toSun);
+    setVec3(mesh.sunColor, sunColor);
+    setVec3(mesh.ambientSky, settings.ambientSkyColor);
+    setVec3(mesh.ambientGround, settings.ambientGroundColor);
+    setVec3(mesh.cameraPos, cameraPos);
+    setVec3(mesh.fogColor, settings.fogColor);
+    glUniform2f(mesh.fogRange, fogStart, fogScale);
+
+    // Near objects first, so the far ones behind them are rejected before shading.
+    visible.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if ((camera.cullingMask & (1u << (static_cast<unsigned>(item.layer) & 31u))) == 0) continue;
+        if (!frustum.intersects(item.bounds)) {
+            ++frameStats.culled;
+            continue;
+        }
+        const glm::vec3 nearest = glm::clamp(cameraPos, item.bounds.min, item.bounds.max);
+        visible.push_back({glm::dot(nearest - cameraPos, nearest - cameraPos), static_cast<uint32_t>(i)});
+    }
+    std::sort(visible.begin(), visible.end(),
+              [](const VisibleItem& a, const VisibleItem& b) { return a.distance < b.distance; });
+    for (const VisibleItem& v : visible) {
+        const DrawItem& item = items[v.index];
+        const engine::MeshFilter* filter = item.renderer->meshFilter();
+        GpuMesh* g = gpuMesh(filter->mesh);
+        if (!g || g->indexCount == 0) continue;
+        const engine::Material& material = item.renderer->material;
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
+        glUniformMatrix4fv(mesh.model, 1, GL_FALSE, glm::value_ptr(item.world));
+        glUniformMatrix3fv(mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(mesh.tint, material.color.r, material.color.g, material.color.b, material.color.a);
+        setVec3(mesh.emissive, material.emissive);
+        glUniform1f(mesh.unlit, material.unlit ? 1.0f : 0.0f);
+        // A mirroring scale turns the winding over.
+        const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
+        if (mirrored) glFrontFace(GL_CCW);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        if (mirrored) glFrontFace(GL_CW);
+        ++frameStats.drawn;
+    }
+    glBindVertexArray(0);
+
+    if (camera.clearFlags == engine::CameraClearFlags::Sky) drawSky(viewProj, cameraPos, settings, toSun, sunColor);
+    drawShadows(viewProj, cameraPos, settings);
+    drawParticles(viewProj, cameraPos, view, settings, camera.cullingMask);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void ForwardRenderer::drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                              const engine::RenderSettings& s, const glm::vec3& toSun,
+                              const glm::vec3& sunColor) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    skyProgram.use();
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(sky.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
+    setVec3(sky.cameraPos, cameraPos);
+    setVec3(sky.top, s.skyTopColor);
+    setVec3(sky.horizon, s.skyHorizonColor);
+    setVec3(sky.fogColor, s.fogColor);
+    setVec3(sky.toSun, toSun);
+    setVec3(sky.sunColor, glm::min(sunColor, glm::vec3(1.0f)));
+    glUniform1f(sky.sunDisc, s.sunDisc ? 1.0f : 0.0f);
+    glUniform1f(sky.night, s.isNight ? 1.0f : 0.0f);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
+
+void ForwardRenderer::pushQuad(const glm::vec3& c, const glm::vec3& a, const glm::vec3& b,
+                               const glm::vec4& color) {
+    const glm::vec3 p00 = c - a - b, p10 = c + a - b, p11 = c + a + b, p01 = c - a + b;
+    auto v = [&](const glm::vec3& p, float u, float w) {
+        fxVertices.push_back({{p.x, p.y, p.z}, {u, w}, {color.r, color.g, color.b, color.a}});
+    };
+    v(p00, -1, -1);
+    v(p10, 1, -1);
+    v(p11, 1, 1);
+    v(p00, -1, -1);
+    v(p11, 1, 1);
+    v(p01, -1, 1);
+}
+
+void ForwardRenderer::streamFx(GLsizei vertexCount) {
+    if (vertexCount == 0) return;
+    glBindVertexArray(fxVao);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
+    const size_t bytes = fxVertices.size() * sizeof(FxVertex);
+    if (fxVertices.size() > fxCapacity) {
+        fxCapacity = std::max(fxVertices.size(), fxCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity * sizeof(FxVertex)), nullptr,
+                     GL_STREAM_DRAW);
+    } else {
+        // Orphan the old storage so the driver need not wait for the last draw.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity * sizeof(FxVertex)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), fxVertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, vertexCount);
+    glBindVertexArray(0);
+}
+
+void ForwardRenderer::drawShadows(const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                                  const engine::RenderSettings& s) {
+    auto addBlob = [&](const engine::Transform& t, glm::vec2 size, const glm::vec4& color, float ground,
+                       float fade) {
+        glm::vec3 position;
+        glm::quat rotation;
+        engine::RenderPose::worldPose(t, position, rotation);
+        const float height = std::max(0.0f, position.y - ground);
+        const float strength = color.a * std::clamp(1.0f - height / std::max(fade, 1e-3f), 0.0f, 1.0f);
+        if (strength <= 0.01f) return;
+        // Turn with the object's heading only.
+        glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+        forward.y = 0.0f;
+        if (glm::length(forward) < 1e-4f) forward = {0, 0, 1};
+        forward = glm::normalize(forward);
+        const glm::vec3 right{forward.z, 0.0f, -forward.x};
+        pushQuad({position.x, ground + 0.04f, position.z}, right * (size.x * 0.5f), forward * (size.y * 0.5f),
+                 {color.r, color.g, color.b, strength});
+        ++frameStats.shadows;
+    };
+    bool first = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool additive = pass == 1;
+        fxVertices.clear();
+        for (const engine::BlobShadow* b : engine::BlobShadow::all())
+            if (b->additive == additive)
+                addBlob(b->transform(), b->size, glm::vec4(b->color, b->opacity), b->groundHeight,
+                        b->fadeHeight);
+        if (!additive)
+            for (const DrawItem& item : items)
+                if (item.renderer->castShadow && item.renderer->shadowSize.x > 0.0f)
+                    addBlob(item.renderer->transform(), item.renderer->shadowSize, {0.0f, 0.0f, 0.0f, 0.45f},
+                            0.0f, 6.0f);
+        if (fxVertices.empty()) continue;
+        if (first) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            fxProgram.use();
+            glUniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            setVec3(fx.cameraPos, cameraPos);
+            setVec3(fx.fogColor, s.fogColor);
+            glUniform2f(fx.fogRange, s.fog ? s.fogStart : 1e9f,
+                        s.fog ? 1.0f / std::max(1e-3f, s.fogEnd - s.fogStart) : 0.0f);
+            glUniform1f(fx.softEdge, 0.3f);
+            first = false;
+        }
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        streamFx(static_cast<GLsizei>(fxVertices.size()));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void ForwardRenderer::drawParticles(const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                                    const glm::mat4& view, const engine::RenderSettings& s,
+                                    uint32_t cullingMask) {
+    // Camera-facing quads: the camera's right and up axes in world space.
+    const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+    const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+    bool first = true;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool additive = pass == 1;
+        fxVertices.clear();
+        for (const engine::ParticleSystem* system : engine::ParticleSystem::all()) {
+            if (system->additive != additive || system->particleCount() == 0) continue;
+            if ((cullingMask & (1u << (static_cast<unsigned>(system->gameObject().layer()) & 31u))) == 0)
+                continue;
+            for (const engine::Particle& p : system->particles()) {
+                const float half = system->sizeAt(p) * 0.5f;
+                pushQuad(p.position, right * half, up * half, system->colorAt(p));
+                ++frameStats.particles;
+            }
+        }
+        if (fxVertices.empty()) continue;
+        if (first) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            fxProgram.use();
+            glUniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            setVec3(fx.cameraPos, cameraPos);
+            setVec3(fx.fogColor, s.fogColor);
+            glUniform2f(fx.fogRange, s.fog ? s.fogStart : 1e9f,
+                        s.fog ? 1.0f / std::max(1e-3f, s.fogEnd - s.fogStart) : 0.0f);
+            glUniform1f(fx.softEdge, 0.2f);
+            first = false;
+        }
+        glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        streamFx(static_cast<GLsizei>(fxVertices.size()));
+    }
+}
+
+}  // namespace frontend

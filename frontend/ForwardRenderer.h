@@ -1,0 +1,116 @@
+// Draws the scene each frame after lateUpdate: for every enabled camera (in depth order) the
+// sky, the lit vertex-coloured meshes at their render poses with distance fog, the blob
+// shadows and the particles; then the UI on top. Meshes live in GPU buffers uploaded once and
+// again only when their version changes; per-frame work reuses its buffers.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/SceneSystem.h"
+#include "engine/render/Bounds.h"
+#include "frontend/GlProgram.h"
+#include "frontend/UiRenderer.h"
+
+namespace engine {
+class Scene;
+class Camera;
+class Mesh;
+class MeshRenderer;
+struct RenderSettings;
+}  // namespace engine
+
+namespace frontend {
+
+struct RenderStats {
+    int drawn = 0;      // mesh draws this frame, all cameras
+    int culled = 0;     // renderers outside a camera's view
+    int shadows = 0;    // blob shadows drawn
+    int particles = 0;  // particle quads drawn
+    int cameras = 0;
+};
+
+class ForwardRenderer final : public engine::SceneSystem {
+public:
+    // Needs a current OpenGL 3.3 context. Sizes come from engine::Input's screen size.
+    explicit ForwardRenderer(engine::Scene& scene);
+    ~ForwardRenderer() override;
+    ForwardRenderer(const ForwardRenderer&) = delete;
+    ForwardRenderer& operator=(const ForwardRenderer&) = delete;
+
+    bool ready() const { return shadersReady; }
+    void render() override;
+    const RenderStats& stats() const { return frameStats; }
+    UiRenderer& ui() { return uiPass; }
+    size_t meshesOnGpu() const { return gpuMeshes.size(); }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei indexCount = 0;
+        uint32_t version = 0;
+        std::weak_ptr<engine::Mesh> owner;
+    };
+    struct DrawItem {
+        engine::MeshRenderer* renderer;
+        glm::mat4 world;
+        engine::Bounds bounds;
+        int layer;
+    };
+    struct VisibleItem {
+        float distance;  // squared, camera to the nearest point of the box
+        uint32_t index;  // into items
+    };
+    struct FxVertex {
+        float position[3];
+        float uv[2];
+        float color[4];
+    };
+
+    GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
+    void releaseUnusedMeshes();
+    void collect();
+    void drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW, int screenH);
+    void drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                 const engine::RenderSettings& settings, const glm::vec3& toSun, const glm::vec3& sunColor);
+    void drawShadows(const glm::mat4& viewProj, const glm::vec3& cameraPos, const engine::RenderSettings& s);
+    void drawParticles(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::mat4& view,
+                       const engine::RenderSettings& s, uint32_t cullingMask);
+    void streamFx(GLsizei vertexCount);
+    void pushQuad(const glm::vec3& center, const glm::vec3& axisA, const glm::vec3& axisB,
+                  const glm::vec4& color);
+
+    GlProgram meshProgram, skyProgram, fxProgram;
+    bool shadersReady = false;
+    GLuint emptyVao = 0;
+    GLuint fxVao = 0, fxVbo = 0;
+    size_t fxCapacity = 0;  // vertices the fx buffer holds
+    std::unordered_map<int, GpuMesh> gpuMeshes;
+    std::vector<DrawItem> items;           // this frame's renderers with their poses
+    std::vector<VisibleItem> visible;  // one camera's items in view, nearest first
+    std::vector<engine::Camera*> cameras;  // sorted by depth
+    std::vector<FxVertex> fxVertices;      // shadows and particles of one batch
+    std::vector<float> uploadScratch;      // interleaved vertices of one mesh upload
+    RenderStats frameStats;
+    int frameNumber = 0;
+    UiRenderer uiPass;
+
+    // Uniform locations.
+    struct {
+        GLint viewProj, model, normalMatrix, tint, emissive, unlit, toSun, sunColor, ambientSky,
+            ambientGround, cameraPos, fogColor, fogRange;
+    } mesh{};
+    struct {
+        GLint invViewProj, cameraPos, top, horizon, fogColor, toSun, sunColor, sunDisc, night;
+    } sky{};
+    struct {
+        GLint viewProj, cameraPos, fogColor, fogRange, softEdge;
+    } fx{};
+};
+
+}  // namespace frontend

@@ -1,0 +1,37 @@
+#include "frontend/GameSession.h"
+
+#include "engine/app/AppPaths.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/NativeServicesSystem.h"
+#include "game/platform/Bridge.h"
+
+namespace frontend {
+
+GameSession::GameSession(const engine::Clock& clock) : scenePtr(std::make_unique<engine::Scene>(clock)) {}
+
+GameSession::~GameSession() {
+    scenePtr.reset();  // the scene's components may still flush progress or talk to the bridge
+    Quindar::Bridge::setNativeServices(nullptr);
+    store.flush();
+    engine::KeyValueStore::setInstance(nullptr);
+}
+
+std::optional<std::string> GameSession::start(const SessionOptions& options) {
+    const auto progressFile = engine::AppPaths::dataDir() / "progress.db";
+    store.open(progressFile.string());
+    engine::KeyValueStore::setInstance(&store);
+    Quindar::Bridge::setNativeServices(&nativeServices);
+
+    engine::Scene& scene = *scenePtr;
+    scene.addSystem<engine::NativeServicesSystem>(scene, nativeServices);
+    scene.addSystem<engine::InputSystem>(scene);
+    scene.getOrAddSystem<engine::PhysicsWorld>();
+
+    content::RaceSceneOptions raceOptions;
+    raceOptions.sceneFile = options.sceneFile;
+    raceOptions.seedFromClock = options.seedFromClock;
+    return content::RaceScene::build(scene, raceOptions, raceScene);
+}
+
+}  // namespace frontend

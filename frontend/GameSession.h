@@ -1,0 +1,45 @@
+// One run of the game, shared by the window and the headless mode: saved progress opened from
+// the data folder, the desktop platform services, the scene with its systems and the race scene
+// built from data/. The frontend supplies the clock and pumps the frames.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/RaceScene.h"
+#include "engine/Engine.h"
+#include "engine/platform/DesktopNativeServices.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace frontend {
+
+struct SessionOptions {
+    std::filesystem::path sceneFile;
+    bool seedFromClock = true;  // false: engine::Random is seeded by the caller
+};
+
+class GameSession {
+public:
+    explicit GameSession(const engine::Clock& clock);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+    ~GameSession();
+
+    // Opens saved progress in AppPaths::dataDir() and builds the scene; the refusal otherwise.
+    std::optional<std::string> start(const SessionOptions& options);
+    void runFrame() { scenePtr->runFrame(); }
+
+    engine::Scene& scene() { return *scenePtr; }
+    content::RaceScene& race() { return raceScene; }
+    engine::DesktopNativeServices& services() { return nativeServices; }
+
+private:
+    engine::DesktopNativeServices nativeServices;
+    engine::KeyValueStore store;
+    std::unique_ptr<engine::Scene> scenePtr;
+    content::RaceScene raceScene;
+};
+
+}  // namespace frontend

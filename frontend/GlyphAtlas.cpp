@@ -1,0 +1,153 @@
+#include "frontend/GlyphAtlas.h"
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <array>
+
+namespace frontend {
+namespace {
+
+constexpr int firstAscii = 32, asciiCount = 95;   // space to tilde
+constexpr int firstLatin = 160, latinCount = 96;  // no-break space to y with diaeresis
+
+int glyphIndex(uint32_t cp) {
+    if (cp >= static_cast<uint32_t>(firstAscii) && cp < static_cast<uint32_t>(firstAscii + asciiCount))
+        return static_cast<int>(cp) - firstAscii;
+    if (cp >= static_cast<uint32_t>(firstLatin) && cp < static_cast<uint32_t>(firstLatin + latinCount))
+        return asciiCount + static_cast<int>(cp) - firstLatin;
+    return '?' - firstAscii;  // not in the atlas
+}
+
+}  // namespace
+
+struct GlyphAtlas::Impl {
+    stbtt_fontinfo info{};
+    float scale = 1.0f;
+    std::array<stbtt_packedchar, asciiCount + latinCount> chars{};
+};
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+uint32_t nextCodepoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t b0 = byte(i);
+    int extra = 0;
+    uint32_t cp = 0;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1Fu;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0Fu;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07u;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + static_cast<size_t>(extra) >= text.size()) {  // cut short
+        i = text.size();
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        const uint8_t b = byte(i + static_cast<size_t>(k));
+        if ((b & 0xC0) != 0x80) {
+            i += static_cast<size_t>(k);
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, int pixelHeight) {
+    if (font.empty() || pixelHeight <= 0) return nullptr;
+    std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());
+    atlas->impl = std::make_unique<Impl>();
+    Impl& impl = *atlas->impl;
+    const int offset = stbtt_GetFontOffsetForIndex(font.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl.info, font.data(), offset)) return nullptr;
+    impl.scale = stbtt_ScaleForPixelHeight(&impl.info, static_cast<float>(pixelHeight));
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&impl.info, &ascent, &descent, &gap);
+    atlas->size = pixelHeight;
+    atlas->ascentPx = static_cast<float>(ascent) * impl.scale;
+    atlas->descentPx = static_cast<float>(descent) * impl.scale;
+    atlas->lineGapPx = static_cast<float>(gap) * impl.scale;
+
+    // Small text gets horizontal oversampling for sharper edges; the bitmap grows until it fits.
+    const unsigned oversample = pixelHeight < 40 ? 2 : 1;
+    for (int side = 256; side <= 4096; side *= 2) {
+        atlas->bitmapW = atlas->bitmapH = side;
+        atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        stbtt_pack_context pack;
+        if (!stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr)) return nullptr;
+        stbtt_PackSetOversampling(&pack, oversample, 1);
+        const auto h = static_cast<float>(pixelHeight);
+        const bool ok =
+            stbtt_PackFontRange(&pack, font.data(), 0, h, firstAscii, asciiCount, impl.chars.data()) &&
+            stbtt_PackFontRange(&pack, font.data(), 0, h, firstLatin, latinCount,
+                                impl.chars.data() + asciiCount);
+        stbtt_PackEnd(&pack);
+        if (ok) return atlas;
+    }
+    return nullptr;
+}
+
+float GlyphAtlas::advance(uint32_t previous, uint32_t cp) const {
+    const float kern = previous ? static_cast<float>(stbtt_GetCodepointKernAdvance(
+                                      &impl->info, static_cast<int>(previous), static_cast<int>(cp))) *
+                                      impl->scale
+                                : 0.0f;
+    return kern;
+}
+
+float GlyphAtlas::measure(std::string_view text) const {
+    float widest = 0.0f, x = 0.0f;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = nextCodepoint(text, i);
+        if (cp == '\n') {
+            widest = std::max(widest, x);
+            x = 0.0f;
+            previous = 0;
+            continue;
+        }
+        x += advance(previous, cp) + impl->chars[static_cast<size_t>(glyphIndex(cp))].xadvance;
+        previous = cp;
+    }
+    return std::max(widest, x);
+}
+
+int GlyphAtlas::lineCount(std::string_view text) const {
+    return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+float GlyphAtlas::layoutLine(std::string_view text, float x, float baseline,
+                             std::vector<GlyphQuad>& out) const {
+    uint32_t previous = 0;
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t cp = nextCodepoint(text, i);
+        if (cp == '\n') break;
+        x += advance(previous, cp);
+        float penX = x, penY = 0.0f;
+        stbtt_aligned_quad q;
+        stbtt_GetPackedQuad(impl->chars.data(), bitmapW, bitmapH, glyphIndex(cp), &penX, &penY, &q, 0);
+        // stb's y grows downward from the baseline; ours grows upward.
+        if (q.x1 > q.x0)
+            out.push_back({q.x0, baseline - q.y1, q.x1, baseline - q.y0, q.s0, q.t1, q.s1, q.t0});
+        x = penX;
+        previous = cp;
+    }
+    return x;
+}
+
+}  // namespace frontend

@@ -1,0 +1,55 @@
+// The glyphs of one font at one pixel size, baked once into a single-channel bitmap with
+// stb_truetype, with the metrics to measure and lay out text (Latin-1: ASCII and accents).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace frontend {
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // pixels, Y up: (x0, y0) is the lower-left corner
+    float s0, t0, s1, t1;  // atlas coordinates of the lower-left and upper-right corners
+};
+
+class GlyphAtlas {
+public:
+    // `font` must outlive the atlas (the kerning table is read from it). Null when baking fails.
+    static std::unique_ptr<GlyphAtlas> bake(const std::vector<uint8_t>& font, int pixelHeight);
+    ~GlyphAtlas();
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    int pixelHeight() const { return size; }
+    float ascent() const { return ascentPx; }    // above the baseline
+    float descent() const { return descentPx; }  // below the baseline, negative
+    float lineHeight() const { return ascentPx - descentPx + lineGapPx; }
+    int width() const { return bitmapW; }
+    int height() const { return bitmapH; }
+    const std::vector<uint8_t>& bitmap() const { return pixels; }  // row 0 first
+
+    // Width of the widest line (lines split at '\n'), in pixels.
+    float measure(std::string_view utf8) const;
+    int lineCount(std::string_view utf8) const;
+    // Lays out one line with its pen starting at x on the baseline; returns the pen's end.
+    float layoutLine(std::string_view utf8, float x, float baseline, std::vector<GlyphQuad>& out) const;
+
+private:
+    GlyphAtlas() = default;
+    struct Impl;
+    float advance(uint32_t previous, uint32_t codepoint) const;
+
+    std::unique_ptr<Impl> impl;
+    int size = 0;
+    float ascentPx = 0, descentPx = 0, lineGapPx = 0;
+    int bitmapW = 0, bitmapH = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Decodes the next UTF-8 code point of `text` at `index` and moves `index` past it; invalid
+// bytes read as U+FFFD.
+uint32_t nextCodepoint(std::string_view text, size_t& index);
+
+}  // namespace frontend

@@ -1,0 +1,315 @@
+#include "frontend/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+
+namespace frontend {
+namespace {
+
+constexpr const char* uiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in float aKind;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+out float vKind;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    vKind = aKind;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* uiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in float vKind;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vColor * (vKind > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    if (vShape.z > 0.0) {
+        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vShape.w >= 0.0) {
+        float angle = atan(vLocal.x, vLocal.y);
+        float turned = (angle < 0.0 ? angle + 6.2831853 : angle) / 6.2831853;
+        if (turned > vShape.w) discard;
+    }
+    if (c.a <= 0.003) discard;
+    fragColor = c;
+}
+)";
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    for (auto& [atlas, id] : glyphTextures)
+        glDeleteTextures(1, &id);
+    for (auto& [key, t] : spriteTextures)
+        glDeleteTextures(1, &t.id);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+bool UiRenderer::initialize() {
+    ready = program.build("ui", uiVertex, uiFragment);
+    if (!ready) return false;
+    screenLocation = program.uniform("uScreen");
+    program.use();
+    glUniform1i(program.uniform("uTexture"), 0);
+
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    auto attribute = [&](GLuint index, GLint count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(Vertex, position));
+    attribute(1, 2, offsetof(Vertex, uv));
+    attribute(2, 4, offsetof(Vertex, color));
+    attribute(3, 2, offsetof(Vertex, local));
+    attribute(4, 4, offsetof(Vertex, shape));
+    attribute(5, 1, offsetof(Vertex, kind));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    regular = Font::load(Font::regularPath());
+    bold = Font::load(Font::boldPath());
+    if (!bold && regular) engine::log().warn("Bold labels use the regular font");
+    vertices.reserve(6 * 512);
+    return true;
+}
+
+GLuint UiRenderer::glyphTexture(const GlyphAtlas& atlas) {
+    if (auto it = glyphTextures.find(&atlas); it != glyphTextures.end()) return it->second;
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas.bitmap().data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glyphTextures.emplace(&atlas, id);
+    return id;
+}
+
+GLuint UiRenderer::spriteTexture(const std::shared_ptr<engine::Texture2D>& texture) {
+    auto [it, inserted] = spriteTextures.try_emplace(texture->id());
+    GpuTexture& g = it->second;
+    if (!inserted && g.version == texture->version()) return g.id;
+    if (inserted) {
+        glGenTextures(1, &g.id);
+        g.owner = texture;
+    }
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    const GLint filter = texture->filterLinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.version = texture->version();
+    return g.id;
+}
+
+void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
+                         float t1, const float color[4], float cx, float cy, const float shape[4],
+                         float kind) {
+    if (batches.empty() || batches.back().texture != texture)
+        batches.push_back({texture, static_cast<GLint>(vertices.size()), 0});
+    auto v = [&](float x, float y, float s, float t) {
+        vertices.push_back({{x, y},
+                            {s, t},
+                            {color[0], color[1], color[2], color[3]},
+                            {x - cx, y - cy},
+                            {shape[0], shape[1], shape[2], shape[3]},
+                            kind});
+    };
+    v(x0, y0, s0, t0);
+    v(x1, y0, s1, t0);
+    v(x1, y1, s1, t1);
+    v(x0, y0, s0, t0);
+    v(x1, y1, s1, t1);
+    v(x0, y1, s0, t1);
+    batches.back().count += 6;
+    ++quadCount;
+}
+
+void UiRenderer::addSprite(const engine::UISprite& sprite, const engine::UIRect& px, float scale) {
+    const glm::vec4 c = sprite.finalColor();
+    if (c.a <= 0.0f || px.width <= 0.0f || px.height <= 0.0f) return;
+    const float color[4] = {c.r, c.g, c.b, c.a};
+    const float fill = std::clamp(sprite.fillAmount, 0.0f, 1.0f);
+    if (sprite.fillDirection != engine::FillDirection::None && fill <= 0.0f) return;
+    const float radius = std::min(sprite.cornerRadius * scale, std::min(px.width, px.height) * 0.5f);
+    const float shape[4] = {px.width * 0.5f, px.height * 0.5f, radius,
+                            sprite.fillDirection == engine::FillDirection::Radial ? fill : -1.0f};
+    const GLuint texture = sprite.texture ? spriteTexture(sprite.texture) : whiteTexture;
+    float x0 = px.left(), x1 = px.right(), y0 = px.bottom(), y1 = px.top();
+    float s0 = sprite.uvRect.x, t0 = sprite.uvRect.y;
+    float s1 = sprite.uvRect.x + sprite.uvRect.z, t1 = sprite.uvRect.y + sprite.uvRect.w;
+    // Linear fills cut the quad and its texture region together.
+    if (sprite.fillDirection == engine::FillDirection::Horizontal) {
+        if (sprite.invertFill) {
+            x0 = x1 - px.width * fill;
+            s0 = s1 - (s1 - s0) * fill;
+        } else {
+            x1 = x0 + px.width * fill;
+            s1 = s0 + (s1 - s0) * fill;
+        }
+    } else if (sprite.fillDirection == engine::FillDirection::Vertical) {
+        if (sprite.invertFill) {
+            y0 = y1 - px.height * fill;
+            t0 = t1 - (t1 - t0) * fill;
+        } else {
+            y1 = y0 + px.height * fill;
+            t1 = t0 + (t1 - t0) * fill;
+        }
+    }
+    const glm::vec2 center = px.center();
+    addQuad(texture, x0, y0, x1, y1, s0, t0, s1, t1, color, center.x, center.y, shape, 0.0f);
+}
+
+void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px, float scale) {
+    if (label.text.empty()) return;
+    Font* font = label.bold && bold ? bold.get() : regular.get();
+    if (!font) return;
+    const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale()));
+    const GlyphAtlas* atlas = font->atlas(pixelSize);
+    if (!atlas) return;
+    const GLuint texture = glyphTexture(*atlas);
+    const glm::vec4 c = label.finalColor();
+    if (c.a <= 0.0f) return;
+
+    const std::string_view text = label.text;
+    const float lineHeight = atlas->lineHeight();
+    const int lines = atlas->lineCount(text);
+    const float blockHeight = lineHeight * static_cast<float>(lines);
+    const float firstBaseline = px.center().y + blockHeight * 0.5f - atlas->ascent();
+
+    glyphScratch.clear();
+    size_t start = 0;
+    for (int line = 0; line < lines; ++line) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view one = text.substr(start, end - start);
+        const float width = atlas->measure(one);
+        float x = px.left();
+        if (label.alignment == engine::TextAlignment::Center) x = px.center().x - width * 0.5f;
+        if (label.alignment == engine::TextAlignment::Right) x = px.right() - width;
+        atlas->layoutLine(one, std::round(x),
+                          std::round(firstBaseline - lineHeight * static_cast<float>(line)), glyphScratch);
+        start = end + 1;
+    }
+
+    const float noShape[4] = {0.0f, 0.0f, 0.0f, -1.0f};
+    auto emit = [&](float dx, float dy, const float* color) {
+        for (const GlyphQuad& q : glyphScratch)
+            addQuad(texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.s0, q.t0, q.s1, q.t1, color, 0.0f,
+                    0.0f, noShape, 1.0f);
+    };
+    const float effect[4] = {label.effectColor.r, label.effectColor.g, label.effectColor.b,
+                             label.effectColor.a * c.a};
+    const float ex = label.effectDistance.x * scale, ey = label.effectDistance.y * scale;
+    if (label.effect == engine::TextEffect::Shadow) emit(ex, ey, effect);
+    if (label.effect == engine::TextEffect::Outline) {
+        emit(ex, ey, effect);
+        emit(-ex, ey, effect);
+        emit(ex, -ey, effect);
+        emit(-ex, -ey, effect);
+    }
+    const float color[4] = {c.r, c.g, c.b, c.a};
+    emit(0.0f, 0.0f, color);
+}
+
+void UiRenderer::draw(int screenWidth, int screenHeight) {
+    quadCount = 0;
+    if (!ready) return;
+    order.clear();
+    for (const engine::UIWidget* w : engine::UIWidget::all())
+        if (w->kind() != engine::UIWidgetKind::Container) order.push_back(w);
+    if (order.empty()) return;
+    // Depth first, then the order widgets were made in, so equal depths never flicker.
+    std::sort(order.begin(), order.end(), [](const engine::UIWidget* a, const engine::UIWidget* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->instanceId() < b->instanceId();
+    });
+
+    vertices.clear();
+    batches.clear();
+    for (const engine::UIWidget* w : order) {
+        const engine::UIRoot* root = w->root();
+        if (!root) continue;
+        const float scale = root->pixelScale(screenHeight);
+        const engine::UIRect r = w->rect(screenWidth, screenHeight);
+        const engine::UIRect px{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+        if (w->kind() == engine::UIWidgetKind::Sprite)
+            addSprite(static_cast<const engine::UISprite&>(*w), px, scale);
+        else
+            addLabel(static_cast<const engine::UILabel&>(*w), px, scale);
+    }
+    if (vertices.empty()) return;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    program.use();
+    glUniform2f(screenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (vertices.size() > capacity) capacity = std::max(vertices.size(), capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                    vertices.data());
+    for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace frontend

@@ -1,0 +1,81 @@
+// The 2D pass: draws the UI widgets (sprites and labels) over the 3D picture in depth order,
+// in screen pixels scaled from each root's virtual height. Text comes from DejaVu Sans glyph
+// atlases, one per pixel size; quads are batched by texture into one reused vertex buffer.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "frontend/Font.h"
+#include "frontend/GlProgram.h"
+
+namespace engine {
+class UIWidget;
+class UISprite;
+class UILabel;
+class Texture2D;
+struct UIRect;
+}  // namespace engine
+
+namespace frontend {
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Needs a current GL context; loads the fonts. False when the shaders fail.
+    bool initialize();
+    void draw(int screenWidth, int screenHeight);
+    int quadsLastFrame() const { return quadCount; }
+
+private:
+    struct Vertex {
+        float position[2];
+        float uv[2];
+        float color[4];
+        float local[2];  // pixels from the rect's centre
+        float shape[4];  // half width, half height, corner radius, radial fill (-1: none)
+        float kind;      // 0: colour texture, 1: glyph coverage
+    };
+    struct Batch {
+        GLuint texture;
+        GLint first;
+        GLsizei count;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        uint32_t version = 0;
+        std::weak_ptr<engine::Texture2D> owner;
+    };
+
+    void addSprite(const engine::UISprite& sprite, const engine::UIRect& pixels, float scale);
+    void addLabel(const engine::UILabel& label, const engine::UIRect& pixels, float scale);
+    void addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
+                 float t1, const float color[4], float centerX, float centerY, const float shape[4],
+                 float kind);
+    GLuint glyphTexture(const GlyphAtlas& atlas);
+    GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
+
+    GlProgram program;
+    bool ready = false;
+    GLuint vao = 0, vbo = 0, whiteTexture = 0;
+    size_t capacity = 0;
+    GLint screenLocation = -1;
+    std::unique_ptr<Font> regular, bold;
+    std::unordered_map<const GlyphAtlas*, GLuint> glyphTextures;
+    std::unordered_map<int, GpuTexture> spriteTextures;
+    std::vector<const engine::UIWidget*> order;
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    std::vector<GlyphQuad> glyphScratch;
+    int quadCount = 0;
+};
+
+}  // namespace frontend

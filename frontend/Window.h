@@ -1,0 +1,67 @@
+// The game window on SDL2 with an OpenGL 3.3 core context (through libepoxy). It turns SDL's
+// mouse, touch and key events into the engine's touches and keys: the mouse is finger 0, the
+// arrow keys and A/D tap the left or right half of the screen, so the game's own touch rules
+// decide what they do. Sizes given to the engine are drawable pixels (high-DPI aware).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string title = "Slipstream";
+    int width = 1280;  // window size in screen points
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Null with a reason in `error` when there is no display or no OpenGL 3.3.
+    static std::unique_ptr<Window> create(const WindowOptions& options, std::string& error);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    // Hands the pending SDL events to the engine's input. False once the window was closed.
+    bool pollEvents();
+    void swapBuffers();
+    void toggleFullscreen();
+    void setVsync(bool on);
+
+    int drawableWidth() const { return drawableW; }
+    int drawableHeight() const { return drawableH; }
+    int windowWidth() const { return windowW; }
+    int windowHeight() const { return windowH; }
+    bool closeRequested() const { return closed; }
+    const std::string& glVersion() const { return glVersionText; }
+
+    // Finger id of the keyboard's left and right taps; the mouse is 0, touch screens 1 to 10.
+    static constexpr int leftTapFinger = 100;
+    static constexpr int rightTapFinger = 101;
+
+private:
+    Window() = default;
+    void handle(const SDL_Event& event);
+    void refreshSizes();
+    int fingerFor(int64_t sdlFinger, bool allocate);
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    int drawableW = 0, drawableH = 0;
+    int windowW = 0, windowH = 0;
+    bool closed = false;
+    bool mouseDown = false;
+    std::string glVersionText;
+    std::array<int64_t, 10> touchSlots{};  // SDL finger ids by engine finger id - 1
+    std::array<bool, 10> touchUsed{};
+};
+
+}  // namespace frontend

@@ -1,0 +1,58 @@
+#include "frontend/WindowedRun.h"
+
+#include <fmt/format.h>
+#include <chrono>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "frontend/ForwardRenderer.h"
+#include "frontend/Screenshot.h"
+#include "frontend/Window.h"
+
+namespace frontend {
+namespace {
+
+constexpr int benchWarmupFrames = 20;  // first uploads and glyph bakes stay out of the figures
+
+}  // namespace
+
+RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& options) {
+    RunResult result;
+    if (!scene.system<engine::InputSystem>()) scene.addSystem<engine::InputSystem>(scene);
+    ForwardRenderer* renderer = scene.system<ForwardRenderer>();
+    if (!renderer) renderer = &scene.addSystem<ForwardRenderer>(scene);
+    if (!renderer->ready()) {
+        result.exitCode = 1;
+        return result;
+    }
+    const bool bench = options.benchFrames > 0;
+    const int lastFrame = bench ? benchWarmupFrames + options.benchFrames : options.frames;
+    FrameTimer timer(options.benchFrames);
+    using clock = std::chrono::steady_clock;
+
+    for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
+        const auto began = clock::now();
+        if (!window.pollEvents()) break;
+        if (options.steppedClock) options.steppedClock->advance(1.0 / 60.0);
+        scene.runFrame();
+        result.framesRun = frame + 1;
+        const int w = window.drawableWidth(), h = window.drawableHeight();
+        if (engine::Input::getKeyDown(engine::Key::F12))
+            saveScreenshot(fmt::format("screenshot-{}.png", engine::Time::frameCount()), w, h);
+        const bool last = lastFrame > 0 && frame + 1 == lastFrame;
+        if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
+            result.exitCode = 1;
+        window.swapBuffers();
+        if (bench && frame >= benchWarmupFrames)
+            timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
+        if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
+        if (engine::Application::quitRequested()) break;
+    }
+    if (bench) result.bench = timer.summary();
+    return result;
+}
+
+}  // namespace frontend

@@ -1,0 +1,37 @@
+// The frame loop of a scene in the window: events, one scene frame (the renderer draws in
+// it), optional screenshot, swap. Also the fixed-count and benchmark modes used by checks.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "frontend/FrameTimer.h"
+
+namespace engine {
+class Scene;
+class VirtualClock;
+}  // namespace engine
+
+namespace frontend {
+
+class Window;
+
+struct RunOptions {
+    int frames = 0;            // stop after this many frames; 0: run until the window closes
+    std::string screenshot;    // written after the last of `frames`
+    int benchFrames = 0;       // measure this many frames (after a short warm-up) and stop
+    bool escapeQuits = false;  // the Escape key closes the window (the demo does this)
+    engine::VirtualClock* steppedClock = nullptr;  // advanced by 1/60 s per frame when set
+};
+
+struct RunResult {
+    int exitCode = 0;
+    int framesRun = 0;
+    std::optional<FrameSummary> bench;  // set in benchmark mode
+};
+
+// Adds the input step and the forward renderer to the scene when it has none, then runs.
+// F12 saves "screenshot-<frame>.png" in the working folder.
+RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& options);
+
+}  // namespace frontend

@@ -1,0 +1,95 @@
+#include "frontend/headless/HeadlessRunner.h"
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "frontend/GameSession.h"
+#include "frontend/RaceDirector.h"
+#include "frontend/headless/Bot.h"
+#include "game/core/CoreConfig.h"
+#include "game/persistence/Database.h"
+
+namespace frontend {
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60.0;
+
+// A fresh folder for saved progress, removed when the run ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "slipstream-headless-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+int HeadlessRunner::run() {
+    TemporaryFolder temporary;
+    const std::filesystem::path dataDir = options.dataDir.empty() ? temporary.path : options.dataDir;
+    if (dataDir.empty()) {
+        engine::log().error("Could not make a temporary folder for saved progress");
+        return 1;
+    }
+    engine::AppPaths::setDataDir(dataDir);
+    engine::AppPaths::setCacheDir(dataDir / "cache");
+    engine::Random::seed(options.seed);
+    engine::Input::reset();
+
+    engine::VirtualClock clock;
+    GameSession session(clock);
+    if (auto refused = session.start({options.sceneFile, false})) {
+        engine::log().error("{}", *refused);
+        return 1;
+    }
+    // No tutorial in headless runs yet; dialogs are closed with their second button ("no").
+    Database::SaveTutorialDone(true);
+    session.services().setAutoAnswer(
+        [](const engine::DesktopNativeServices::PendingDialog&) { return engine::DialogButton::Second; });
+
+    engine::Scene& scene = session.scene();
+    auto& director = scene.createObject("RaceDirector").addComponent<RaceDirector>();
+    const int rosterSize = static_cast<int>(CoreConfig::Instance()->players.size());
+    director.racerFor = [rosterSize](int race) { return race % rosterSize; };
+    director.continuesPerRace = options.continues;
+    director.gameplay = session.race().gameplay;
+    director.onRaceFinished = [this](const RaceReport& report) {
+        results.push_back(report);
+        if (options.json) std::printf("%s\n", report.toJson().c_str());
+        std::fflush(stdout);
+    };
+    scene.createObject("Bot").addComponent<Bot>();
+
+    int exitCode = 0;
+    double raceStart = 0.0;
+    int lastFinished = -1;
+    while (director.racesFinished() < options.races) {
+        if (director.racesFinished() != lastFinished) {
+            lastFinished = director.racesFinished();
+            raceStart = engine::Time::state().time;
+        }
+        if (engine::Time::state().time - raceStart > raceTimeLimit) {
+            engine::log().error("Race {} did not reach the score within {} s of game time", lastFinished,
+                                raceTimeLimit);
+            exitCode = 1;
+            break;
+        }
+        clock.advance(frameSeconds);
+        session.runFrame();
+    }
+    return exitCode;
+}
+
+}  // namespace frontend

@@ -1,0 +1,29 @@
+// The headless mode: the same scene on a virtual clock, played by the bot through touches, race
+// after race, with one report per race.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "frontend/headless/HeadlessOptions.h"
+#include "frontend/headless/RaceReport.h"
+
+namespace frontend {
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(HeadlessOptions options) : options(std::move(options)) {}
+
+    // Plays the races; the process exit code (0, or 1 when the data is refused or a race hangs).
+    int run();
+    const std::vector<RaceReport>& reports() const { return results; }
+
+    // Seconds of game time a race may last before the run gives up on it.
+    static constexpr double raceTimeLimit = 3600.0;
+
+private:
+    HeadlessOptions options;
+    std::vector<RaceReport> results;
+};
+
+}  // namespace frontend
