@@ -11,6 +11,7 @@
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/racers/Player.h"
+#include "game/track/ItemSlipsteam.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ void Opponent::init() {
     playerLayer = world.layerFromName("Player");
     opponentLayer = world.layerFromName("Opponent");
     rampLayer = world.layerFromName("Ramp");
+    itemSlipsteam = gameObject().getComponentInChildren<ItemSlipsteam>(true);
     if (GameplayData::GameDirection != ::GameDirection::Static) {
         lightIndicatorLeft = findTaggedBelow(transform(), "IndicatorLeft");
         lightIndicatorRight = findTaggedBelow(transform(), "IndicatorRight");
@@ -135,6 +137,7 @@ void Opponent::StartRunningHandler(void* /*sender*/, SpawnOpponentEventArgs& arg
     randomLaneState = RandomLaneState::None;
     nextRandomLane = nullptr;
     switchIndicatorsOff();
+    if (itemSlipsteam) itemSlipsteam->StartItem();
     lastCollisionTime = 0.0f;
     lastCollisionObj = nullptr;
     wrecked = false;
@@ -185,6 +188,7 @@ void Opponent::fixedUpdate() {
         updateShots();
         avoidFrontDanger();
         updateRandomLane();
+        if (itemSlipsteam) itemSlipsteam->UpdateItem();
         updateTargetSpeed();
         updateKinematics();
     }
@@ -491,17 +495,29 @@ void Opponent::ResumeHandler(void* /*sender*/, EventArgs& /*args*/) {
 
 // The slipstream marker and the shot clock ---------------------------------------------------------
 
-void Opponent::GetItemSlipSteamHandler(void* /*sender*/, GetItemSlipSteamEventArgs& /*args*/) {}
+void Opponent::GetItemSlipSteamHandler(void* /*sender*/, GetItemSlipSteamEventArgs& args) {
+    if (itemSlipsteam && args.EnemyID() == transform().instanceId()) itemSlipsteam->GetItem();
+}
 
-void Opponent::PlayerHitHandler(void* /*sender*/, PlayerHitEventArgs& /*args*/) {}
+void Opponent::PlayerHitHandler(void* /*sender*/, PlayerHitEventArgs& args) {
+    if (itemSlipsteam && args.FrontHit()) itemSlipsteam->UpdateMaterial(false);
+}
 
-void Opponent::PlayerHitEndedHandler(void* /*sender*/, EventArgs& /*args*/) {}
+void Opponent::PlayerHitEndedHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (itemSlipsteam) itemSlipsteam->UpdateMaterial(true);
+}
 
 void Opponent::EnableTurboHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (itemSlipsteam) itemSlipsteam->DisableObj();
     canShoot = false;
 }
 
-void Opponent::DisableTurboHandler(void* /*sender*/, EventArgs& /*args*/) {}
+void Opponent::DisableTurboHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (itemSlipsteam) {
+        itemSlipsteam->EnableObj();
+        itemSlipsteam->UpdateMaterial(true);
+    }
+}
 
 void Opponent::EnableSlipSteamHandler(void* /*sender*/, EventArgs& /*args*/) {
     lastShotTime = GameplayData::RaceTime + delayShotsSlipsteam;

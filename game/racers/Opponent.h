@@ -12,6 +12,8 @@
 #include "game/racers/Character.h"
 #include "game/racers/OpponentSettings.h"
 
+class ItemSlipsteam;
+
 class Opponent : public Character {
 public:
     enum class OpponentBehaviour { Normal = 0, Slow = 1 };
@@ -28,11 +30,12 @@ public:
     float prepareRandomLaneT = 1.2f;  // seconds of indicator before a prepared change starts
     float minDistRandomLane = 80.0f;  // window ahead of the player for obeying a random order
     float maxDistRandomLane = 160.0f;
-    bool canShoot = false;             // this opponent may shoot during this run
-    float lastShotTime = 0.0f;         // race time of the last shot, or the reference for the next
-    float timeBetweenShots = 2.0f;     // seconds
-    float delayShotsSlipsteam = 1.0f;  // seconds added to the next shot when a combo begins
-    float shotChance = 0.5f;           // share of runs in which the opponent may shoot, in tenths
+    ItemSlipsteam* itemSlipsteam = nullptr;  // the slipstream marker among the descendants
+    bool canShoot = false;                   // this opponent may shoot during this run
+    float lastShotTime = 0.0f;               // race time of the last shot, or the reference for the next
+    float timeBetweenShots = 2.0f;           // seconds
+    float delayShotsSlipsteam = 1.0f;        // seconds added to the next shot when a combo begins
+    float shotChance = 0.5f;                 // share of runs in which the opponent may shoot, in tenths
     const glm::vec3 fw{0, 0, 1}, bw{0, 0, -1}, zero{0, 0, 0}, right{1, 0, 0}, left{-1, 0, 0};
     bool initialized = false;                           // one-time lookups done
     engine::GameObject* lightIndicatorLeft = nullptr;   // lamp tagged "IndicatorLeft"

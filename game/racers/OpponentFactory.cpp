@@ -8,6 +8,7 @@
 #include "game/racers/OpponentThing.h"
 #include "game/racers/OpponentVehicle.h"
 #include "game/racers/PlayerFactory.h"
+#include "game/track/ItemSlipsteam.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ engine::GameObject& OpponentFactory::createOpponent(engine::Scene& scene, const 
     child(scene, root, "IndicatorRight", "IndicatorRight", {centre.x + size.x * 0.4f, lampY, back});
     child(scene, root, "Muzzle", "Shot", {centre.x, centre.y, back - 0.5f * settings.shotSize.z - 0.1f});
     child(scene, root, "Shadow", "Shadow", {centre.x, 0.02f, centre.z});
+    // The slipstream marker lies on the road behind the box, where the player rides it.
+    child(scene, root, "ItemSlipsteam", "Untagged", {centre.x, 0.02f, back - 2.0f})
+        .addComponent<ItemSlipsteam>();
 
     // The same body setup as the player's racer: no gravity, on the road plane, upright.
     RacerBodySettings body;

@@ -20,12 +20,14 @@ public:
     OpponentFactory() = delete;
 
     // Root "name" on the "Opponent" layer with the racers' body setup (PlayerFactory::setUpBody:
-    // mass and drag from the settings, no gravity, Y and rotations frozen) and a BoxCollider, and the
-    // Opponent subclass of the category with the settings' tuning. Children: "Model" (the renderer's root for
-    // the mesh), the lamps "IndicatorLeft" and "IndicatorRight" (tagged so, switched off), the muzzle
-    // "Muzzle" (tagged "Shot") and "Shadow" (tagged so). Lamps and muzzle sit at the opponent's -Z end, the
-    // end that faces the player in every direction of play, and they do not turn with the model, so the left
-    // lamp is always on the world's left. The object is active; the pool deactivates it.
+    // mass and drag from the settings, no gravity, Y and rotations frozen), a BoxCollider and the
+    // Opponent subclass of the category with the settings' tuning. Children: "Model" (the root for
+    // the mesh), the lamps "IndicatorLeft" and "IndicatorRight" (tagged so, switched off), the
+    // muzzle "Muzzle" (tagged "Shot"), "Shadow" (tagged so) and "ItemSlipsteam" (the slipstream
+    // marker, 2 units behind the box; the scene adds its mesh and clip). Lamps, muzzle and marker
+    // sit at the -Z end, which faces the player in every direction of play, and do not turn with
+    // the model, so the left lamp is always on the world's left. The object is active; the pool
+    // deactivates it.
     static engine::GameObject& createOpponent(engine::Scene& scene, const OpponentSettings& settings,
                                               ::GameCategory category, Opponent::OpponentBehaviour behaviour,
                                               const std::string& name);

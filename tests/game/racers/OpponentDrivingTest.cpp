@@ -198,3 +198,47 @@ TEST_F(OpponentSpeedTest, InitializeOpponentReachesOnlyEnabledOpponents) {
 
 }  // namespace
 }  // namespace traffic_test
+
+#include "engine/render/Material.h"
+#include "game/track/ItemSlipsteam.h"
+
+namespace traffic_test {
+namespace {
+
+class OpponentMarkerTest : public TrafficFixture {};
+
+TEST_F(OpponentMarkerTest, TheOpponentDrivesItsSlipstreamMarkerFromTheRaceEvents) {
+    engine::GameObject& object = OpponentFactory::createOpponent(
+        *scene, settings, ::GameCategory::Vehicle, Opponent::OpponentBehaviour::Normal, "Marked");
+    Opponent& o = opponentOf(object);
+    ASSERT_NE(o.itemSlipsteam, nullptr);
+    ItemSlipsteam& marker = *o.itemSlipsteam;
+    struct {
+        engine::Material material;
+    } renderer;  // the scene's renderer holds the shared material the marker colours
+    marker.mat = &renderer.material;
+    EventManager::OnSpawnOpponent(Lane::Middle());
+    EXPECT_TRUE(marker.gameObject().activeSelf());
+    EXPECT_EQ(renderer.material.color, marker.enabledColor);
+
+    EventManager::OnPlayerHit(false, true, glm::vec3(0.0f), nullptr);
+    EXPECT_EQ(renderer.material.color, marker.enabledColor) << "a side contact leaves it";
+    EventManager::OnPlayerHit(true, true, glm::vec3(0.0f), nullptr);
+    EXPECT_EQ(renderer.material.color, marker.disabledColor) << "dimmed while the player reels";
+    EventManager::OnPlayerHitEnded();
+    EXPECT_EQ(renderer.material.color, marker.enabledColor);
+
+    EventManager::OnGetItemSlipSteam(o.transform().instanceId() + 1000);
+    EXPECT_FALSE(marker.delayRewindItemSlipsteam) << "another opponent's slipstream";
+    EventManager::OnGetItemSlipSteam(o.transform().instanceId());
+    EXPECT_TRUE(marker.delayRewindItemSlipsteam) << "its own: the taken clip plays";
+
+    EventManager::OnEnableTurbo();
+    EXPECT_FALSE(marker.gameObject().activeSelf());
+    EventManager::OnDisableTurbo();
+    EXPECT_TRUE(marker.gameObject().activeSelf());
+    EXPECT_EQ(renderer.material.color, marker.enabledColor);
+}
+
+}  // namespace
+}  // namespace traffic_test

@@ -55,18 +55,21 @@ public:
     std::vector<Hit> hits;
     std::vector<float> shots;  // race times
     std::vector<engine::GameObject*> shotHits;
+    std::vector<bool> playerHits;  // the head-on flag of each PlayerHit
 
     void onEnable() override {
         EventManager::OpponentExplosion.subscribe(this, &TrafficRecorder::onExplosion);
         EventManager::OpponentHit.subscribe(this, &TrafficRecorder::onHit);
         EventManager::OpponentShot.subscribe(this, &TrafficRecorder::onShot);
         EventManager::ShotHitPlayer.subscribe(this, &TrafficRecorder::onShotHit);
+        EventManager::PlayerHit.subscribe(this, &TrafficRecorder::onPlayerHit);
     }
     void onDisable() override {
         EventManager::OpponentExplosion.unsubscribe(this, &TrafficRecorder::onExplosion);
         EventManager::OpponentHit.unsubscribe(this, &TrafficRecorder::onHit);
         EventManager::OpponentShot.unsubscribe(this, &TrafficRecorder::onShot);
         EventManager::ShotHitPlayer.unsubscribe(this, &TrafficRecorder::onShotHit);
+        EventManager::PlayerHit.unsubscribe(this, &TrafficRecorder::onPlayerHit);
     }
 
 private:
@@ -78,6 +81,7 @@ private:
     }
     void onShot(void*, OpponentShotEventArgs&) { shots.push_back(GameplayData::RaceTime); }
     void onShotHit(void*, ShotHitPlayerEventArgs& a) { shotHits.push_back(a.Shot()); }
+    void onPlayerHit(void*, PlayerHitEventArgs& a) { playerHits.push_back(a.FrontHit()); }
 };
 
 // Holds a body at a set velocity every fixed step: the player's racer driving into the traffic.
