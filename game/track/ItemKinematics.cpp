@@ -1,0 +1,84 @@
+// Item motion modes: running at traffic speed, smooth stop at the time-out, smooth resume.
+#include "game/track/ItemKinematics.h"
+
+#include "game/core/GameplayData.h"
+#include "game/events/EventManager.h"
+
+void ItemKinematics::onEnable() {
+    if (!waitingForSpawnItem) EventManager::SpawnItem.subscribe(this, &ItemKinematics::spawnItemHandler);
+    waitingForSpawnItem = true;
+    EventManager::EndRace.subscribe(this, &ItemKinematics::endRaceHandler);
+    EventManager::RaceTimeOut.subscribe(this, &ItemKinematics::raceTimeOutHandler);
+    EventManager::AbortRaceTimeOut.subscribe(this, &ItemKinematics::abortRaceTimeOutHandler);
+    EventManager::SaveMe.subscribe(this, &ItemKinematics::saveMeHandler);
+}
+
+void ItemKinematics::onDisable() {
+    EventManager::EndRace.unsubscribe(this, &ItemKinematics::endRaceHandler);
+    EventManager::RaceTimeOut.unsubscribe(this, &ItemKinematics::raceTimeOutHandler);
+    EventManager::AbortRaceTimeOut.unsubscribe(this, &ItemKinematics::abortRaceTimeOutHandler);
+    EventManager::SaveMe.unsubscribe(this, &ItemKinematics::saveMeHandler);
+}
+
+void ItemKinematics::onDestroy() {
+    if (waitingForSpawnItem) EventManager::SpawnItem.unsubscribe(this, &ItemKinematics::spawnItemHandler);
+    waitingForSpawnItem = false;
+}
+
+void ItemKinematics::spawnItemHandler(void* /*sender*/, EventArgs& /*args*/) {
+    EventManager::SpawnItem.unsubscribe(this, &ItemKinematics::spawnItemHandler);
+    waitingForSpawnItem = false;
+    speed = GameplayData::SpeedIniTraffic;
+    running = true;
+    smoothStopping = false;
+    smoothResuming = false;
+}
+
+void ItemKinematics::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
+    running = false;
+    smoothStopping = false;
+    smoothResuming = false;
+}
+
+void ItemKinematics::raceTimeOutHandler(void* /*sender*/, EventArgs& /*args*/) {
+    running = false;
+    smoothStopping = true;
+    smoothResuming = false;
+}
+
+void ItemKinematics::abortRaceTimeOutHandler(void* /*sender*/, EventArgs& /*args*/) {
+    smoothResuming = true;
+}
+
+void ItemKinematics::saveMeHandler(void* /*sender*/, EventArgs& /*args*/) {
+    smoothResuming = true;
+}
+
+// The steps of 0.3 are per frame, so the stop takes speed / 0.3 frames whatever the frame rate.
+void ItemKinematics::lateUpdate() {
+    if (GameplayData::GameDirection == GameDirection::Static) return;
+    if (!GameplayData::Playing() || GameplayData::Pause()) return;
+    if (running) {
+        move();
+    } else if (smoothStopping) {
+        speed -= smoothStep;
+        if (speed <= 0.0f) {
+            speed = 0.0f;
+            smoothStopping = false;
+        }
+        move();
+    } else if (smoothResuming) {
+        speed += smoothStep;
+        if (speed >= GameplayData::SpeedIniTraffic) {
+            speed = GameplayData::SpeedIniTraffic;
+            smoothResuming = false;
+            running = true;
+        }
+        move();
+    }
+}
+
+void ItemKinematics::move() {
+    engine::Transform& t = transform();
+    t.setPosition(t.position() + glm::vec3(0.0f, 0.0f, speed * engine::Time::deltaTime()));
+}
