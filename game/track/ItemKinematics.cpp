@@ -55,6 +55,8 @@ void ItemKinematics::saveMeHandler(void* /*sender*/, EventArgs& /*args*/) {
 }
 
 // The steps of 0.3 are per frame, so the stop takes speed / 0.3 frames whatever the frame rate.
+// A sum of float steps misses its target by a hair (30 - 100 x 0.3 is 3e-5, not 0), which would
+// cost a whole extra frame; within restTolerance the target counts as reached.
 void ItemKinematics::lateUpdate() {
     if (GameplayData::GameDirection == GameDirection::Static) return;
     if (!GameplayData::Playing() || GameplayData::Pause()) return;
@@ -62,14 +64,14 @@ void ItemKinematics::lateUpdate() {
         move();
     } else if (smoothStopping) {
         speed -= smoothStep;
-        if (speed <= 0.0f) {
+        if (speed <= restTolerance) {
             speed = 0.0f;
             smoothStopping = false;
         }
         move();
     } else if (smoothResuming) {
         speed += smoothStep;
-        if (speed >= GameplayData::SpeedIniTraffic) {
+        if (speed >= GameplayData::SpeedIniTraffic - restTolerance) {
             speed = GameplayData::SpeedIniTraffic;
             smoothResuming = false;
             running = true;

@@ -7,7 +7,8 @@
 
 class ItemKinematics : public engine::Behaviour {
 public:
-    static constexpr float smoothStep = 0.3f;  // speed change per frame while stopping or resuming
+    static constexpr float smoothStep = 0.3f;      // speed change per frame while stopping or resuming
+    static constexpr float restTolerance = 1e-3f;  // units per second: float drift of the steps
 
     bool running = false;
     bool smoothStopping = false;
