@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/SceneSystem.h"
-#include "engine/render/Bounds.h"
+#include "engine/render/Aabb.h"
 #include "frontend/GlProgram.h"
 #include "frontend/UiRenderer.h"
 
@@ -59,7 +59,7 @@ private:
     struct DrawItem {
         engine::MeshRenderer* renderer;
         glm::mat4 world;
-        engine::Bounds bounds;
+        engine::Aabb bounds;
         int layer;
     };
     struct VisibleItem {

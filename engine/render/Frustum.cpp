@@ -22,7 +22,7 @@ Frustum Frustum::fromViewProjection(const glm::mat4& viewProjection) {
     return f;
 }
 
-bool Frustum::intersects(const Bounds& box) const {
+bool Frustum::intersects(const Aabb& box) const {
     if (box.empty()) return false;
     for (const auto& p : planeList) {
         // The corner farthest along the plane's normal.

@@ -6,7 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/render/Bounds.h"
+#include "engine/render/Aabb.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ public:
     static Frustum fromViewProjection(const glm::mat4& viewProjection);
 
     // False only when the box lies wholly outside one plane (a box near a corner may pass).
-    bool intersects(const Bounds& box) const;
+    bool intersects(const Aabb& box) const;
     bool contains(const glm::vec3& point) const;
 
     // Planes as (normal, distance) with the normal pointing inside: dot(n, p) + d >= 0 inside.

@@ -9,7 +9,7 @@ Mesh::Mesh() : meshId(nextInstanceId()) {}
 Mesh::Mesh(std::string name) : meshId(nextInstanceId()), meshName(std::move(name)) {}
 
 void Mesh::markChanged() {
-    localBounds = Bounds{};
+    localBounds = Aabb{};
     for (const auto& p : positions)
         localBounds.encapsulate(p);
     ++meshVersion;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Bounds.h"
+#include "engine/render/Aabb.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ public:
     // Call after editing the arrays: recomputes the bounds and bumps the version.
     void markChanged();
     uint32_t version() const { return meshVersion; }
-    const Bounds& bounds() const { return localBounds; }
+    const Aabb& bounds() const { return localBounds; }
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
@@ -42,7 +42,7 @@ private:
     int meshId;
     std::string meshName;
     uint32_t meshVersion = 0;
-    Bounds localBounds;
+    Aabb localBounds;
 };
 
 }  // namespace engine

@@ -16,9 +16,9 @@ const Mesh* MeshRenderer::mesh() const {
     return f->mesh.get();
 }
 
-Bounds MeshRenderer::worldBounds(const glm::mat4& world) const {
+Aabb MeshRenderer::worldBounds(const glm::mat4& world) const {
     const Mesh* m = mesh();
-    return m ? m->bounds().transformed(world) : Bounds{};
+    return m ? m->bounds().transformed(world) : Aabb{};
 }
 
 std::span<MeshRenderer* const> MeshRenderer::all() {

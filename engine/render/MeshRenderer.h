@@ -8,7 +8,7 @@
 #include <span>
 
 #include "engine/core/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/render/Aabb.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ public:
     // The object's MeshFilter (looked up once it exists).
     const MeshFilter* meshFilter() const;
     // The mesh's box placed by the given world matrix; empty without a mesh.
-    Bounds worldBounds(const glm::mat4& world) const;
+    Aabb worldBounds(const glm::mat4& world) const;
 
     static std::span<MeshRenderer* const> all();
 

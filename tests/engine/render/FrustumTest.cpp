@@ -4,14 +4,14 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/render/Bounds.h"
+#include "engine/render/Aabb.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
 #include "support/SceneFixture.h"
 
 namespace {
 
-engine::Bounds box(glm::vec3 center, glm::vec3 half) {
+engine::Aabb box(glm::vec3 center, glm::vec3 half) {
     return {center - half, center + half};
 }
 
@@ -33,7 +33,7 @@ TEST_F(FrustumTest, BoxesInsideAndOutsideTheView) {
     const engine::Frustum f = cameraFrustum();
     struct Case {
         const char* what;
-        engine::Bounds bounds;
+        engine::Aabb bounds;
         bool seen;
     };
     const Case cases[] = {
@@ -47,7 +47,7 @@ TEST_F(FrustumTest, BoxesInsideAndOutsideTheView) {
         {"poking in from the left edge", box({-15, 0, 10}, {6, 1, 1}), true},
         {"around the camera", box({0, 0, 0}, {50, 50, 50}), true},
         {"straddling the near plane", box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), true},
-        {"empty", engine::Bounds{}, false},
+        {"empty", engine::Aabb{}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(f.intersects(c.bounds), c.seen) << c.what;
@@ -73,14 +73,14 @@ TEST_F(FrustumTest, ATurnedCameraSeesWhatItFaces) {
 }
 
 TEST(BoundsTest, PlacedBoxesCoverTheirTurnedCorners) {
-    const engine::Bounds unit{{-1, -0.5f, -2}, {1, 0.5f, 2}};
+    const engine::Aabb unit{{-1, -0.5f, -2}, {1, 0.5f, 2}};
     const glm::mat4 yaw90 = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 1, 0));
-    const engine::Bounds turned = unit.transformed(glm::translate(glm::mat4(1.0f), {10, 0, 0}) * yaw90);
+    const engine::Aabb turned = unit.transformed(glm::translate(glm::mat4(1.0f), {10, 0, 0}) * yaw90);
     EXPECT_NEAR(turned.min.x, 8.0f, 1e-4f);
     EXPECT_NEAR(turned.max.x, 12.0f, 1e-4f);
     EXPECT_NEAR(turned.min.z, -1.0f, 1e-4f);
     EXPECT_NEAR(turned.max.z, 1.0f, 1e-4f);
-    EXPECT_TRUE(engine::Bounds{}.transformed(yaw90).empty());
+    EXPECT_TRUE(engine::Aabb{}.transformed(yaw90).empty());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct Bounds {
+struct Aabb {
     glm::vec3 min{std::numeric_limits<float>::max()};
     glm::vec3 max{std::numeric_limits<float>::lowest()};
 
@@ -16,8 +16,8 @@ struct Bounds {
     glm::vec3 size() const { return max - min; }
     void encapsulate(const glm::vec3& point);
     // The box around this box after the matrix is applied (its eight corners).
-    Bounds transformed(const glm::mat4& matrix) const;
-    bool intersects(const Bounds& other) const;
+    Aabb transformed(const glm::mat4& matrix) const;
+    bool intersects(const Aabb& other) const;
 };
 
 }  // namespace engine

@@ -1,16 +1,16 @@
-#include "engine/render/Bounds.h"
+#include "engine/render/Aabb.h"
 
 #include <cmath>
 #include <glm/common.hpp>
 
 namespace engine {
 
-void Bounds::encapsulate(const glm::vec3& point) {
+void Aabb::encapsulate(const glm::vec3& point) {
     min = glm::min(min, point);
     max = glm::max(max, point);
 }
 
-Bounds Bounds::transformed(const glm::mat4& matrix) const {
+Aabb Aabb::transformed(const glm::mat4& matrix) const {
     if (empty()) return *this;
     // Centre and half-extent form: the new half-extent is |M| times the old one.
     const glm::vec3 c = center();
@@ -20,10 +20,10 @@ Bounds Bounds::transformed(const glm::mat4& matrix) const {
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col)
             newExtent[row] += std::abs(matrix[col][row]) * e[col];
-    return Bounds{newCenter - newExtent, newCenter + newExtent};
+    return Aabb{newCenter - newExtent, newCenter + newExtent};
 }
 
-bool Bounds::intersects(const Bounds& other) const {
+bool Aabb::intersects(const Aabb& other) const {
     return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y && max.y >= other.min.y &&
            min.z <= other.max.z && max.z >= other.min.z;
 }
