@@ -3,14 +3,21 @@
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
 #include "content/SceneDataLoader.h"
+#include "content/SceneTemplates.h"
+#include "content/SpawnSettings.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
+#include "content/TrafficSettings.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Core.h"
 #include "game/core/CoreConfigComponent.h"
 #include "game/core/Gameplay.h"
+#include "game/platform/AppEventHandler.h"
+#include "game/racers/LaneManager.h"
+#include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
+#include "game/track/SpawnManager.h"
 
 namespace content {
 
@@ -24,6 +31,10 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
         return refused;
     auto track = TrackSettings::loadFile(engine::AppPaths::resource("track.json"));
     if (!track.ok()) return track.error;
+    auto traffic = TrafficSettings::loadFile(engine::AppPaths::resource("traffic.json"));
+    if (!traffic.ok()) return traffic.error;
+    auto spawn = SpawnSettings::loadFile(engine::AppPaths::resource("spawn.json"));
+    if (!spawn.ok()) return spawn.error;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
 
@@ -35,9 +46,25 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
+    manager.addComponent<AppEventHandler>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
-    TrackBuilder::build(scene, manager, *track.settings);
-    out.pools = manager.getComponent<PoolManager>();
+    if (auto* lanes = manager.getComponent<LaneManager>()) {
+        lanes->opponentChangeLaneTimeMin = traffic.settings->randomOrders.timeMin;
+        lanes->opponentChangeLaneTimeMax = traffic.settings->randomOrders.timeMax;
+        lanes->opponentChangeLaneOdds = traffic.settings->randomOrders.odds;
+    }
+
+    SceneTemplates::defineAll(scene, data.config.playersCategory, *traffic.settings);
+    PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
+    out.pools = &pools;
+    // Slow traffic comes from the same models as the rest; the pool tells each copy how to drive.
+    pools.prepareCopy = [](engine::GameObject& copy, PoolObjType type) {
+        if (auto* opponent = copy.getComponent<Opponent>())
+            opponent->behaviour = type == PoolObjType::Opponent_Slow ? Opponent::OpponentBehaviour::Slow
+                                                                     : Opponent::OpponentBehaviour::Normal;
+    };
+    auto& spawner = manager.addComponent<SpawnManager>();
+    SpawnSettings::apply(*spawn.data, spawner);
     return std::nullopt;
 }
 

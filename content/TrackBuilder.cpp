@@ -7,7 +7,8 @@
 
 namespace content {
 
-void TrackBuilder::build(engine::Scene& scene, engine::GameObject& manager, const TrackSettings& track) {
+PoolManager& TrackBuilder::build(engine::Scene& scene, engine::GameObject& manager,
+                                 const TrackSettings& track) {
     auto& pools = manager.addComponent<PoolManager>();
     pools.poolList = track.poolList;
     auto& generator = manager.addComponent<TrackGenerator>();
@@ -19,6 +20,7 @@ void TrackBuilder::build(engine::Scene& scene, engine::GameObject& manager, cons
         if (!made) continue;
         made->addComponent<AtrezoFollow>().posFromPlayer = prop.posFromPlayer;
     }
+    return pools;
 }
 
 }  // namespace content

@@ -5,6 +5,8 @@
 #include "content/TrackSettings.h"
 #include "engine/Engine.h"
 
+class PoolManager;
+
 namespace content {
 
 class TrackBuilder {
@@ -12,7 +14,7 @@ public:
     TrackBuilder() = delete;
 
     // Every template the settings name must be defined on the scene before the first frame.
-    static void build(engine::Scene& scene, engine::GameObject& manager, const TrackSettings& track);
+    static PoolManager& build(engine::Scene& scene, engine::GameObject& manager, const TrackSettings& track);
 };
 
 }  // namespace content

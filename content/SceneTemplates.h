@@ -1,0 +1,24 @@
+// The named templates the pools and the road copy: traffic of the build's category with its
+// Opponent, coins, turbo items, ramps and checkpoint gates with their trigger volumes, road blocks
+// with scenery, and the skyline that keeps ahead of the racer. Each is physics and logic from the
+// game's factories plus a procedural model.
+#pragma once
+
+#include "content/TrafficSettings.h"
+#include "engine/Engine.h"
+#include "game/core/GameVariant.h"
+
+namespace content {
+
+class SceneTemplates {
+public:
+    SceneTemplates() = delete;
+
+    // The physics layers must be named first (RacingSettings::applyPhysics).
+    static void defineAll(engine::Scene& scene, GameCategory category, const TrafficSettings& traffic);
+
+    // The model id of each traffic size for a category ("traffic.small" ... "traffic.long").
+    static const char* trafficModel(GameCategory category, const std::string& size);
+};
+
+}  // namespace content
