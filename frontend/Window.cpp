@@ -56,6 +56,12 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
         case SDLK_s:
             key = engine::Key::S;
             return true;
+        case SDLK_y:
+            key = engine::Key::Y;
+            return true;
+        case SDLK_n:
+            key = engine::Key::N;
+            return true;
         default:
             return false;
     }
@@ -73,8 +79,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     // unless someone asked for it by name (SDL_VIDEODRIVER).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(requested && driver == requested)) {
-        error = "no display: SDL found only its \"" + driver + "\" video driver (is DISPLAY or WAYLAND_DISPLAY set?)";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !(requested && driver == requested)) {
+        error = "no display: SDL found only its \"" + driver +
+                "\" video driver (is DISPLAY or WAYLAND_DISPLAY set?)";
         SDL_Quit();
         return nullptr;
     }
@@ -190,6 +198,8 @@ void Window::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            // A click the filter takes leaves mouseDown clear, so its motion and release go nowhere.
+            if (inputFilter.pressed && inputFilter.pressed(mousePoint(event.button.x, event.button.y))) break;
             mouseDown = true;
             engine::Input::touchBegan(0, mousePoint(event.button.x, event.button.y));
             break;
@@ -205,17 +215,25 @@ void Window::handle(const SDL_Event& event) {
             engine::Input::touchEnded(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN:
-            if (const int id = fingerFor(event.tfinger.fingerId, true); id > 0)
-                engine::Input::touchBegan(id, touchPoint(event.tfinger.x, event.tfinger.y));
+            if (const int id = fingerFor(event.tfinger.fingerId, true); id > 0) {
+                const glm::vec2 at = touchPoint(event.tfinger.x, event.tfinger.y);
+                const bool taken = inputFilter.pressed && inputFilter.pressed(at);
+                touchesTaken[static_cast<size_t>(id - 1)] = taken;
+                if (!taken) engine::Input::touchBegan(id, at);
+            }
             break;
         case SDL_FINGERMOTION:
-            if (const int id = fingerFor(event.tfinger.fingerId, false); id > 0)
+            if (const int id = fingerFor(event.tfinger.fingerId, false);
+                id > 0 && !touchesTaken[static_cast<size_t>(id - 1)])
                 engine::Input::touchMoved(id, touchPoint(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (const int id = fingerFor(event.tfinger.fingerId, false); id > 0) {
-                engine::Input::touchEnded(id, touchPoint(event.tfinger.x, event.tfinger.y));
-                touchUsed[static_cast<size_t>(id - 1)] = false;
+                const auto slot = static_cast<size_t>(id - 1);
+                if (!touchesTaken[slot])
+                    engine::Input::touchEnded(id, touchPoint(event.tfinger.x, event.tfinger.y));
+                touchesTaken[slot] = false;
+                touchUsed[slot] = false;
             }
             break;
         case SDL_KEYDOWN:
@@ -224,6 +242,15 @@ void Window::handle(const SDL_Event& event) {
             engine::Key key;
             if (!mappedKey(event.key.keysym.sym, key)) break;
             if (down && event.key.repeat) break;
+            bool& taken = keysTaken[static_cast<size_t>(key)];
+            if (!down && taken) {
+                taken = false;
+                break;
+            }
+            if (down && inputFilter.keyPressed && inputFilter.keyPressed(key)) {
+                taken = true;
+                break;
+            }
             engine::Input::keyEvent(key, down);
             if (!down) break;
             if (key == engine::Key::F11) toggleFullscreen();
