@@ -198,42 +198,32 @@ void Window::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            // A click the filter takes leaves mouseDown clear, so its motion and release go nowhere.
-            if (inputFilter.pressed && inputFilter.pressed(mousePoint(event.button.x, event.button.y))) break;
             mouseDown = true;
-            engine::Input::touchBegan(0, mousePoint(event.button.x, event.button.y));
+            input.touchBegan(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-            engine::Input::touchMoved(0, mousePoint(event.motion.x, event.motion.y));
+            input.touchMoved(0, mousePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
                 !mouseDown)
                 break;
             mouseDown = false;
-            engine::Input::touchEnded(0, mousePoint(event.button.x, event.button.y));
+            input.touchEnded(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN:
-            if (const int id = fingerFor(event.tfinger.fingerId, true); id > 0) {
-                const glm::vec2 at = touchPoint(event.tfinger.x, event.tfinger.y);
-                const bool taken = inputFilter.pressed && inputFilter.pressed(at);
-                touchesTaken[static_cast<size_t>(id - 1)] = taken;
-                if (!taken) engine::Input::touchBegan(id, at);
-            }
+            if (const int id = fingerFor(event.tfinger.fingerId, true); id > 0)
+                input.touchBegan(id, touchPoint(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            if (const int id = fingerFor(event.tfinger.fingerId, false);
-                id > 0 && !touchesTaken[static_cast<size_t>(id - 1)])
-                engine::Input::touchMoved(id, touchPoint(event.tfinger.x, event.tfinger.y));
+            if (const int id = fingerFor(event.tfinger.fingerId, false); id > 0)
+                input.touchMoved(id, touchPoint(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (const int id = fingerFor(event.tfinger.fingerId, false); id > 0) {
-                const auto slot = static_cast<size_t>(id - 1);
-                if (!touchesTaken[slot])
-                    engine::Input::touchEnded(id, touchPoint(event.tfinger.x, event.tfinger.y));
-                touchesTaken[slot] = false;
-                touchUsed[slot] = false;
+                input.touchEnded(id, touchPoint(event.tfinger.x, event.tfinger.y));
+                touchUsed[static_cast<size_t>(id - 1)] = false;
             }
             break;
         case SDL_KEYDOWN:
@@ -242,17 +232,8 @@ void Window::handle(const SDL_Event& event) {
             engine::Key key;
             if (!mappedKey(event.key.keysym.sym, key)) break;
             if (down && event.key.repeat) break;
-            bool& taken = keysTaken[static_cast<size_t>(key)];
-            if (!down && taken) {
-                taken = false;
-                break;
-            }
-            if (down && inputFilter.keyPressed && inputFilter.keyPressed(key)) {
-                taken = true;
-                break;
-            }
-            engine::Input::keyEvent(key, down);
-            if (!down) break;
+            // A key the modal layer took neither reaches the game nor taps the screen.
+            if (!input.key(key, down) || !down) break;
             if (key == engine::Key::F11) toggleFullscreen();
             // A key press is a quick tap on that half of the screen.
             const bool left = key == engine::Key::Left || key == engine::Key::A;

@@ -6,12 +6,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 
-#include "engine/input/Input.h"
+#include "frontend/ModalInput.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -24,14 +22,6 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
-};
-
-// A modal layer over the game (the desktop dialogs). It sees each key press and each click or
-// touch as it begins, before the game does; what it takes never reaches the game, and neither does
-// the release of it.
-struct InputFilter {
-    std::function<bool(engine::Key key)> keyPressed;
-    std::function<bool(glm::vec2 pixels)> pressed;  // drawable pixels, Y up
 };
 
 class Window {
@@ -47,7 +37,8 @@ public:
     void swapBuffers();
     void toggleFullscreen();
     void setVsync(bool on);
-    void setInputFilter(InputFilter filter) { inputFilter = std::move(filter); }
+    // A modal layer over the game (the desktop dialogs); see ModalInput.
+    void setInputFilter(InputFilter filter) { input.setFilter(std::move(filter)); }
 
     int drawableWidth() const { return drawableW; }
     int drawableHeight() const { return drawableH; }
@@ -75,9 +66,7 @@ private:
     std::string glVersionText;
     std::array<int64_t, 10> touchSlots{};  // SDL finger ids by engine finger id - 1
     std::array<bool, 10> touchUsed{};
-    InputFilter inputFilter;
-    std::array<bool, static_cast<size_t>(engine::Key::Count)> keysTaken{};  // by the filter, until released
-    std::array<bool, 10> touchesTaken{};
+    ModalInput input;
 };
 
 }  // namespace frontend
