@@ -2,17 +2,13 @@
 // heap allocations per raise (counted by a replaced global operator new in this program).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <boost/signals2.hpp>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCount.h"
 #include "game/events/EventManager.h"
 
 namespace {
-
-std::atomic<std::size_t> allocations{0};
 
 // What every subscriber does: add the event's argument to its own total.
 struct Counter {
@@ -25,7 +21,7 @@ struct Counter {
 };
 
 void reportAllocations(benchmark::State& state, std::size_t before) {
-    const std::size_t made = allocations.load(std::memory_order_relaxed) - before;
+    const std::size_t made = bench_support::allocationCount() - before;
     state.counters["allocs_per_raise"] =
         benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
 }
@@ -34,7 +30,7 @@ void EventManagerRaise(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     for (Counter& c : counters)
         EventManager::AddCombo.subscribe(&c, &Counter::addComboHandler);
-    const std::size_t before = allocations.load(std::memory_order_relaxed);
+    const std::size_t before = bench_support::allocationCount();
     for (auto _ : state)
         EventManager::OnAddCombo(1);
     reportAllocations(state, before);
@@ -48,7 +44,7 @@ void Signals2Raise(benchmark::State& state) {
     boost::signals2::signal<void(int)> addCombo;
     for (Counter& c : counters)
         addCombo.connect([&c](int amount) { c.total += amount; });
-    const std::size_t before = allocations.load(std::memory_order_relaxed);
+    const std::size_t before = bench_support::allocationCount();
     for (auto _ : state)
         addCombo(1);
     reportAllocations(state, before);
@@ -60,7 +56,7 @@ void EventManagerRequest(benchmark::State& state) {
     std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
     for (Counter& c : counters)
         EventManager::AskForFreeObj.subscribe(&c, &Counter::askForFreeObjHandler);
-    const std::size_t before = allocations.load(std::memory_order_relaxed);
+    const std::size_t before = bench_support::allocationCount();
     for (auto _ : state) {
         auto answer = EventManager::OnAskForFreeObj(PoolObjType::Coin);
         benchmark::DoNotOptimize(answer);
@@ -77,30 +73,3 @@ BENCHMARK(Signals2Raise)->Arg(1)->Arg(10);
 BENCHMARK(EventManagerRequest)->Arg(1)->Arg(10);
 
 BENCHMARK_MAIN();
-
-// Counting replacements of the global allocation functions; plain malloc and free underneath.
-// GCC sees the inlined free() meet an operator new result and takes it for a mismatch; here the
-// pairing is by design.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop

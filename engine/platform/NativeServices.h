@@ -103,11 +103,14 @@ public:
 
     // Delivers the answers that came in since the last call. The app calls it once per frame on the
     // main thread (NativeServicesSystem does). Answers posted while delivering wait for the next call.
+    // Runs the answers queued so far; answers queued by them wait for the next poll. Allocates
+    // nothing when nothing is queued (it runs every frame).
     void poll() {
-        std::deque<std::function<void()>> due;
-        due.swap(pendingAnswers);
-        for (auto& answer : due)
+        if (pendingAnswers.empty()) return;
+        dueAnswers.swap(pendingAnswers);
+        for (auto& answer : dueAnswers)
             answer();
+        dueAnswers.clear();
     }
     std::size_t pendingAnswerCount() const { return pendingAnswers.size(); }
 
@@ -123,7 +126,8 @@ protected:
     void post(std::function<void()> answer) { pendingAnswers.push_back(std::move(answer)); }
 
 private:
-    std::deque<std::function<void()>> pendingAnswers;
+    std::vector<std::function<void()>> pendingAnswers;
+    std::vector<std::function<void()>> dueAnswers;  // the batch being answered, kept for its capacity
 };
 
 }  // namespace engine

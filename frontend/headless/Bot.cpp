@@ -52,11 +52,13 @@ void Bot::readRoad(const glm::vec3& racerPos, float racerSpeed) {
 
 float Bot::laneScore(int lane, int current) const {
     const LaneView& v = view[static_cast<size_t>(lane)];
-    // Room needed to get out of a lane before meeting what is ahead in it.
-    const float escape = v.closingSpeed * laneChangeTime * 2.0f + safetyMargin;
+    // Staying: the racer can wait until the car ahead is close enough to slipstream and still get
+    // out. Moving over: the new lane needs room for the whole change and a margin.
+    const float room = lane == current ? v.closingSpeed * laneChangeTime + safetyMargin
+                                       : v.closingSpeed * laneChangeTime * 2.0f + safetyMargin * 1.5f;
     float score = 0.0f;
     if (v.blockedBeside && lane != current) score -= 2000.0f;
-    if (v.opponent < escape) {
+    if (v.opponent < room) {
         score -= 1000.0f - v.opponent;
     } else if (v.opponent < lookAhead) {
         // A car ahead with room to spare: a slipstream to come.

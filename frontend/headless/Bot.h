@@ -13,7 +13,7 @@ class Bot : public engine::Behaviour {
 public:
     float lookAhead = 120.0f;     // world units of road the bot reads ahead
     float laneChangeTime = 0.3f;  // seconds a lane change takes, from tap to the new lane
-    float safetyMargin = 5.0f;    // world units kept between the racer's nose and a tail ahead
+    float safetyMargin = 6.0f;    // world units kept between the racer's nose and a tail ahead
     int framesBetweenTaps = 3;
 
     void update() override;

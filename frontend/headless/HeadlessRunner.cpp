@@ -12,6 +12,7 @@
 #include "frontend/RaceDirector.h"
 #include "frontend/headless/Bot.h"
 #include "game/core/CoreConfig.h"
+#include "game/core/GameplayData.h"
 #include "game/events/EventTrace.h"
 #include "game/persistence/Database.h"
 
@@ -48,6 +49,7 @@ int HeadlessRunner::run() {
     engine::AppPaths::setCacheDir(dataDir / "cache");
     engine::Random::seed(options.seed);
     engine::Input::reset();
+    GameplayData::reset();  // a run in a process that raced before starts from the program's values
 
     engine::VirtualClock clock;
     GameSession session(clock);
@@ -69,8 +71,9 @@ int HeadlessRunner::run() {
     director.continuesPerRace = options.continues;
     director.gameplay = session.race().gameplay;
     director.pools = session.race().pools;
-    director.onRaceFinished = [this](const RaceReport& report) {
+    director.onRaceFinished = [this, &scene](const RaceReport& report) {
         results.push_back(report);
+        if (afterRace) afterRace(report, scene);
         if (options.json) std::printf("%s\n", report.toJson().c_str());
         std::fflush(stdout);
     };

@@ -8,6 +8,10 @@
 #include "frontend/headless/HeadlessOptions.h"
 #include "frontend/headless/RaceReport.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace frontend {
 
 class HeadlessRunner {
@@ -17,6 +21,9 @@ public:
     // Plays the races; the process exit code (0, or 1 when the data is refused or a race hangs).
     int run();
     const std::vector<RaceReport>& reports() const { return results; }
+
+    // Called after each race has left the score moment, with the session still alive (soak checks).
+    std::function<void(const RaceReport&, engine::Scene&)> afterRace;
 
     // Seconds of game time a race may last before the run gives up on it.
     static constexpr double raceTimeLimit = 3600.0;

@@ -10,7 +10,6 @@ public:
     explicit CoreConfigComponent(const CoreConfig& values) : config(values) {}
 
     void awake() override { config.registerAndLoadLevels(); }
-    void onDestroy() override { config.clearInstance(); }
 
     CoreConfig config;
 };

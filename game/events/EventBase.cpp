@@ -8,17 +8,30 @@
 EventBase::~EventBase() {
     // Raises in flight cannot outlive a static event; anything current is ours to free.
     delete current;
-    current = nullptr;
+    delete spare;
+    current = spare = nullptr;
 }
 
 EventBase::Snapshot& EventBase::writable() {
     if (current == nullptr) {
         current = new Snapshot();
     } else if (current->raisesInFlight > 0) {
-        // The raises walking the old list free it when the last of them is done.
-        current = new Snapshot{0, current->subscribers};
+        // The raises walking the old list retire it when the last of them is done.
+        Snapshot* copy = spare != nullptr ? spare : new Snapshot();
+        spare = nullptr;
+        copy->raisesInFlight = 0;
+        copy->subscribers = current->subscribers;  // reuses the spare's storage when it is large enough
+        current = copy;
     }
     return *current;
+}
+
+void EventBase::retire(Snapshot& old) {
+    if (spare == nullptr) {
+        spare = &old;
+    } else {
+        delete &old;
+    }
 }
 
 void EventBase::add(const Subscriber& subscriber) {

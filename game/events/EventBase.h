@@ -60,7 +60,8 @@ protected:
 private:
     // A subscriber list that raises may be walking. While raisesInFlight > 0 it is never
     // changed: a change copies it and the copy becomes current; the last raise to leave a
-    // list that is no longer current frees it.
+    // list that is no longer current hands it back as the spare for the next copy, so a
+    // subscriber that leaves during every raise (an item starting to move) costs no allocation.
     struct Snapshot {
         std::uint32_t raisesInFlight = 0;
         std::vector<Subscriber> subscribers;
@@ -73,7 +74,7 @@ private:
             ++snapshot.raisesInFlight;
         }
         ~RaiseHold() {
-            if (--snapshot.raisesInFlight == 0 && &snapshot != event.current) delete &snapshot;
+            if (--snapshot.raisesInFlight == 0 && &snapshot != event.current) event.retire(snapshot);
         }
         RaiseHold(const RaiseHold&) = delete;
         RaiseHold& operator=(const RaiseHold&) = delete;
@@ -85,12 +86,15 @@ private:
 
     // The current list, ready to be changed (copied first if a raise is walking it).
     Snapshot& writable();
+    // Keeps a list no raise walks any more as the spare (one is enough), or frees it.
+    void retire(Snapshot& old);
 
     friend class EventTrace;  // opens and closes the trace
     static inline constinit bool traceOpen = false;
 
     std::string_view eventName;
     Snapshot* current = nullptr;  // null until the first subscription
+    Snapshot* spare = nullptr;    // a retired list whose storage the next copy reuses
 };
 
 inline void EventBase::raiseErased(void* sender, void* args) {

@@ -1,0 +1,99 @@
+// The whole frame in headless mode: how many seconds of game the real game code simulates per
+// wall-clock second on one core, and how many heap allocations a frame makes once a race has
+// warmed up. Prints one JSON line.
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench/support/AllocationCount.h"
+#include "engine/app/AppPaths.h"
+#include "engine/core/Log.h"
+#include "frontend/GameSession.h"
+#include "frontend/RaceDirector.h"
+#include "frontend/headless/Bot.h"
+#include "game/core/GameplayData.h"
+#include "game/persistence/Database.h"
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60.0;
+
+struct Measure {
+    double wallSeconds = 0.0;
+    int frames = 0;
+    std::size_t allocations = 0;
+    int framesThatAllocated = 0;  // frames with a game event that writes a file or a saved value
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int races = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    engine::log().set_level(spdlog::level::warn);
+    std::string folder = (std::filesystem::temp_directory_path() / "slipstream-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return 1;
+    engine::AppPaths::setDataDir(folder);
+    engine::Random::seed(2024);
+
+    engine::VirtualClock clock;
+    int exitCode = 0;
+    {
+        frontend::GameSession session(clock);
+        if (auto refused = session.start({engine::AppPaths::resource("scene.json"), false})) {
+            std::fprintf(stderr, "%s\n", refused->c_str());
+            return 1;
+        }
+        Database::SaveTutorialDone(true);
+        engine::Scene& scene = session.scene();
+        auto& director = scene.createObject("RaceDirector").addComponent<frontend::RaceDirector>();
+        director.racerFor = [](int) { return 0; };
+        director.pools = session.race().pools;
+        scene.createObject("Bot").addComponent<frontend::Bot>();
+
+        auto step = [&] {
+            clock.advance(frameSeconds);
+            session.runFrame();
+        };
+        // Warm up: the first race runs 10 s, so pools, the road and the caches have their size.
+        while (GameplayData::GameplayState != Gameplay::State::Racing)
+            step();
+        while (GameplayData::RaceTime < 10.0f && GameplayData::GameplayState == Gameplay::State::Racing)
+            step();
+
+        Measure racing;
+        while (GameplayData::GameplayState == Gameplay::State::Racing && racing.frames < 1800) {
+            const std::size_t before = bench_support::allocationCount();
+            const auto start = std::chrono::steady_clock::now();
+            step();
+            racing.wallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const std::size_t made = bench_support::allocationCount() - before;
+            racing.allocations += made;
+            racing.framesThatAllocated += made > 0 ? 1 : 0;
+            ++racing.frames;
+        }
+
+        Measure whole;
+        const auto start = std::chrono::steady_clock::now();
+        const int target = director.racesFinished() + races;
+        while (director.racesFinished() < target) {
+            step();
+            ++whole.frames;
+        }
+        whole.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+        std::printf(
+            "{\"racingFrames\":%d,\"framesThatAllocated\":%d,\"allocationsPerRacingFrame\":%.3f,"
+            "\"racingSimSecondsPerWallSecond\":%.0f,"
+            "\"races\":%d,\"frames\":%d,\"simSecondsPerWallSecond\":%.0f}\n",
+            racing.frames, racing.framesThatAllocated,
+            racing.frames ? static_cast<double>(racing.allocations) / racing.frames : 0.0,
+            racing.wallSeconds > 0 ? racing.frames * frameSeconds / racing.wallSeconds : 0.0, races,
+            whole.frames, whole.wallSeconds > 0 ? whole.frames * frameSeconds / whole.wallSeconds : 0.0);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return exitCode;
+}

@@ -1,0 +1,65 @@
+// The headless command line as a player or a script meets it: JSON lines per race, and usage
+// errors with exit code 2.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct Ran {
+    int exitCode = -1;
+    std::string out;
+};
+
+Ran runSlipstream(const std::string& arguments) {
+    const std::string command = std::string(SLIPSTREAM_BINARY) + " " + arguments + " 2>/dev/null";
+    Ran ran;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return ran;
+    std::array<char, 4096> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        ran.out += buffer.data();
+    const int status = pclose(pipe);
+    ran.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ran;
+}
+
+TEST(HeadlessCommandLine, PrintsOneJsonLinePerRaceWithEveryField) {
+    const Ran ran = runSlipstream("--headless --races 2 --seed 7 --json");
+    ASSERT_EQ(ran.exitCode, 0);
+    std::vector<nlohmann::json> lines;
+    size_t start = 0;
+    while (start < ran.out.size()) {
+        const size_t end = ran.out.find('\n', start);
+        lines.push_back(nlohmann::json::parse(ran.out.substr(start, end - start)));
+        start = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    for (const char* field :
+         {"race", "racer", "totalMeters", "distanceMeters", "comboMeters", "explosionsMeters", "turboMeters",
+          "coins", "checkpoints", "continues", "raceTime", "frames"})
+        EXPECT_TRUE(lines[1].contains(field)) << field;
+    EXPECT_EQ(lines[1]["race"], 1);
+}
+
+TEST(HeadlessCommandLine, BadFlagsAndValuesGetUsageAndExitCodeTwo) {
+    for (const char* arguments : {"--no-such-flag", "--headless --races 0", "--headless --races many",
+                                  "--headless --continues -1", "--variant /no/such/file.json"}) {
+        EXPECT_EQ(runSlipstream(arguments).exitCode, 2) << arguments;
+    }
+}
+
+TEST(HeadlessCommandLine, ARefusedVariantExitsWithOne) {
+    const std::string broken = ::testing::TempDir() + "/broken-variant.json";
+    FILE* f = std::fopen(broken.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("{\"gameDirection\": \"Sideways\"}", f);
+    std::fclose(f);
+    EXPECT_EQ(runSlipstream("--headless --races 1 --variant " + broken).exitCode, 1);
+}
+
+}  // namespace

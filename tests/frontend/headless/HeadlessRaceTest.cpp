@@ -1,0 +1,131 @@
+// Whole races headless, on the real game code: every shipped variant reaches the score with
+// positive meters, one seed gives one race, and many races in one process leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/HeadlessRunner.h"
+#include "game/core/GameplayData.h"
+#include "game/events/EventManager.h"
+#include "game/track/Pool.h"
+#include "game/track/PoolManager.h"
+
+namespace {
+
+using frontend::HeadlessOptions;
+using frontend::HeadlessRunner;
+using frontend::RaceReport;
+
+std::vector<std::filesystem::path> shippedSceneFiles() {
+    const std::filesystem::path data(SLIPSTREAM_RESOURCE_DIR);
+    std::vector<std::filesystem::path> files{data / "scene.json"};
+    for (const auto& entry : std::filesystem::directory_iterator(data / "variants"))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+HeadlessOptions optionsFor(const std::filesystem::path& sceneFile, int races, uint64_t seed) {
+    HeadlessOptions options;
+    options.sceneFile = sceneFile;
+    options.races = races;
+    options.seed = seed;
+    return options;
+}
+
+std::vector<std::string> linesOf(const std::vector<RaceReport>& reports) {
+    std::vector<std::string> lines;
+    for (const auto& r : reports)
+        lines.push_back(r.toJson());
+    return lines;
+}
+
+class EveryVariant : public ::testing::TestWithParam<std::filesystem::path> {
+protected:
+    void TearDown() override { GameplayData::reset(); }
+};
+
+TEST_P(EveryVariant, RacesReachTheScoreAndOneSeedGivesOneRace) {
+    HeadlessRunner first(optionsFor(GetParam(), 3, 11));
+    ASSERT_EQ(first.run(), 0);
+    ASSERT_EQ(first.reports().size(), 3u);
+    for (const RaceReport& r : first.reports()) {
+        EXPECT_GT(r.totalMeters, 0.0f) << r.toJson();
+        EXPECT_GT(r.distanceMeters, 0.0f) << r.toJson();
+        EXPECT_NEAR(r.totalMeters, r.distanceMeters + r.comboMeters + r.explosionsMeters + r.turboMeters,
+                    r.totalMeters * 1e-5f)
+            << r.toJson();
+        EXPECT_GT(r.raceTime, 0.0f);
+        EXPECT_GT(r.frames, 0);
+    }
+    EXPECT_EQ(EventManager::totalSubscriberCount(), 0u);
+
+    HeadlessRunner second(optionsFor(GetParam(), 3, 11));
+    ASSERT_EQ(second.run(), 0);
+    EXPECT_EQ(linesOf(first.reports()), linesOf(second.reports()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedSceneFiles()),
+                         [](const auto& param) {
+                             std::string name = param.param.stem().string();
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
+    HeadlessOptions options = optionsFor(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", 2, 4);
+    options.continues = 2;
+    HeadlessRunner runner(options);
+    ASSERT_EQ(runner.run(), 0);
+    for (const RaceReport& r : runner.reports())
+        EXPECT_EQ(r.continues, 2) << r.toJson();
+    GameplayData::reset();
+}
+
+// Many races in one process: after the first race, the subscribers, the pool sizes and the
+// number of live objects come back to the same values after every race (the sanitizer build
+// checks that nothing leaks). Items placed but not yet started keep waiting for their SpawnItem
+// across a release, as the item motion is meant to; they are bounded by the item pools.
+TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
+    struct Sample {
+        size_t subscribers = 0;   // every event but SpawnItem
+        size_t waitingItems = 0;  // SpawnItem subscribers
+        size_t objects = 0;
+        std::vector<int> poolSizes;
+    };
+    std::vector<Sample> samples;
+    int itemPoolSize = 0;
+    HeadlessRunner runner(optionsFor(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", 24, 99));
+    runner.afterRace = [&](const RaceReport&, engine::Scene& scene) {
+        Sample s;
+        for (const auto& event : EventManager::allEvents())
+            (event.get().name() == "SpawnItem" ? s.waitingItems : s.subscribers) +=
+                event.get().subscriberCount();
+        s.objects = scene.objectCount();
+        if (engine::GameObject* manager = scene.find("GameManager"))
+            if (auto* pools = manager->getComponent<PoolManager>()) {
+                for (int t = 1; t <= 7; ++t)
+                    if (const Pool* pool = pools->GetPool(static_cast<PoolObjType>(t)))
+                        s.poolSizes.push_back(pool->Size());
+                itemPoolSize =
+                    pools->GetPool(PoolObjType::Coin)->Size() + pools->GetPool(PoolObjType::Turbo)->Size();
+            }
+        samples.push_back(s);
+    };
+    ASSERT_EQ(runner.run(), 0);
+    ASSERT_EQ(samples.size(), 24u);
+    for (size_t i = 1; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i].subscribers, samples[0].subscribers) << "after race " << i;
+        EXPECT_EQ(samples[i].objects, samples[0].objects) << "after race " << i;
+        EXPECT_EQ(samples[i].poolSizes, samples[0].poolSizes) << "after race " << i;
+        EXPECT_LE(samples[i].waitingItems, static_cast<size_t>(itemPoolSize)) << "after race " << i;
+    }
+    EXPECT_EQ(EventManager::totalSubscriberCount(), 0u);
+    GameplayData::reset();
+}
+
+}  // namespace
