@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -371,6 +372,9 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     setVec3(mesh.fogColor, settings.fogColor);
     glUniform2f(mesh.fogRange, fogStart, fogScale);
 
+    // Past the fog's end a mesh is only fog colour cut out of the sky: nothing worth drawing.
+    const float fogOutSquared =
+        settings.fog ? settings.fogEnd * settings.fogEnd : std::numeric_limits<float>::max();
     // Near objects first, so the far ones behind them are rejected before shading.
     visible.clear();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -381,7 +385,12 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
             continue;
         }
         const glm::vec3 nearest = glm::clamp(cameraPos, item.bounds.min, item.bounds.max);
-        visible.push_back({glm::dot(nearest - cameraPos, nearest - cameraPos), static_cast<uint32_t>(i)});
+        const float distance = glm::dot(nearest - cameraPos, nearest - cameraPos);
+        if (distance > fogOutSquared) {
+            ++frameStats.culled;
+            continue;
+        }
+        visible.push_back({distance, static_cast<uint32_t>(i)});
     }
     std::sort(visible.begin(), visible.end(),
               [](const VisibleItem& a, const VisibleItem& b) { return a.distance < b.distance; });
@@ -407,7 +416,8 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     }
     glBindVertexArray(0);
 
-    if (camera.clearFlags == engine::CameraClearFlags::Sky) drawSky(viewProj, cameraPos, settings, toSun, sunColor);
+    if (camera.clearFlags == engine::CameraClearFlags::Sky)
+        drawSky(viewProj, cameraPos, settings, toSun, sunColor);
     drawShadows(viewProj, cameraPos, settings);
     drawParticles(viewProj, cameraPos, view, settings, camera.cullingMask);
     glDepthMask(GL_TRUE);
