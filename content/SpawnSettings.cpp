@@ -35,7 +35,9 @@ constexpr json::ReadBoolean readBoolean{wording.booleans};
 
 int readInt(const Json& value, const std::string& place) {
     if (!value.is_number_integer()) refuse(place, "expected a whole number, found " + describe(value));
-    const auto read = value.get<int64_t>();
+    // Whole numbers past the signed 64-bit range arrive unsigned; reading them signed would wrap.
+    const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{INT64_MAX};
+    const int64_t read = huge ? INT64_MAX : value.get<int64_t>();
     if (read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max())
         refuse(place, "the number " + value.dump() + " is out of range");
     return static_cast<int>(read);

@@ -29,7 +29,9 @@ public:
     int whole(std::string_view key) const {
         const Json& v = required(key);
         if (!v.is_number_integer()) refuse(at(key), "expected a whole number, found " + describe(v));
-        const auto read = v.get<int64_t>();
+        // Whole numbers past the signed 64-bit range arrive unsigned; reading them signed would wrap.
+        const bool huge = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t{INT64_MAX};
+        const int64_t read = huge ? INT64_MAX : v.get<int64_t>();
         if (read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max())
             refuse(at(key), "the number " + v.dump() + " is out of range");
         return static_cast<int>(read);
