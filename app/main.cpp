@@ -1,5 +1,5 @@
-// The slipstream executable: reads the flags, then plays in a window, plays headless with the bot,
-// or prints the build's summary.
+// The slipstream executable: reads the flags, then plays in a window (a person, or the bot for a
+// screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "content/SceneDataLoader.h"
 #include "engine/app/AppPaths.h"
 #include "engine/core/Log.h"
+#include "frontend/GameRun.h"
 #include "frontend/headless/HeadlessRunner.h"
 
 namespace {
@@ -43,6 +44,23 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir,
                    "folder for saved progress (headless default: a fresh temporary one)");
     app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
+    frontend::GameOptions game;
+    bool summary = false;
+    auto* frames =
+        app.add_option("--frames", game.frames, "window: run this many frames with the bot, then exit")
+            ->check(CLI::PositiveNumber);
+    app.add_option("--screenshot", game.screenshot, "window: PNG of the last of --frames")->needs(frames);
+    auto* bench = app.add_option("--bench-frames", game.benchFrames,
+                                 "window: time this many frames with the bot; prints the summary as JSON")
+                      ->check(CLI::PositiveNumber)
+                      ->excludes(frames);
+    auto* fullscreen =
+        app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
+    for (auto* windowOnly : {frames, bench, fullscreen}) {
+        windowOnly->excludes("--headless");
+        summaryFlag->excludes(windowOnly);
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -58,5 +76,10 @@ int main(int argc, char** argv) {
         headlessOptions.traceFile = traceFile;
         return frontend::HeadlessRunner(headlessOptions).run();
     }
-    return printSummary(sceneFile);
+    if (summary) return printSummary(sceneFile);
+    game.sceneFile = sceneFile;
+    if (app.count("--seed") > 0) game.seed = headlessOptions.seed;
+    game.dataDir = dataDir;
+    game.traceFile = traceFile;
+    return frontend::runGame(game);
 }

@@ -1,5 +1,7 @@
 #include "content/RaceScene.h"
 
+#include "content/CameraBuilder.h"
+#include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
 #include "content/SceneDataLoader.h"
@@ -35,6 +37,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     if (!traffic.ok()) return traffic.error;
     auto spawn = SpawnSettings::loadFile(engine::AppPaths::resource("spawn.json"));
     if (!spawn.ok()) return spawn.error;
+    if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
 
@@ -48,6 +51,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.core->seedFromClock = options.seedFromClock;
     manager.addComponent<AppEventHandler>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
+    RacerVisuals::build(scene, out.config->config, out.racers);
     if (auto* lanes = manager.getComponent<LaneManager>()) {
         lanes->opponentChangeLaneTimeMin = traffic.settings->randomOrders.timeMin;
         lanes->opponentChangeLaneTimeMax = traffic.settings->randomOrders.timeMax;

@@ -56,6 +56,12 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
         case SDLK_s:
             key = engine::Key::S;
             return true;
+        case SDLK_y:
+            key = engine::Key::Y;
+            return true;
+        case SDLK_n:
+            key = engine::Key::N;
+            return true;
         default:
             return false;
     }
@@ -73,8 +79,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     // unless someone asked for it by name (SDL_VIDEODRIVER).
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(requested && driver == requested)) {
-        error = "no display: SDL found only its \"" + driver + "\" video driver (is DISPLAY or WAYLAND_DISPLAY set?)";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        !(requested && driver == requested)) {
+        error = "no display: SDL found only its \"" + driver +
+                "\" video driver (is DISPLAY or WAYLAND_DISPLAY set?)";
         SDL_Quit();
         return nullptr;
     }
@@ -191,30 +199,30 @@ void Window::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown = true;
-            engine::Input::touchBegan(0, mousePoint(event.button.x, event.button.y));
+            input.touchBegan(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-            engine::Input::touchMoved(0, mousePoint(event.motion.x, event.motion.y));
+            input.touchMoved(0, mousePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
                 !mouseDown)
                 break;
             mouseDown = false;
-            engine::Input::touchEnded(0, mousePoint(event.button.x, event.button.y));
+            input.touchEnded(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN:
             if (const int id = fingerFor(event.tfinger.fingerId, true); id > 0)
-                engine::Input::touchBegan(id, touchPoint(event.tfinger.x, event.tfinger.y));
+                input.touchBegan(id, touchPoint(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
             if (const int id = fingerFor(event.tfinger.fingerId, false); id > 0)
-                engine::Input::touchMoved(id, touchPoint(event.tfinger.x, event.tfinger.y));
+                input.touchMoved(id, touchPoint(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
             if (const int id = fingerFor(event.tfinger.fingerId, false); id > 0) {
-                engine::Input::touchEnded(id, touchPoint(event.tfinger.x, event.tfinger.y));
+                input.touchEnded(id, touchPoint(event.tfinger.x, event.tfinger.y));
                 touchUsed[static_cast<size_t>(id - 1)] = false;
             }
             break;
@@ -224,8 +232,8 @@ void Window::handle(const SDL_Event& event) {
             engine::Key key;
             if (!mappedKey(event.key.keysym.sym, key)) break;
             if (down && event.key.repeat) break;
-            engine::Input::keyEvent(key, down);
-            if (!down) break;
+            // A key the modal layer took neither reaches the game nor taps the screen.
+            if (!input.key(key, down) || !down) break;
             if (key == engine::Key::F11) toggleFullscreen();
             // A key press is a quick tap on that half of the screen.
             const bool left = key == engine::Key::Left || key == engine::Key::A;

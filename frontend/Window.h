@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "frontend/ModalInput.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -35,6 +37,8 @@ public:
     void swapBuffers();
     void toggleFullscreen();
     void setVsync(bool on);
+    // A modal layer over the game (the desktop dialogs); see ModalInput.
+    void setInputFilter(InputFilter filter) { input.setFilter(std::move(filter)); }
 
     int drawableWidth() const { return drawableW; }
     int drawableHeight() const { return drawableH; }
@@ -62,6 +66,7 @@ private:
     std::string glVersionText;
     std::array<int64_t, 10> touchSlots{};  // SDL finger ids by engine finger id - 1
     std::array<bool, 10> touchUsed{};
+    ModalInput input;
 };
 
 }  // namespace frontend

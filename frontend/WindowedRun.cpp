@@ -40,8 +40,11 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         scene.runFrame();
         result.framesRun = frame + 1;
         const int w = window.drawableWidth(), h = window.drawableHeight();
-        if (engine::Input::getKeyDown(engine::Key::F12))
-            saveScreenshot(fmt::format("screenshot-{}.png", engine::Time::frameCount()), w, h);
+        if (engine::Input::getKeyDown(engine::Key::F12)) {
+            const auto file =
+                options.screenshotFolder / fmt::format("screenshot-{}.png", engine::Time::frameCount());
+            saveScreenshot(file, w, h);
+        }
         const bool last = lastFrame > 0 && frame + 1 == lastFrame;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;

@@ -2,6 +2,7 @@
 // it), optional screenshot, swap. Also the fixed-count and benchmark modes used by checks.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,7 @@ struct RunOptions {
     int benchFrames = 0;       // measure this many frames (after a short warm-up) and stop
     bool escapeQuits = false;  // the Escape key closes the window (the demo does this)
     engine::VirtualClock* steppedClock = nullptr;  // advanced by 1/60 s per frame when set
+    std::filesystem::path screenshotFolder;        // where F12 saves; empty: the working folder
 };
 
 struct RunResult {
@@ -31,7 +33,7 @@ struct RunResult {
 };
 
 // Adds the input step and the forward renderer to the scene when it has none, then runs.
-// F12 saves "screenshot-<frame>.png" in the working folder.
+// F12 saves "screenshot-<frame>.png" in the screenshot folder.
 RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& options);
 
 }  // namespace frontend

@@ -21,7 +21,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Back, F11, F12, Count };
+// Y and N answer the desktop dialogs (yes, no).
+enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Back, F11, F12, Y, N, Count };
 
 class Input {
 public:

@@ -1,0 +1,140 @@
+#include "frontend/GameRun.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "content/hud/DialogOverlay.h"
+#include "content/hud/RaceOverlay.h"
+#include "engine/app/AppPaths.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "frontend/GameSession.h"
+#include "frontend/RaceDirector.h"
+#include "frontend/RenderPoses.h"
+#include "frontend/Window.h"
+#include "frontend/WindowedRun.h"
+#include "frontend/headless/Bot.h"
+#include "game/events/EventTrace.h"
+#include "game/persistence/Database.h"
+
+namespace frontend {
+namespace {
+
+// Saved progress of a bot run: a fresh folder, removed when the run ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "slipstream-window-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::filesystem::path path;
+};
+
+void useDataDir(const std::filesystem::path& dir) {
+    engine::AppPaths::setDataDir(dir);
+    engine::AppPaths::setCacheDir(dir / "cache");
+}
+
+}  // namespace
+
+int runGame(const GameOptions& options) {
+    const bool botRun = options.frames > 0 || options.benchFrames > 0;
+    WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.vsync = !botRun;
+    std::string error;
+    auto window = Window::create(windowOptions, error);
+    if (!window) {
+        engine::log().error(fmt::runtime(noWindowMessage), error);
+        return 1;
+    }
+
+    std::optional<TemporaryFolder> temporary;
+    if (!options.dataDir.empty()) {
+        useDataDir(options.dataDir);
+    } else if (botRun) {
+        temporary.emplace();
+        if (temporary->path.empty()) {
+            engine::log().error("Could not make a temporary folder for saved progress");
+            return 1;
+        }
+        useDataDir(temporary->path);
+    }
+    // A bot run always plays the same race for the same seed and frame count.
+    const bool seeded = botRun || options.seed.has_value();
+    if (seeded) engine::Random::seed(options.seed.value_or(1));
+    engine::Input::reset();
+
+    // Bot runs move on a stepped clock, one sixtieth of a second per frame.
+    engine::VirtualClock steppedClock;
+    engine::SystemClock wallClock;
+    RunResult result;
+    {
+        GameSession session(botRun ? static_cast<const engine::Clock&>(steppedClock) : wallClock);
+        if (auto refused = session.start({options.sceneFile, !seeded})) {
+            engine::log().error("{}", *refused);
+            return 1;
+        }
+        // There is no tutorial in the scene yet; a pending one would only switch the slipstream off.
+        Database::SaveTutorialDone(true);
+        if (botRun)
+            session.services().setAutoAnswer([](const engine::DesktopNativeServices::PendingDialog&) {
+                return engine::DialogButton::Second;
+            });
+        if (!options.traceFile.empty() && !EventTrace::open(options.traceFile.string())) return 1;
+
+        engine::Scene& scene = session.scene();
+        scene.getOrAddSystem<engine::AudioSystem>().setBackend(engine::AudioBackend::openDefaultDevice());
+        auto& poses = scene.addSystem<RenderPoses>(scene);
+        if (engine::Camera* camera = engine::Camera::main()) poses.followSteps(camera->gameObject());
+
+        // Until the selection and score screens exist: racer 0, again and again, the result
+        // shown for a moment in between.
+        auto& director = scene.createObject("RaceDirector").addComponent<RaceDirector>();
+        director.startAutomatically = true;
+        director.racerFor = [](int) { return 0; };
+        director.scoreDelay = options.scoreSeconds;
+        director.gameplay = session.race().gameplay;
+        director.pools = session.race().pools;
+        if (botRun) scene.createObject("Bot").addComponent<Bot>();
+
+        content::RaceOverlay::build(scene);
+        auto& dialogs = content::DialogOverlay::build(scene, session.services());
+        Window& w = *window;
+        window->setInputFilter({[&dialogs](engine::Key key) { return dialogs.handleKey(key); },
+                                [&dialogs, &w](glm::vec2 at) {
+                                    return dialogs.handlePress(at, w.drawableWidth(), w.drawableHeight());
+                                }});
+
+        RunOptions run;
+        run.frames = options.frames;
+        run.screenshot = options.screenshot;
+        run.benchFrames = options.benchFrames;
+        run.steppedClock = botRun ? &steppedClock : nullptr;
+        run.screenshotFolder = engine::AppPaths::dataDir();
+        result = runWindowed(scene, *window, run);
+        window->setInputFilter({});
+        scene.sendApplicationQuit();
+        EventTrace::close();
+    }
+    window.reset();
+    if (result.bench) fmt::print("{}\n", FrameTimer::toJson(*result.bench));
+    std::fflush(stdout);
+    return result.exitCode;
+}
+
+}  // namespace frontend

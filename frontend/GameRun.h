@@ -1,0 +1,34 @@
+// The game in the window: the race scene with its camera, overlay, dialogs and sound, raced by a
+// person (arrow keys, A/D, clicks or touches) or, for the window checks and the frame-time
+// benchmark, by the bot on a stepped clock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace frontend {
+
+struct GameOptions {
+    std::filesystem::path sceneFile;  // the build variant's scene data
+    int frames = 0;                   // bot run of N frames (0: a person plays until the window closes)
+    std::string screenshot;           // PNG of the last of `frames`
+    int benchFrames = 0;              // bot run; the frame-time summary is printed as the last line
+    std::optional<uint64_t> seed;     // unset: the clock seeds a person's races; bot runs use 1
+    std::filesystem::path dataDir;    // saved progress; empty: the player's own, or a fresh one for bot runs
+    std::filesystem::path traceFile;  // event trace; empty: none
+    int width = 1280;                 // window size in screen points
+    int height = 720;
+    bool fullscreen = false;
+    float scoreSeconds = 3.0f;  // how long the result stays before the next race starts
+};
+
+// Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene
+// data is refused, or when the screenshot or the trace cannot be written.
+int runGame(const GameOptions& options);
+
+// The one line shown when the window cannot open.
+inline constexpr const char* noWindowMessage = "Cannot open the game window: {}";
+
+}  // namespace frontend

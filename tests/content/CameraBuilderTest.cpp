@@ -1,0 +1,76 @@
+// The race's view as built from data/camera.json: the main camera with the race camera's values, the
+// light, and the day or night look whose fog closes in before the far plane.
+#include "content/CameraBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/storage/TempDir.h"  // tests/engine/storage
+#include "game/camera/CameraFollow.h"
+#include "game/core/CoreConfig.h"
+#include "support/SceneFixture.h"
+
+namespace {
+
+class CameraBuilderTest : public testing_support::SceneFixture {
+protected:
+    void TearDown() override {
+        SceneFixture::TearDown();
+        engine::RenderSettings::current() = engine::RenderSettings::day();
+    }
+};
+
+TEST_F(CameraBuilderTest, TheMainCameraCarriesTheRaceCameraWithTheShippedValues) {
+    CoreConfig config;
+    content::CameraRig rig;
+    ASSERT_FALSE(content::CameraBuilder::build(*scene, config, &rig));
+    ASSERT_NE(rig.camera, nullptr);
+    EXPECT_EQ(engine::Camera::main(), rig.camera);
+    EXPECT_TRUE(rig.camera->gameObject().compareTag("MainCamera"));
+    EXPECT_EQ(rig.camera->getComponent<CameraFollow>(), rig.follow);
+    EXPECT_FLOAT_EQ(rig.follow->distToPlayerDefault, 10.0f);
+    EXPECT_FLOAT_EQ(rig.follow->farClipPlaneRace, 500.0f);
+    EXPECT_FLOAT_EQ(rig.camera->farClipPlane, 500.0f);
+    EXPECT_FLOAT_EQ(rig.camera->nearClipPlane, 0.3f);
+    EXPECT_EQ(engine::Light::main(), rig.sun);
+    // Before the first race it already looks down the road from behind the start.
+    EXPECT_LT(rig.camera->transform().position().z, 0.0f);
+    EXPECT_GT(rig.camera->transform().position().y, 0.0f);
+    EXPECT_GT(rig.camera->transform().forward().z, 0.9f);
+}
+
+TEST_F(CameraBuilderTest, DayAndNightLooksWithFogInsideTheFarPlane) {
+    for (const GameDaytime daytime : {GameDaytime::Day, GameDaytime::Night}) {
+        CoreConfig config;
+        config.gameDaytime = daytime;
+        content::CameraRig rig;
+        ASSERT_FALSE(content::CameraBuilder::build(*scene, config, &rig));
+        const engine::RenderSettings& look = engine::RenderSettings::current();
+        const bool night = daytime == GameDaytime::Night;
+        EXPECT_EQ(look.isNight, night);
+        EXPECT_EQ(look.skyTopColor, engine::RenderSettings::forDaytime(night).skyTopColor);
+        EXPECT_TRUE(look.fog);
+        // The road fades out fully before the far plane would cut it off, and stays clear nearby.
+        EXPECT_LT(look.fogEnd, rig.camera->farClipPlane);
+        EXPECT_GT(look.fogStart, 100.0f);
+        EXPECT_LT(look.fogStart, look.fogEnd);
+        EXPECT_EQ(rig.sun->color, look.sunColor);
+    }
+}
+
+TEST_F(CameraBuilderTest, ARefusedCameraFileBuildsNothing) {
+    TempDir dir;
+    const std::string file = dir.file("camera.json");
+    std::ofstream(file) << R"({"distToPlayerDefault": "far"})";
+    const size_t before = scene->objectCount();
+    const auto refused = content::CameraBuilder::build(*scene, CoreConfig{}, file, nullptr);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("camera.json"), std::string::npos) << *refused;
+    EXPECT_EQ(scene->objectCount(), before);
+    EXPECT_EQ(engine::Camera::main(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// What the window checks of the game share: a private X server (Xvfb, Mesa's software
+// rasteriser), a child program run on it, and the screenshot read back as pixels.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace window_check {
+
+struct Pixel {
+    int r, g, b;
+    int luminance() const { return (r * 299 + g * 587 + b * 114) / 1000; }
+    int saturation() const;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> data;  // RGB rows from the top
+
+    Pixel at(int x, int y) const;
+    // Share of the pixels in [x0, x1) x [y0, y1) (y from the top) that pass the test.
+    double fraction(int x0, int y0, int x1, int y1, const std::function<bool(const Pixel&)>& test) const;
+    static Image load(const std::filesystem::path& file);  // empty when it cannot be read
+};
+
+// An Xvfb display of its own, 1280x720, for as long as the object lives.
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(const std::filesystem::path& logFolder);
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+
+    static bool available();                             // Xvfb is installed
+    const std::string& name() const { return display; }  // ":N"; empty when the server did not start
+    std::string log() const;
+
+private:
+    std::filesystem::path logFile;
+    pid_t server = -1;
+    std::string display;
+};
+
+// Runs a program to its end with extra environment entries; its output goes to `output`.
+// Returns the exit code (128 + signal when it was killed).
+int run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
+        const std::filesystem::path& output);
+
+// The environment of a window child on `display`: software GL, and under the sanitizers no leak
+// check (Mesa's driver is unloaded before it, so its stacks cannot be told apart from ours).
+std::vector<std::string> windowEnvironment(const std::string& display);
+
+std::string readFile(const std::filesystem::path& file);
+
+}  // namespace window_check
