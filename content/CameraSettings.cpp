@@ -2,17 +2,12 @@
 // range; cross-key rules keep each speed-up value at or beyond its resting value.
 #include "content/CameraSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <vector>
 
+#include "content/JsonReading.h"
 #include "engine/core/Log.h"
 #include "game/camera/CameraFollow.h"
 
@@ -20,7 +15,9 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using json::describe;
+using json::Json;
+using json::number;
 
 // The range a value must lie in.
 enum class Rule {
@@ -79,45 +76,8 @@ constexpr std::array keys{
 };
 // clang-format on
 
-// Why a file is refused: the key (or "(top level)") and what is wrong there.
-struct Refusal {
-    std::string place;
-    std::string reason;
-};
-
 [[noreturn]] void refuse(std::string_view place, std::string reason) {
-    throw Refusal{std::string(place), std::move(reason)};
-}
-
-std::string number(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-std::string describe(const Json& value) {
-    if (value.is_string()) return "a text (\"" + value.get<std::string>() + "\")";
-    if (value.is_boolean()) return std::string("a boolean (") + (value.get<bool>() ? "true" : "false") + ")";
-    if (value.is_null()) return "null";
-    if (value.is_array()) return "a list";
-    if (value.is_object()) return "an object";
-    return "the number " + value.dump();
-}
-
-size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
+    json::refuse(std::string(place), std::move(reason));
 }
 
 const Key* findKey(std::string_view name) {
@@ -127,23 +87,19 @@ const Key* findKey(std::string_view name) {
 }
 
 std::string unknownKey(std::string_view name) {
-    std::string reason = "unknown key";
-    std::string_view closest;
-    size_t best = 4;  // suggest only near misses
-    for (const Key& known : keys) {
-        if (const size_t distance = editDistance(name, known.name); distance < best) {
-            best = distance;
-            closest = known.name;
-        }
-    }
-    if (!closest.empty()) reason += " (did you mean \"" + std::string(closest) + "\"?)";
-    return reason;
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const Key& known : keys)
+            all.push_back(known.name);
+        return all;
+    }();
+    return "unknown key" + json::suggestion(name, names);
 }
 
 void checkRange(const Key& key, double value) {
     switch (key.rule) {
         case Rule::AboveZero:
-            if (value <= 0.0) refuse(key.name, "must be above 0, found " + number(value));
+            json::requireAbove(value, 0.0, std::string(key.name));
             break;
         case Rule::NotNegative:
             if (value < 0.0) refuse(key.name, "must not be negative, found " + number(value));
@@ -159,32 +115,6 @@ void checkRange(const Key& key, double value) {
             }
             break;
     }
-}
-
-// Keeps the first key given twice in one object; JSON readers would otherwise keep one silently.
-class DuplicateKeys {
-public:
-    bool seen(Json::parse_event_t event, const Json& parsed) {
-        using Event = Json::parse_event_t;
-        if (event == Event::object_start) stack.emplace_back();
-        if (event == Event::object_end) stack.pop_back();
-        if (event == Event::key && !stack.back().insert(parsed.get<std::string>()).second && !first) {
-            first = parsed.get<std::string>();
-        }
-        return true;
-    }
-    const std::optional<std::string>& duplicate() const { return first; }
-
-private:
-    std::vector<std::set<std::string>> stack;
-    std::optional<std::string> first;
-};
-
-std::string withoutExceptionTag(const std::string& message) {
-    if (message.rfind("[json.exception.", 0) == 0) {
-        if (const size_t end = message.find("] "); end != std::string::npos) return message.substr(end + 2);
-    }
-    return message;
 }
 
 }  // namespace
@@ -206,31 +136,13 @@ void CameraSettings::applyTo(CameraFollow& camera) const {
 }
 
 CameraSettings::Result CameraSettings::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    DuplicateKeys duplicates;
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end(),
-                               [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-                                   return duplicates.seen(event, parsed);
-                               });
-    } catch (const Json::exception& error) {
-        result.error = fileName + ": not valid JSON: " + withoutExceptionTag(error.what());
-        return result;
-    }
-    if (duplicates.duplicate()) {
-        result.error = fileName + ": " + *duplicates.duplicate() + ": the key is given twice";
-        return result;
-    }
-
-    try {
+    // Inside the class: the reading fills the stored values directly.
+    const auto read = [](const Json& document) {
         if (!document.is_object()) refuse("(top level)", "expected an object, found " + describe(document));
         CameraSettings settings;
         for (const auto& item : document.items()) {
             if (item.key() == "about") {
-                if (!item.value().is_string())
-                    refuse("about", "expected a text, found " + describe(item.value()));
-                settings.about = item.value().get<std::string>();
+                settings.about = json::readText(item.value(), "about");
                 continue;
             }
             const Key* key = findKey(item.key());
@@ -257,32 +169,23 @@ CameraSettings::Result CameraSettings::parse(std::string_view text, const std::s
                                      number(value));
             }
         }
-        result.settings = std::move(settings);
-    } catch (const Refusal& refusal) {
-        result.error = fileName + ": " + refusal.place + ": " + refusal.reason;
-    }
+        return settings;
+    };
+    Result result;
+    if (auto error = json::readDocument(text, fileName, json::DuplicatePlace::LastKey,
+                                        [&](const Json& document) { result.settings = read(document); }))
+        result.error = std::move(*error);
     return result;
 }
 
 CameraSettings::Result CameraSettings::loadFile(const std::filesystem::path& file) {
     Result result;
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
-        result.error = file.string() + ": cannot be read (it is a folder)";
+    const json::FileText fileText = json::readFileText(file);
+    if (!fileText.ok()) {
+        result.error = file.string() + ": " + fileText.fault;
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = file.string() + ": cannot be read (" + std::strerror(errno) + ")";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    return parse(text.str(), file.string());
+    return parse(fileText.text, file.string());
 }
 
 std::optional<std::string> CameraSettings::loadInto(const std::filesystem::path& file, CameraFollow& camera) {

@@ -60,6 +60,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
 
     SceneTemplates::defineAll(scene, data.config.playersCategory, *traffic.settings);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
+    scene.instantiate("track.apron");
     out.pools = &pools;
     // Slow traffic comes from the same models as the rest; the pool tells each copy how to drive.
     pools.prepareCopy = [](engine::GameObject& copy, PoolObjType type) {

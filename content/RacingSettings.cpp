@@ -2,16 +2,10 @@
 // applies its physics layers to a scene's world.
 #include "content/RacingSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
 
+#include "content/JsonReading.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -20,49 +14,14 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using json::describe;
+using json::Json;
+using json::refuse;
 
-struct Refusal {
-    std::string place;
-    std::string reason;
-};
-
-[[noreturn]] void refuse(std::string place, std::string reason) {
-    throw Refusal{std::move(place), std::move(reason)};
-}
-
-std::string describe(const Json& value) {
-    if (value.is_null()) return "null";
-    if (value.is_boolean()) return std::string("a boolean (") + (value.get<bool>() ? "true" : "false") + ")";
-    if (value.is_string()) return "a text (\"" + value.get<std::string>() + "\")";
-    if (value.is_array()) return "a list";
-    if (value.is_object()) return "an object";
-    if (value.is_number()) return "the number " + value.dump();
-    return "a value of another kind";
-}
-
-// One JSON object: refuses keys it does not know and names the missing ones.
-class Fields {
+// One object of racing.json with the typed reads of this file's values.
+class Fields : public json::Fields {
 public:
-    Fields(const Json& object, std::string objectPlace, std::initializer_list<std::string_view> keys)
-        : node(object), place(std::move(objectPlace)), accepted(keys) {
-        if (!node.is_object()) refuse(shown(), "expected an object, found " + describe(node));
-        for (const auto& item : node.items())
-            if (std::find(accepted.begin(), accepted.end(), item.key()) == accepted.end())
-                refuse(at(item.key()), "unknown key");
-    }
-
-    std::string at(std::string_view key) const {
-        return place.empty() ? std::string(key) : place + "." + std::string(key);
-    }
-    std::string shown() const { return place.empty() ? "(top level)" : place; }
-    bool has(std::string_view key) const { return node.contains(std::string(key)); }
-
-    const Json& required(std::string_view key) const {
-        const auto found = node.find(std::string(key));
-        if (found == node.end()) refuse(shown(), "missing required key \"" + std::string(key) + "\"");
-        return *found;
-    }
+    using json::Fields::Fields;
 
     float number(std::string_view key) const {
         const Json& value = required(key);
@@ -73,30 +32,23 @@ public:
     }
     float atLeast(std::string_view key, float low) const {
         const float n = number(key);
-        if (n < low) refuse(at(key), "must not be below " + text(low) + ", found " + text(n));
+        if (n < low) refuse(at(key), "must not be below " + json::number(low) + ", found " + json::number(n));
         return n;
     }
     float above(std::string_view key, float low) const {
         const float n = number(key);
-        if (!(n > low)) refuse(at(key), "must be above " + text(low) + ", found " + text(n));
+        json::requireAbove(n, low, at(key));
         return n;
     }
     float between(std::string_view key, float low, float high) const {
         const float n = number(key);
         if (n < low || n > high)
-            refuse(at(key), "must be from " + text(low) + " to " + text(high) + ", found " + text(n));
+            refuse(at(key), "must be from " + json::number(low) + " to " + json::number(high) + ", found " +
+                                json::number(n));
         return n;
     }
-    bool boolean(std::string_view key) const {
-        const Json& value = required(key);
-        if (!value.is_boolean()) refuse(at(key), "expected a boolean, found " + describe(value));
-        return value.get<bool>();
-    }
-    std::string string(std::string_view key) const {
-        const Json& value = required(key);
-        if (!value.is_string()) refuse(at(key), "expected a text, found " + describe(value));
-        return value.get<std::string>();
-    }
+    bool boolean(std::string_view key) const { return json::readBoolean(required(key), at(key)); }
+    std::string string(std::string_view key) const { return json::readText(required(key), at(key)); }
     glm::vec3 vector(std::string_view key) const {
         const Json& value = required(key);
         if (!value.is_array() || value.size() != 3 ||
@@ -104,45 +56,6 @@ public:
             refuse(at(key), "expected [x, y, z], found " + describe(value));
         return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
     }
-
-    static std::string text(double value) {
-        std::ostringstream out;
-        out << value;
-        return out.str();
-    }
-
-private:
-    const Json& node;
-    std::string place;
-    std::vector<std::string_view> accepted;
-};
-
-// Remembers the keys of every open object while parsing, to catch a key given twice.
-class DuplicateKeys {
-public:
-    bool seen(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                stack.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!stack.empty()) stack.pop_back();
-                break;
-            case Json::parse_event_t::key: {
-                const std::string key = parsed.get<std::string>();
-                if (!stack.empty() && !stack.back().insert(key).second && !first) first = key;
-                break;
-            }
-            default:
-                break;
-        }
-        return true;
-    }
-    const std::optional<std::string>& duplicate() const { return first; }
-
-private:
-    std::vector<std::set<std::string>> stack;
-    std::optional<std::string> first;
 };
 
 void checkLayerName(const std::vector<std::string>& layers, const std::string& name,
@@ -193,7 +106,7 @@ RacingSettings readSettings(const Json& document) {
         refuse(physics.at("layers"), "expected a list of 1 to 32 layer names, found " + describe(layers));
     s.layers.clear();
     for (size_t i = 0; i < layers.size(); ++i) {
-        const std::string place = physics.at("layers") + "[" + std::to_string(i) + "]";
+        const std::string place = json::element(physics.at("layers"), i);
         if (!layers[i].is_string() || layers[i].get<std::string>().empty())
             refuse(place, "expected a layer name, found " + describe(layers[i]));
         const std::string name = layers[i].get<std::string>();
@@ -201,7 +114,8 @@ RacingSettings readSettings(const Json& document) {
             refuse(place, "the layer \"" + name + "\" is named twice");
         s.layers.push_back(name);
     }
-    if (s.layers[0] != "Default") refuse(physics.at("layers") + "[0]", "layer 0 must be \"Default\"");
+    if (s.layers[0] != "Default")
+        refuse(json::element(physics.at("layers"), 0), "layer 0 must be \"Default\"");
     for (const char* needed : {"Player", "Opponent", "Ramp"})
         if (std::find(s.layers.begin(), s.layers.end(), needed) == s.layers.end())
             refuse(physics.at("layers"), std::string("the layer \"") + needed + "\" is missing");
@@ -209,7 +123,7 @@ RacingSettings readSettings(const Json& document) {
     if (!collisions.is_array())
         refuse(physics.at("collisions"), "expected a list of pairs, found " + describe(collisions));
     for (size_t i = 0; i < collisions.size(); ++i) {
-        const std::string place = physics.at("collisions") + "[" + std::to_string(i) + "]";
+        const std::string place = json::element(physics.at("collisions"), i);
         const Json& pair = collisions[i];
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
             refuse(place, "expected a pair of layer names, found " + describe(pair));
@@ -254,14 +168,6 @@ RacingSettings readSettings(const Json& document) {
     return s;
 }
 
-std::string withoutExceptionTag(const std::string& message) {
-    if (message.rfind("[json.exception.", 0) == 0) {
-        const size_t end = message.find("] ");
-        if (end != std::string::npos) return message.substr(end + 2);
-    }
-    return message;
-}
-
 std::optional<std::string> refused(std::string message) {
     engine::log().error("Racing settings refused: {}", message);
     return message;
@@ -285,37 +191,18 @@ void RacingSettings::applyPhysics(engine::PhysicsWorld& physics) const {
 
 std::optional<std::string> RacingSettings::parse(std::string_view text, const std::string& fileName,
                                                  RacingSettings& settings) {
-    DuplicateKeys duplicates;
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end(),
-                               [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-                                   return duplicates.seen(event, parsed);
-                               });
-    } catch (const Json::exception& error) {
-        return refused(fileName + ": not valid JSON: " + withoutExceptionTag(error.what()));
-    }
-    if (duplicates.duplicate())
-        return refused(fileName + ": " + *duplicates.duplicate() + ": the key is given twice");
-    try {
-        settings = readSettings(document);
-    } catch (const Refusal& refusal) {
-        return refused(fileName + ": " + refusal.place + ": " + refusal.reason);
-    }
+    if (auto error =
+            json::readDocument(text, fileName, json::DuplicatePlace::LastKey,
+                               [&settings](const Json& document) { settings = readSettings(document); }))
+        return refused(std::move(*error));
     return std::nullopt;
 }
 
 std::optional<std::string> RacingSettings::loadFile(const std::filesystem::path& file,
                                                     RacingSettings& settings) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored))
-        return refused(file.string() + ": cannot be read (it is a folder)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return refused(file.string() + ": cannot be read (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return refused(file.string() + ": cannot be read");
-    return parse(text.str(), file.string(), settings);
+    const json::FileText fileText = json::readFileText(file);
+    if (!fileText.ok()) return refused(file.string() + ": " + fileText.fault);
+    return parse(fileText.text, file.string(), settings);
 }
 
 }  // namespace content

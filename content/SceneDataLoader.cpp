@@ -1,20 +1,10 @@
-// The scene data reader: JSON → CoreConfig with strict checks. Every refusal is one Refusal
+// The scene data reader: JSON → CoreConfig with strict checks. Every refusal is one json::Refusal
 // (place + reason) thrown inside the reader and turned into the file's one message at the top.
 #include "content/SceneDataLoader.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstring>
-#include <fstream>
-#include <initializer_list>
-#include <limits>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 
+#include "content/JsonReading.h"
 #include "content/VariantNames.h"
 #include "engine/core/Log.h"
 
@@ -22,161 +12,17 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using json::describe;
+using json::Fields;
+using json::Json;
+using json::number;
+using json::readFloat;
+using json::readInt;
+using json::readText;
+using json::refuse;
 
-// Why a file is refused: the JSON path of the offending place and what is wrong there.
-struct Refusal {
-    std::string place;
-    std::string reason;
-};
-
-[[noreturn]] void refuse(std::string place, std::string reason) {
-    throw Refusal{std::move(place), std::move(reason)};
-}
-
-std::string shown(const std::string& place) {
-    return place.empty() ? "(top level)" : place;
-}
-
-std::string number(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-// "a text (\"fast\")", "a list", ...: what was found where something else was expected.
-std::string describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return std::string("a boolean (") + (value.get<bool>() ? "true" : "false") + ")";
-        case Json::value_t::string:
-            return "a text (\"" + value.get<std::string>() + "\")";
-        case Json::value_t::array:
-            return "a list";
-        case Json::value_t::object:
-            return "an object";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "the number " + value.dump();
-        default:
-            return "a value of another kind";
-    }
-}
-
-size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diagonal = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            const size_t above = row[j];
-            const size_t change = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
-            row[j] = std::min({above + 1, row[j - 1] + 1, change});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// One JSON object being read: it knows its place, refuses keys it does not accept and names
-// missing required keys. Every key read must be among the accepted ones.
-class Fields {
-public:
-    Fields(const Json& object, std::string objectPlace, std::initializer_list<std::string_view> keys)
-        : node(object), place(std::move(objectPlace)), accepted(keys) {
-        if (!node.is_object()) refuse(shown(place), "expected an object, found " + describe(node));
-        for (const auto& item : node.items()) {
-            if (std::find(accepted.begin(), accepted.end(), item.key()) != accepted.end()) continue;
-            std::string reason = "unknown key";
-            std::string_view closest;
-            size_t best = 4;  // suggest only near misses
-            for (std::string_view known : accepted) {
-                const size_t distance = editDistance(item.key(), known);
-                if (distance < best) {
-                    best = distance;
-                    closest = known;
-                }
-            }
-            if (!closest.empty()) reason += " (did you mean \"" + std::string(closest) + "\"?)";
-            refuse(at(item.key()), reason);
-        }
-    }
-
-    std::string at(std::string_view key) const {
-        return place.empty() ? std::string(key) : place + "." + std::string(key);
-    }
-    const std::string& here() const { return place; }
-
-    const Json* find(std::string_view key) const {
-        if (std::find(accepted.begin(), accepted.end(), key) == accepted.end()) {
-            throw std::logic_error("scene data reader asks for an undeclared key " + std::string(key));
-        }
-        const auto found = node.find(std::string(key));
-        return found == node.end() ? nullptr : &*found;
-    }
-
-    const Json& required(std::string_view key) const {
-        const Json* value = find(key);
-        if (value == nullptr) refuse(shown(place), "missing required key \"" + std::string(key) + "\"");
-        return *value;
-    }
-
-    // Reads `key` into `target` with `read(value, place)` when present; leaves the default otherwise.
-    template <class T, class Read>
-    bool optional(std::string_view key, T& target, Read read) const {
-        const Json* value = find(key);
-        if (value == nullptr) return false;
-        target = read(*value, at(key));
-        return true;
-    }
-
-    template <class T, class Read>
-    void require(std::string_view key, T& target, Read read) const {
-        target = read(required(key), at(key));
-    }
-
-private:
-    const Json& node;
-    std::string place;
-    std::vector<std::string_view> accepted;
-};
-
-float readFloat(const Json& value, const std::string& place) {
-    if (!value.is_number()) refuse(place, "expected a number, found " + describe(value));
-    const double read = value.get<double>();
-    if (!std::isfinite(read) || std::fabs(read) > std::numeric_limits<float>::max()) {
-        refuse(place, "the number " + value.dump() + " is out of range");
-    }
-    return static_cast<float>(read);
-}
-
-int readInt(const Json& value, const std::string& place) {
-    if (value.is_number_unsigned()) {
-        const auto read = value.get<uint64_t>();
-        if (read > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            refuse(place, "the number " + value.dump() + " is out of range");
-        }
-        return static_cast<int>(read);
-    }
-    if (value.is_number_integer()) {
-        const auto read = value.get<int64_t>();
-        if (read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max()) {
-            refuse(place, "the number " + value.dump() + " is out of range");
-        }
-        return static_cast<int>(read);
-    }
-    refuse(place, "expected a whole number, found " + describe(value));
-}
-
-std::string readText(const Json& value, const std::string& place) {
-    if (!value.is_string()) refuse(place, "expected a text, found " + describe(value));
-    return value.get<std::string>();
-}
+// Scene data names the nearest accepted key when a key is unknown: the file has many long names.
+constexpr json::Wording wording{.suggestKeys = true};
 
 template <class E>
 E readEnum(const Json& value, const std::string& place) {
@@ -200,7 +46,7 @@ glm::vec3 readPosition(const Json& value, const std::string& place) {
     glm::vec3 position;
     for (int axis = 0; axis < 3; ++axis) {
         position[axis] =
-            readFloat(value[static_cast<size_t>(axis)], place + "[" + std::to_string(axis) + "]");
+            readFloat(value[static_cast<size_t>(axis)], json::element(place, static_cast<size_t>(axis)));
     }
     return position;
 }
@@ -209,10 +55,9 @@ std::vector<float> readTimes(const Json& value, const std::string& place) {
     if (!value.is_array()) refuse(place, "expected a list of seconds, found " + describe(value));
     std::vector<float> times;
     for (size_t i = 0; i < value.size(); ++i) {
-        const std::string element = place + "[" + std::to_string(i) + "]";
-        const float time = readFloat(value[i], element);
-        if (!(time > 0.0f))
-            refuse(element, "a checkpoint time must be above 0 seconds, found " + number(time));
+        const std::string at = json::element(place, i);
+        const float time = readFloat(value[i], at);
+        if (!(time > 0.0f)) refuse(at, "a checkpoint time must be above 0 seconds, found " + number(time));
         times.push_back(time);
     }
     return times;
@@ -232,7 +77,8 @@ void atLeast(int value, int lowest, const std::string& place, std::string_view w
 }
 
 CoreConfig::UpgradePlayerConfig readUpgrade(const Json& value, const std::string& place) {
-    const Fields fields(value, place, {"startLevel", "upgradedLevels", "upgradeableLevels", "totalLevels"});
+    const Fields fields(value, place, {"startLevel", "upgradedLevels", "upgradeableLevels", "totalLevels"},
+                        wording);
     CoreConfig::UpgradePlayerConfig upgrade;
     fields.optional("startLevel", upgrade.startLevel, readInt);
     fields.optional("upgradedLevels", upgrade.upgradedLevels, readInt);
@@ -255,10 +101,10 @@ CoreConfig::UpgradePlayerConfig readUpgrade(const Json& value, const std::string
 }
 
 CoreConfig::SpeedData readSpeed(const Json& value, const std::string& place) {
-    const Fields fields(
-        value, place,
-        {"speedPlayer_GameDirectionFW", "speedPlayer_GameDirectionBW", "speedPlayer_GameDirectionST",
-         "speedPlayer_GameShots", "speedPlayerMax", "upgrade"});
+    const Fields fields(value, place,
+                        {"speedPlayer_GameDirectionFW", "speedPlayer_GameDirectionBW",
+                         "speedPlayer_GameDirectionST", "speedPlayer_GameShots", "speedPlayerMax", "upgrade"},
+                        wording);
     CoreConfig::SpeedData speed;
     fields.optional("speedPlayer_GameDirectionFW", speed.speedPlayer_GameDirectionFW, readFloat);
     fields.optional("speedPlayer_GameDirectionBW", speed.speedPlayer_GameDirectionBW, readFloat);
@@ -275,7 +121,7 @@ CoreConfig::SpeedData readSpeed(const Json& value, const std::string& place) {
 }
 
 CoreConfig::TurboData readTurbo(const Json& value, const std::string& place) {
-    const Fields fields(value, place, {"turboSpeedInc", "turboDuration", "upgrade"});
+    const Fields fields(value, place, {"turboSpeedInc", "turboDuration", "upgrade"}, wording);
     CoreConfig::TurboData turbo;
     fields.optional("turboSpeedInc", turbo.turboSpeedInc, readFloat);
     fields.optional("turboDuration", turbo.turboDuration, readFloat);
@@ -285,7 +131,7 @@ CoreConfig::TurboData readTurbo(const Json& value, const std::string& place) {
 }
 
 CoreConfig::ComboData readCombo(const Json& value, const std::string& place) {
-    const Fields fields(value, place, {"comboSpeedInc", "comboDuration", "upgrade"});
+    const Fields fields(value, place, {"comboSpeedInc", "comboDuration", "upgrade"}, wording);
     CoreConfig::ComboData combo;
     fields.optional("comboSpeedInc", combo.comboSpeedInc, readFloat);
     fields.optional("comboDuration", combo.comboDuration, readFloat);
@@ -295,7 +141,7 @@ CoreConfig::ComboData readCombo(const Json& value, const std::string& place) {
 }
 
 CoreConfig::HitData readHit(const Json& value, const std::string& place) {
-    const Fields fields(value, place, {"hitSpeedDec", "hitDuration", "upgrade"});
+    const Fields fields(value, place, {"hitSpeedDec", "hitDuration", "upgrade"}, wording);
     CoreConfig::HitData hit;
     fields.optional("hitSpeedDec", hit.hitSpeedDec, readFloat);
     fields.optional("hitDuration", hit.hitDuration, readFloat);
@@ -316,7 +162,8 @@ struct Racer {
 Racer readRacer(const Json& value, const std::string& place) {
     const Fields fields(value, place,
                         {"name", "model", "about", "iniSelectionPositionLand", "iniSelectionPositionAir",
-                         "iniGameplayPosition", "speed", "turbo", "combo", "hit"});
+                         "iniGameplayPosition", "speed", "turbo", "combo", "hit"},
+                        wording);
     Racer racer;
     fields.require("name", racer.look.name, readText);
     if (racer.look.name.empty()) refuse(fields.at("name"), "a racer needs a name");
@@ -335,7 +182,7 @@ Racer readRacer(const Json& value, const std::string& place) {
 }
 
 CoreConfig::UpgradeGlobalConfig readGlobalUpgrade(const Json& value, const std::string& place) {
-    const Fields fields(value, place, {"levelDeltaSpeed", "levelDeltaDuration"});
+    const Fields fields(value, place, {"levelDeltaSpeed", "levelDeltaDuration"}, wording);
     CoreConfig::UpgradeGlobalConfig upgrade;
     fields.optional("levelDeltaSpeed", upgrade.levelDeltaSpeed, readFloat);
     fields.optional("levelDeltaDuration", upgrade.levelDeltaDuration, readFloat);
@@ -343,7 +190,7 @@ CoreConfig::UpgradeGlobalConfig readGlobalUpgrade(const Json& value, const std::
 }
 
 CoreConfig::UpgradeSpeedGlobalConfig readSpeedUpgrade(const Json& value, const std::string& place) {
-    const Fields fields(value, place, {"levelDeltaSpeed", "levelDeltaSpeedMax"});
+    const Fields fields(value, place, {"levelDeltaSpeed", "levelDeltaSpeedMax"}, wording);
     CoreConfig::UpgradeSpeedGlobalConfig upgrade;
     fields.optional("levelDeltaSpeed", upgrade.levelDeltaSpeed, readFloat);
     fields.optional("levelDeltaSpeedMax", upgrade.levelDeltaSpeedMax, readFloat);
@@ -430,7 +277,8 @@ SceneData readScene(const Json& document) {
                          "numCombosAddTime",
                          "maxCombos",
                          "distSlipsteam_GameDirectionFW",
-                         "distSlipsteam_GameDirectionBW"});
+                         "distSlipsteam_GameDirectionBW"},
+                        wording);
     SceneData scene;
     CoreConfig& config = scene.config;
 
@@ -453,7 +301,7 @@ SceneData readScene(const Json& document) {
         refuse(fields.at("players"), "the roster is empty; the game needs at least one racer");
     std::set<std::string> names;
     for (size_t i = 0; i < roster.size(); ++i) {
-        const std::string place = "players[" + std::to_string(i) + "]";
+        const std::string place = json::element("players", i);
         Racer racer = readRacer(roster[i], place);
         if (!names.insert(racer.look.name).second) {
             refuse(place + ".name", "the name \"" + racer.look.name + "\" is used by an earlier racer");
@@ -469,8 +317,8 @@ SceneData readScene(const Json& document) {
     const bool shotsOn = config.gameShots == GameShots::On;
     const std::string selected = shotsOn ? "checkpointTimes_ShotsOn" : "checkpointTimes_ShotsOff";
     if (!(shotsOn ? hasShotsOn : hasShotsOff)) {
-        refuse(shown(fields.here()), "missing required key \"" + selected + "\" (gameShots is " +
-                                         std::string(nameOf(config.gameShots)) + ")");
+        refuse(fields.shown(), "missing required key \"" + selected + "\" (gameShots is " +
+                                   std::string(nameOf(config.gameShots)) + ")");
     }
     if (config.checkpointTimes().empty()) {
         refuse(fields.at(selected), "the list is empty, but gameShots " +
@@ -513,9 +361,7 @@ SceneData readScene(const Json& document) {
                    number(config.themeChangeTimeMax));
     }
     fields.optional("metersFactor", config.metersFactor, readFloat);
-    if (!(config.metersFactor > 0.0f)) {
-        refuse(fields.at("metersFactor"), "must be above 0, found " + number(config.metersFactor));
-    }
+    json::requireAbove(config.metersFactor, 0.0f, fields.at("metersFactor"));
     nonNegative("addMetersTurbo", config.addMetersTurbo, "a bonus");
     nonNegative("addMetersExplosion", config.addMetersExplosion, "a bonus");
     nonNegative("addMetersCombo", config.addMetersCombo, "a bonus");
@@ -529,130 +375,30 @@ SceneData readScene(const Json& document) {
     nonNegative("distSlipsteam_GameDirectionBW", config.distSlipsteam_GameDirectionBW, "a distance");
 
     for (size_t i = 0; i < config.players.size(); ++i) {
-        checkRacerAtLevels(config, config.players[i], "players[" + std::to_string(i) + "]");
+        checkRacerAtLevels(config, config.players[i], json::element("players", i));
     }
     return scene;
-}
-
-// Watches the parser for a key given twice in one object, which JSON readers otherwise settle
-// silently by keeping one of the values. Records the place of the first one.
-class DuplicateKeys {
-public:
-    bool seen(Json::parse_event_t event, const Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-                stack.emplace_back().array = false;
-                break;
-            case Event::array_start:
-                stack.emplace_back().array = true;
-                break;
-            case Event::key: {
-                Frame& frame = stack.back();
-                frame.key = parsed.get<std::string>();
-                if (!frame.keys.insert(frame.key).second && !first) first = place();
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                stack.pop_back();
-                elementDone();
-                break;
-            case Event::value:
-                elementDone();
-                break;
-        }
-        return true;
-    }
-
-    const std::optional<std::string>& duplicate() const { return first; }
-
-private:
-    struct Frame {
-        bool array = false;
-        size_t index = 0;  // element being read, for lists
-        std::string key;   // key being read, for objects
-        std::set<std::string> keys;
-    };
-
-    void elementDone() {
-        if (!stack.empty() && stack.back().array) ++stack.back().index;
-    }
-
-    std::string place() const {
-        std::string path;
-        for (const Frame& frame : stack) {
-            if (frame.array) {
-                path += "[" + std::to_string(frame.index) + "]";
-            } else {
-                if (!path.empty()) path += ".";
-                path += frame.key;
-            }
-        }
-        return path;
-    }
-
-    std::vector<Frame> stack;
-    std::optional<std::string> first;
-};
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the reader needs the rest.
-std::string withoutExceptionTag(const std::string& message) {
-    if (message.rfind("[json.exception.", 0) == 0) {
-        const size_t end = message.find("] ");
-        if (end != std::string::npos) return message.substr(end + 2);
-    }
-    return message;
 }
 
 }  // namespace
 
 SceneDataLoader::Result SceneDataLoader::parse(std::string_view text, const std::string& fileName) {
     Result result;
-    DuplicateKeys duplicates;
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end(),
-                               [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-                                   return duplicates.seen(event, parsed);
-                               });
-    } catch (const Json::exception& error) {
-        result.error = fileName + ": not valid JSON: " + withoutExceptionTag(error.what());
-        return result;
-    }
-    if (duplicates.duplicate()) {
-        result.error = fileName + ": " + *duplicates.duplicate() + ": the key is given twice";
-        return result;
-    }
-    try {
-        result.data = readScene(document);
-    } catch (const Refusal& refusal) {
-        result.error = fileName + ": " + refusal.place + ": " + refusal.reason;
-    }
+    if (auto error =
+            json::readDocument(text, fileName, json::DuplicatePlace::Path,
+                               [&result](const Json& document) { result.data = readScene(document); }))
+        result.error = std::move(*error);
     return result;
 }
 
 SceneDataLoader::Result SceneDataLoader::loadFile(const std::filesystem::path& file) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
+    const json::FileText fileText = json::readFileText(file);
+    if (!fileText.ok()) {
         Result result;
-        result.error = file.string() + ": cannot be read (it is a folder)";
+        result.error = file.string() + ": " + fileText.fault;
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Result result;
-        result.error = file.string() + ": cannot be read (" + std::strerror(errno) + ")";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        Result result;
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    return parse(text.str(), file.string());
+    return parse(fileText.text, file.string());
 }
 
 std::optional<std::string> SceneDataLoader::loadInto(const std::filesystem::path& file, CoreConfig& config,

@@ -169,6 +169,15 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, cons
         dressRoadBlock(s, block, copies++);
         return block;
     });
+    // The stretch of road before z = 0 where the racer waits for the start; the track lays its
+    // blocks from z = 0 on, so this one never moves.
+    scene.defineTemplate("track.apron", [](engine::Scene& s) -> engine::GameObject& {
+        engine::GameObject& apron = s.createObject("track.apron");
+        attachModel(s, apron, "road.block");
+        dressRoadBlock(s, apron, 1000);
+        apron.transform().setPosition({0.0f, 0.0f, -100.0f});
+        return apron;
+    });
     scene.defineTemplate("scenery.horizon", [](engine::Scene& s) -> engine::GameObject& {
         engine::GameObject& skyline = s.createObject("scenery.horizon");
         for (int i = 0; i < 9; ++i) {

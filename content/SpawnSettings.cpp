@@ -2,18 +2,13 @@
 // thrown inside the reader as (place, reason) and becomes the file's one message at the top.
 #include "content/SpawnSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <fstream>
-#include <initializer_list>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <utility>
 
+#include "content/JsonReading.h"
 #include "engine/core/Log.h"
 #include "game/track/SpawnManager.h"
 
@@ -21,89 +16,31 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using json::Fields;
+using json::Json;
+using json::number;
+using json::refuse;
 
-struct Refusal {
-    std::string place;
-    std::string reason;
-};
-
-[[noreturn]] void refuse(std::string place, std::string reason) {
-    throw Refusal{std::move(place), std::move(reason)};
-}
+// Spawn data names a wrong boolean without its value and suggests no keys.
+constexpr json::Wording wording{.booleans = json::Booleans::KindOnly};
 
 std::string describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a text (\"" + value.get<std::string>() + "\")";
-        case Json::value_t::array:
-            return "a list";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "the number " + value.dump();
-    }
+    return json::describe(value, wording.booleans);
 }
 
-std::string number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-// One JSON object: refuses keys it does not accept, names missing required ones.
-class Fields {
-public:
-    Fields(const Json& object, std::string objectPlace, std::initializer_list<std::string_view> keys)
-        : node(object), place(std::move(objectPlace)), accepted(keys) {
-        if (!node.is_object()) refuse(shown(), "expected an object, found " + describe(node));
-        for (const auto& item : node.items())
-            if (std::find(accepted.begin(), accepted.end(), item.key()) == accepted.end())
-                refuse(at(item.key()), "unknown key");
-    }
-    std::string at(std::string_view key) const {
-        return place.empty() ? std::string(key) : place + "." + std::string(key);
-    }
-    std::string shown() const { return place.empty() ? "(top level)" : place; }
-    const Json* find(std::string_view key) const {
-        const auto found = node.find(std::string(key));
-        return found == node.end() ? nullptr : &*found;
-    }
-    const Json& required(std::string_view key) const {
-        const Json* value = find(key);
-        if (value == nullptr) refuse(shown(), "missing required key \"" + std::string(key) + "\"");
-        return *value;
-    }
-
-private:
-    const Json& node;
-    std::string place;
-    std::vector<std::string_view> accepted;
-};
-
-float readFloat(const Json& value, const std::string& place) {
-    if (!value.is_number()) refuse(place, "expected a number, found " + describe(value));
-    const double read = value.get<double>();
-    if (!std::isfinite(read) || std::fabs(read) > 1e9)
-        refuse(place, "the number " + value.dump() + " is out of range");
-    return static_cast<float>(read);
-}
+// Distances and odds: any number up to a billion either way.
+constexpr json::ReadFloat readFloat{.largest = 1e9, .booleans = wording.booleans};
+constexpr json::ReadText readText{wording.booleans};
+constexpr json::ReadBoolean readBoolean{wording.booleans};
 
 int readInt(const Json& value, const std::string& place) {
     if (!value.is_number_integer()) refuse(place, "expected a whole number, found " + describe(value));
-    const auto read = value.get<int64_t>();
+    // Whole numbers past the signed 64-bit range arrive unsigned; reading them signed would wrap.
+    const bool huge = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{INT64_MAX};
+    const int64_t read = huge ? INT64_MAX : value.get<int64_t>();
     if (read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max())
         refuse(place, "the number " + value.dump() + " is out of range");
     return static_cast<int>(read);
-}
-
-std::string readText(const Json& value, const std::string& place) {
-    if (!value.is_string()) refuse(place, "expected a text, found " + describe(value));
-    return value.get<std::string>();
 }
 
 template <class E, size_t N>
@@ -162,17 +99,15 @@ SpawnObj readEntry(const Json& value, const std::string& place) {
     const Fields f(value, place,
                    {"about", "type", "priority", "ignore", "startDistMin_F", "startDistMax_F", "endDistMin_F",
                     "endDistMax_F", "distDelta_F", "startDistMin_BS", "startDistMax_BS", "endDistMin_BS",
-                    "endDistMax_BS", "distDelta_BS"});
+                    "endDistMax_BS", "distDelta_BS"},
+                   wording);
     if (const Json* about = f.find("about")) readText(*about, f.at("about"));
     SpawnObj entry;
     entry.type = readName(f.required("type"), f.at("type"), typeNames, "kind");
     entry.priority = readInt(f.required("priority"), f.at("priority"));
     if (entry.priority < 0)
         refuse(f.at("priority"), "must be 0 or more, found " + std::to_string(entry.priority));
-    if (const Json* ignore = f.find("ignore")) {
-        if (!ignore->is_boolean()) refuse(f.at("ignore"), "expected a boolean, found " + describe(*ignore));
-        entry.ignore = ignore->get<bool>();
-    }
+    f.optional("ignore", entry.ignore, readBoolean);
     readSpacing(f, "_F", entry.startDistMin_F, entry.startDistMax_F, entry.endDistMin_F, entry.endDistMax_F,
                 entry.distDelta_F);
     readSpacing(f, "_BS", entry.startDistMin_BS, entry.startDistMax_BS, entry.endDistMin_BS,
@@ -181,7 +116,7 @@ SpawnObj readEntry(const Json& value, const std::string& place) {
 }
 
 SpawnPattern readPattern(const Json& value, const std::string& place) {
-    const Fields f(value, place, {"name", "oddsPerCent", "elements"});
+    const Fields f(value, place, {"name", "oddsPerCent", "elements"}, wording);
     SpawnPattern pattern;
     pattern.name = readText(f.required("name"), f.at("name"));
     if (pattern.name.empty()) refuse(f.at("name"), "must not be empty");
@@ -192,8 +127,8 @@ SpawnPattern readPattern(const Json& value, const std::string& place) {
     if (!elements.is_array()) refuse(f.at("elements"), "expected a list, found " + describe(elements));
     if (elements.empty()) refuse(f.at("elements"), "a pattern needs at least one coin");
     for (size_t i = 0; i < elements.size(); ++i) {
-        const std::string at = f.at("elements") + "[" + std::to_string(i) + "]";
-        const Fields e(elements[i], at, {"pos", "laneId"});
+        const std::string at = json::element(f.at("elements"), i);
+        const Fields e(elements[i], at, {"pos", "laneId"}, wording);
         PatternElement element;
         element.pos = readFloat(e.required("pos"), e.at("pos"));
         element.laneId = readName(e.required("laneId"), e.at("laneId"), laneNames, "lane");
@@ -203,7 +138,8 @@ SpawnPattern readPattern(const Json& value, const std::string& place) {
 }
 
 SpawnSettings::Data read(const Json& root) {
-    const Fields f(root, "", {"about", "spawnDist", "checkpointEndOffset", "spawnList", "patternList"});
+    const Fields f(root, "", {"about", "spawnDist", "checkpointEndOffset", "spawnList", "patternList"},
+                   wording);
     if (const Json* about = f.find("about")) readText(*about, f.at("about"));
     SpawnSettings::Data data;
     if (const Json* v = f.find("spawnDist")) {
@@ -218,14 +154,14 @@ SpawnSettings::Data read(const Json& root) {
     const Json& list = f.required("spawnList");
     if (!list.is_array()) refuse("spawnList", "expected a list, found " + describe(list));
     for (size_t i = 0; i < list.size(); ++i)
-        data.spawnList.push_back(readEntry(list[i], "spawnList[" + std::to_string(i) + "]"));
+        data.spawnList.push_back(readEntry(list[i], json::element("spawnList", i)));
 
     if (const Json* patterns = f.find("patternList")) {
         if (!patterns->is_array()) refuse("patternList", "expected a list, found " + describe(*patterns));
         std::set<std::string> names;
         float odds = 0.0f;
         for (size_t i = 0; i < patterns->size(); ++i) {
-            const std::string place = "patternList[" + std::to_string(i) + "]";
+            const std::string place = json::element("patternList", i);
             data.patternList.push_back(readPattern((*patterns)[i], place));
             if (!names.insert(data.patternList.back().name).second)
                 refuse(place + ".name",
@@ -254,56 +190,13 @@ SpawnSettings::Data read(const Json& root) {
     return data;
 }
 
-// Notes the place of the first key given twice in one object (JSON readers keep one silently).
-class DuplicateKeys {
-public:
-    bool seen(Json::parse_event_t event, const Json& parsed) {
-        using Event = Json::parse_event_t;
-        if (event == Event::object_start || event == Event::array_start) {
-            stack.push_back({event == Event::array_start, 0, {}, {}});
-        } else if (event == Event::key) {
-            Frame& frame = stack.back();
-            frame.key = parsed.get<std::string>();
-            if (!frame.keys.insert(frame.key).second && !first) first = place();
-        } else {
-            if (event != Event::value) stack.pop_back();
-            if (!stack.empty() && stack.back().array) ++stack.back().index;
-        }
-        return true;
-    }
-    const std::optional<std::string>& duplicate() const { return first; }
-
-private:
-    struct Frame {
-        bool array;
-        size_t index;
-        std::string key;
-        std::set<std::string> keys;
-    };
-    std::string place() const {
-        std::string path;
-        for (const Frame& frame : stack)
-            path +=
-                frame.array ? "[" + std::to_string(frame.index) + "]" : (path.empty() ? "" : ".") + frame.key;
-        return path;
-    }
-    std::vector<Frame> stack;
-    std::optional<std::string> first;
-};
-
 }  // namespace
 
 SpawnSettings::Result SpawnSettings::parse(std::string_view text, const std::string& fileName) {
     Result result;
-    DuplicateKeys duplicates;
     try {
-        const Json root = Json::parse(text.begin(), text.end(),
-                                      [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-                                          return duplicates.seen(event, parsed);
-                                      });
-        if (duplicates.duplicate()) refuse(*duplicates.duplicate(), "the key is given twice");
-        result.data = read(root);
-    } catch (const Refusal& refusal) {
+        result.data = read(json::parseStrict(text, json::DuplicatePlace::Path));
+    } catch (const json::Refusal& refusal) {
         result.error = fileName + ": " + refusal.place + ": " + refusal.reason;
     } catch (const Json::exception& error) {
         result.error = fileName + ": (top level): not valid JSON: " + error.what();
@@ -312,15 +205,13 @@ SpawnSettings::Result SpawnSettings::parse(std::string_view text, const std::str
 }
 
 SpawnSettings::Result SpawnSettings::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const json::FileText fileText = json::readFileText(file, json::FileFaults::Plain);
+    if (!fileText.ok()) {
         Result result;
-        result.error = file.string() + ": (top level): cannot be read";
+        result.error = file.string() + ": (top level): " + fileText.fault;
         return result;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(fileText.text, file.string());
 }
 
 void SpawnSettings::apply(const Data& data, SpawnManager& spawner) {

@@ -2,18 +2,11 @@
 // checks. A refusal is thrown inside the reader and becomes the file's one message at the top.
 #include "content/TrackSettings.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <initializer_list>
 #include <limits>
-#include <set>
-#include <sstream>
 
+#include "content/JsonReading.h"
 #include "engine/core/Log.h"
 #include "game/track/PoolObjTypeName.h"
 #include "game/track/ThemeName.h"
@@ -22,69 +15,18 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using json::Fields;
+using json::Json;
+using json::refuse;
 
-struct Refusal {
-    std::string place;
-    std::string reason;
-};
-
-[[noreturn]] void refuse(std::string place, std::string reason) {
-    throw Refusal{std::move(place), std::move(reason)};
-}
+// Track data names a wrong boolean without its value and suggests no keys.
+constexpr json::Wording wording{.booleans = json::Booleans::KindOnly};
 
 std::string describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a text (\"" + value.get<std::string>() + "\")";
-        case Json::value_t::array:
-            return "a list";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "the number " + value.dump();
-    }
+    return json::describe(value, wording.booleans);
 }
 
-std::string indexed(const std::string& place, size_t index) {
-    return place + "[" + std::to_string(index) + "]";
-}
-
-// One JSON object being read: refuses keys it does not know and names missing required ones.
-class Fields {
-public:
-    Fields(const Json& object, std::string objectPlace, std::initializer_list<std::string_view> keys)
-        : node(object), place(std::move(objectPlace)), accepted(keys) {
-        if (!node.is_object()) refuse(shownPlace(), "expected an object, found " + describe(node));
-        for (const auto& item : node.items())
-            if (std::find(accepted.begin(), accepted.end(), item.key()) == accepted.end())
-                refuse(at(item.key()), "unknown key");
-    }
-
-    std::string at(std::string_view key) const {
-        return place.empty() ? std::string(key) : place + "." + std::string(key);
-    }
-    const Json* find(std::string_view key) const {
-        const auto found = node.find(std::string(key));
-        return found == node.end() ? nullptr : &*found;
-    }
-    const Json& required(std::string_view key) const {
-        const Json* value = find(key);
-        if (value == nullptr) refuse(shownPlace(), "missing required key \"" + std::string(key) + "\"");
-        return *value;
-    }
-
-private:
-    std::string shownPlace() const { return place.empty() ? "(top level)" : place; }
-
-    const Json& node;
-    std::string place;
-    std::vector<std::string_view> accepted;
-};
+constexpr json::ReadText readText{wording.booleans};
 
 const Json& readList(const Json& value, const std::string& place, bool mayBeEmpty) {
     if (!value.is_array()) refuse(place, "expected a list, found " + describe(value));
@@ -93,8 +35,7 @@ const Json& readList(const Json& value, const std::string& place, bool mayBeEmpt
 }
 
 std::string readName(const Json& value, const std::string& place) {
-    if (!value.is_string()) refuse(place, "expected a text, found " + describe(value));
-    std::string text = value.get<std::string>();
+    std::string text = readText(value, place);
     if (text.empty()) refuse(place, "the text is empty");
     return text;
 }
@@ -126,7 +67,7 @@ glm::vec3 readPosition(const Json& value, const std::string& place) {
     for (size_t i = 0; i < 3; ++i) {
         const Json& coordinate = value[i];
         if (!coordinate.is_number() || !std::isfinite(coordinate.get<double>()))
-            refuse(indexed(place, i), "expected a number, found " + describe(coordinate));
+            refuse(json::element(place, i), "expected a number, found " + describe(coordinate));
         position[static_cast<glm::length_t>(i)] = coordinate.get<float>();
     }
     return position;
@@ -151,8 +92,8 @@ ThemeId readTheme(const Json& value, const std::string& place) {
 void readPools(const Json& list, const std::string& place, TrackSettings& settings) {
     readList(list, place, false);
     for (size_t i = 0; i < list.size(); ++i) {
-        const std::string entryPlace = indexed(place, i);
-        Fields entry(list[i], entryPlace, {"type", "templates"});
+        const std::string entryPlace = json::element(place, i);
+        Fields entry(list[i], entryPlace, {"type", "templates"}, wording);
         PoolManager::PoolData pool;
         pool.type = readKind(entry.required("type"), entry.at("type"));
         for (const auto& earlier : settings.poolList)
@@ -161,7 +102,8 @@ void readPools(const Json& list, const std::string& place, TrackSettings& settin
                        "the kind " + std::string(poolObjTypeName(pool.type)) + " is given twice");
         const Json& templates = readList(entry.required("templates"), entry.at("templates"), false);
         for (size_t t = 0; t < templates.size(); ++t) {
-            Fields item(templates[t], indexed(entry.at("templates"), t), {"template", "amount"});
+            Fields item(templates[t], json::element(entry.at("templates"), t), {"template", "amount"},
+                        wording);
             pool.templates.push_back({readName(item.required("template"), item.at("template")),
                                       readAmount(item.required("amount"), item.at("amount"))});
         }
@@ -179,7 +121,7 @@ void readPools(const Json& list, const std::string& place, TrackSettings& settin
 void readThemes(const Json& list, const std::string& place, TrackSettings& settings) {
     readList(list, place, false);
     for (size_t i = 0; i < list.size(); ++i) {
-        Fields entry(list[i], indexed(place, i), {"theme", "templates"});
+        Fields entry(list[i], json::element(place, i), {"theme", "templates"}, wording);
         TrackGenerator::ThemeData theme;
         theme.themeID = readTheme(entry.required("theme"), entry.at("theme"));
         for (const auto& earlier : settings.themeList)
@@ -188,8 +130,8 @@ void readThemes(const Json& list, const std::string& place, TrackSettings& setti
                        "the theme " + std::string(themeName(theme.themeID)) + " is given twice");
         const Json& templates = readList(entry.required("templates"), entry.at("templates"), false);
         for (size_t t = 0; t < templates.size(); ++t) {
-            Fields item(templates[t], indexed(entry.at("templates"), t),
-                        {"template", "length", "amount", "materials"});
+            Fields item(templates[t], json::element(entry.at("templates"), t),
+                        {"template", "length", "amount", "materials"}, wording);
             TrackGenerator::ThemeData::TemplateData block;
             block.templateName = readName(item.required("template"), item.at("template"));
             block.length = readLength(item.required("length"), item.at("length"));
@@ -198,7 +140,7 @@ void readThemes(const Json& list, const std::string& place, TrackSettings& setti
                 const Json& names = readList(*materials, item.at("materials"), false);
                 std::vector<std::string> read;
                 for (size_t m = 0; m < names.size(); ++m)
-                    read.push_back(readName(names[m], indexed(item.at("materials"), m)));
+                    read.push_back(readName(names[m], json::element(item.at("materials"), m)));
                 auto [known, added] = settings.blockMaterials.emplace(block.templateName, read);
                 if (!added && known->second != read)
                     refuse(item.at("materials"),
@@ -219,85 +161,20 @@ void readThemes(const Json& list, const std::string& place, TrackSettings& setti
 void readProps(const Json& list, const std::string& place, TrackSettings& settings) {
     readList(list, place, true);
     for (size_t i = 0; i < list.size(); ++i) {
-        Fields entry(list[i], indexed(place, i), {"template", "posFromPlayer"});
+        Fields entry(list[i], json::element(place, i), {"template", "posFromPlayer"}, wording);
         settings.props.push_back({readName(entry.required("template"), entry.at("template")),
                                   readPosition(entry.required("posFromPlayer"), entry.at("posFromPlayer"))});
     }
 }
 
 TrackSettings readSettings(const Json& document) {
-    Fields top(document, "", {"about", "pools", "themes", "props"});
-    if (const Json* about = top.find("about"); about != nullptr && !about->is_string())
-        refuse("about", "expected a text, found " + describe(*about));
+    Fields top(document, "", {"about", "pools", "themes", "props"}, wording);
+    if (const Json* about = top.find("about")) readText(*about, top.at("about"));
     TrackSettings settings;
     readPools(top.required("pools"), "pools", settings);
     readThemes(top.required("themes"), "themes", settings);
     if (const Json* props = top.find("props")) readProps(*props, "props", settings);
     return settings;
-}
-
-// Finds a key given twice in one object, which the JSON reader would otherwise settle silently.
-class DuplicateKeys {
-public:
-    bool seen(Json::parse_event_t event, const Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-                stack.push_back({false, 0, {}, {}});
-                break;
-            case Event::array_start:
-                stack.push_back({true, 0, {}, {}});
-                break;
-            case Event::key:
-                stack.back().key = parsed.get<std::string>();
-                if (!stack.back().keys.insert(stack.back().key).second && !first) first = place();
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                stack.pop_back();
-                elementDone();
-                break;
-            case Event::value:
-                elementDone();
-                break;
-        }
-        return true;
-    }
-    const std::optional<std::string>& duplicate() const { return first; }
-
-private:
-    struct Frame {
-        bool array;
-        size_t index;
-        std::string key;
-        std::set<std::string> keys;
-    };
-    void elementDone() {
-        if (!stack.empty() && stack.back().array) ++stack.back().index;
-    }
-    std::string place() const {
-        std::string path;
-        for (const Frame& frame : stack) {
-            if (frame.array) {
-                path += "[" + std::to_string(frame.index) + "]";
-            } else {
-                if (!path.empty()) path += ".";
-                path += frame.key;
-            }
-        }
-        return path;
-    }
-
-    std::vector<Frame> stack;
-    std::optional<std::string> first;
-};
-
-std::string withoutExceptionTag(const std::string& message) {
-    if (message.rfind("[json.exception.", 0) == 0) {
-        const size_t end = message.find("] ");
-        if (end != std::string::npos) return message.substr(end + 2);
-    }
-    return message;
 }
 
 }  // namespace
@@ -320,48 +197,21 @@ std::vector<std::string> TrackSettings::templateNames() const {
 
 TrackSettings::Result TrackSettings::parse(std::string_view text, const std::string& fileName) {
     Result result;
-    DuplicateKeys duplicates;
-    Json document;
-    try {
-        document = Json::parse(text.begin(), text.end(),
-                               [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-                                   return duplicates.seen(event, parsed);
-                               });
-    } catch (const Json::exception& error) {
-        result.error = fileName + ": not valid JSON: " + withoutExceptionTag(error.what());
-        return result;
-    }
-    if (duplicates.duplicate()) {
-        result.error = fileName + ": " + *duplicates.duplicate() + ": the key is given twice";
-        return result;
-    }
-    try {
-        result.settings = readSettings(document);
-    } catch (const Refusal& refusal) {
-        result.error = fileName + ": " + refusal.place + ": " + refusal.reason;
-    }
+    if (auto error =
+            json::readDocument(text, fileName, json::DuplicatePlace::Path,
+                               [&result](const Json& document) { result.settings = readSettings(document); }))
+        result.error = std::move(*error);
     return result;
 }
 
 TrackSettings::Result TrackSettings::loadFile(const std::filesystem::path& file) {
     Result result;
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) {
-        result.error = file.string() + ": cannot be read (it is a folder)";
+    const json::FileText fileText = json::readFileText(file);
+    if (!fileText.ok()) {
+        result.error = file.string() + ": " + fileText.fault;
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.error = file.string() + ": cannot be read (" + std::strerror(errno) + ")";
-        return result;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        result.error = file.string() + ": cannot be read";
-        return result;
-    }
-    return parse(text.str(), file.string());
+    return parse(fileText.text, file.string());
 }
 
 std::optional<TrackSettings> TrackSettings::load(const std::filesystem::path& file) {

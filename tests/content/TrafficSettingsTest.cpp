@@ -124,6 +124,10 @@ const Broken brokenFiles[] = {
      nullptr,
      {"randomOrders.odds", "whole number"}},
     {"OddsAboveAThousand", [](Json& d) { d["randomOrders"]["odds"] = 1200; }, nullptr, {"randomOrders.odds"}},
+    {"OddsPastTheSigned64BitRange",
+     [](Json& d) { d["randomOrders"]["odds"] = UINT64_MAX; },
+     nullptr,
+     {"randomOrders.odds", "18446744073709551615 is out of range"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Traffic, TrafficSettingsRefusalTest, ::testing::ValuesIn(brokenFiles),

@@ -58,6 +58,8 @@ TEST(SpawnSettingsTest, BadFilesAreRefusedWithOneMessageNamingThePlace) {
          "Ramp, RampCoin)"},
         {"negative priority", [](J& j) { j["spawnList"][0]["priority"] = -1; },
          "spawnList[0].priority: must be 0 or more, found -1"},
+        {"priority past the signed 64-bit range", [](J& j) { j["spawnList"][0]["priority"] = UINT64_MAX; },
+         "spawnList[0].priority: the number 18446744073709551615 is out of range"},
         {"fractional priority", [](J& j) { j["spawnList"][0]["priority"] = 1.5; },
          "spawnList[0].priority: expected a whole number, found the number 1.5"},
         {"min above max", [](J& j) { j["spawnList"][1]["startDistMin_F"] = 900; },
