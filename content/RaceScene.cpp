@@ -58,7 +58,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
         lanes->opponentChangeLaneOdds = traffic.settings->randomOrders.odds;
     }
 
-    SceneTemplates::defineAll(scene, data.config.playersCategory, *traffic.settings);
+    SceneTemplates::defineAll(scene, data.config.playersCategory,
+                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
     scene.instantiate("track.apron");
     out.pools = &pools;

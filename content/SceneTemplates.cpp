@@ -113,19 +113,21 @@ const char* SceneTemplates::trafficModel(GameCategory category, const std::strin
     return row.longest;
 }
 
-void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, const TrafficSettings& traffic) {
+void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool night,
+                               const TrafficSettings& traffic) {
     const auto& physics = scene.getOrAddSystem<engine::PhysicsWorld>();
     const int itemLayer = physics.layerFromName("Item");
     const int rampLayer = physics.layerFromName("Ramp");
 
     for (const char* size : {"traffic.small", "traffic.medium", "traffic.large", "traffic.long"}) {
         const std::string name = size;
-        scene.defineTemplate(name, [name, category, traffic](engine::Scene& s) -> engine::GameObject& {
+        scene.defineTemplate(name, [name, category, night, traffic](engine::Scene& s) -> engine::GameObject& {
             engine::GameObject& opponent = OpponentFactory::createOpponent(
                 s, traffic.traffic, category, Opponent::OpponentBehaviour::Normal, name);
             attachModel(s, opponent, trafficModel(category, name));
             moveLampsUnder(opponent, "IndicatorLeft");
             moveLampsUnder(opponent, "IndicatorRight");
+            ModelLibrary::showNightLights(opponent, night);
             return opponent;
         });
     }
@@ -162,19 +164,21 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, cons
         return ramp;
     });
 
-    scene.defineTemplate("track.theme01.road", [](engine::Scene& s) -> engine::GameObject& {
+    scene.defineTemplate("track.theme01.road", [night](engine::Scene& s) -> engine::GameObject& {
         engine::GameObject& block = s.createObject("track.theme01.road");
         attachModel(s, block, "road.block");
         static int copies = 0;
         dressRoadBlock(s, block, copies++);
+        ModelLibrary::showNightLights(block, night);
         return block;
     });
     // The stretch of road before z = 0 where the racer waits for the start; the track lays its
     // blocks from z = 0 on, so this one never moves.
-    scene.defineTemplate("track.apron", [](engine::Scene& s) -> engine::GameObject& {
+    scene.defineTemplate("track.apron", [night](engine::Scene& s) -> engine::GameObject& {
         engine::GameObject& apron = s.createObject("track.apron");
         attachModel(s, apron, "road.block");
         dressRoadBlock(s, apron, 1000);
+        ModelLibrary::showNightLights(apron, night);
         apron.transform().setPosition({0.0f, 0.0f, -100.0f});
         return apron;
     });

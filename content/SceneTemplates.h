@@ -15,7 +15,9 @@ public:
     SceneTemplates() = delete;
 
     // The physics layers must be named first (RacingSettings::applyPhysics).
-    static void defineAll(engine::Scene& scene, GameCategory category, const TrafficSettings& traffic);
+    // At night the lamps and headlights of the copies cast their light pools.
+    static void defineAll(engine::Scene& scene, GameCategory category, bool night,
+                          const TrafficSettings& traffic);
 
     // The model id of each traffic size for a category ("traffic.small" ... "traffic.long").
     static const char* trafficModel(GameCategory category, const std::string& size);

@@ -18,6 +18,8 @@ PoolManager& TrackBuilder::build(engine::Scene& scene, engine::GameObject& manag
     for (const TrackSettings::Prop& prop : track.props) {
         engine::GameObject* made = scene.instantiate(prop.templateName);
         if (!made) continue;
+        // Until a race moves it, the prop stands where it will stand ahead of the waiting racer.
+        made->transform().setPosition(prop.posFromPlayer);
         made->addComponent<AtrezoFollow>().posFromPlayer = prop.posFromPlayer;
     }
     return pools;
