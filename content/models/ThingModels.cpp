@@ -27,12 +27,16 @@ const std::map<std::string, std::pair<Builder, glm::vec2>>& builders() {
               const vec3 top{0, 2.2f, 0.6f}, bottom{0, 0.8f, -0.4f}, left{-0.8f, 1.6f, 0.2f},
                   right{0.8f, 1.6f, 0.2f};
               const vec3 middle{0, 1.6f, 0.2f};
-              b.color(lit(rgb255(230, 40, 60)));
-              b.triangle(top, left, middle, middle + vec3(0, 0, -0.1f));
-              b.triangle(bottom, right, middle, middle + vec3(0, 0, -0.1f));
-              b.color(lit(rgb255(250, 210, 40)));
-              b.triangle(top, right, middle, middle + vec3(0, 0, -0.1f));
-              b.triangle(bottom, left, middle, middle + vec3(0, 0, -0.1f));
+              // The sail is seen from the chase camera behind it as much as from the front: both sides.
+              for (const float side : {-0.1f, 0.1f}) {
+                  const vec3 inside = middle + vec3(0, 0, side);
+                  b.color(lit(rgb255(230, 40, 60)));
+                  b.triangle(top, left, middle, inside);
+                  b.triangle(bottom, right, middle, inside);
+                  b.color(lit(rgb255(250, 210, 40)));
+                  b.triangle(top, right, middle, inside);
+                  b.triangle(bottom, left, middle, inside);
+              }
               b.color(lit(rgb255(60, 60, 60)));
               b.box({0, 0.9f, -0.7f}, {0.04f, 0.04f, 0.8f});
               b.color(lit(rgb255(60, 140, 230)));
