@@ -483,6 +483,21 @@ void ForwardRenderer::streamFx(GLsizei vertexCount) {
     glBindVertexArray(0);
 }
 
+void ForwardRenderer::useFxProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos,
+                                   const engine::RenderSettings& s, float softEdge) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    fxProgram.use();
+    glUniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    setVec3(fx.cameraPos, cameraPos);
+    setVec3(fx.fogColor, s.fogColor);
+    glUniform2f(fx.fogRange, s.fog ? s.fogStart : 1e9f,
+                s.fog ? 1.0f / std::max(1e-3f, s.fogEnd - s.fogStart) : 0.0f);
+    glUniform1f(fx.softEdge, softEdge);
+}
+
 void ForwardRenderer::drawShadows(const glm::mat4& viewProj, const glm::vec3& cameraPos,
                                   const engine::RenderSettings& s) {
     auto addBlob = [&](const engine::Transform& t, glm::vec2 size, const glm::vec4& color, float ground,
@@ -518,19 +533,9 @@ void ForwardRenderer::drawShadows(const glm::mat4& viewProj, const glm::vec3& ca
                             0.0f, 6.0f);
         if (fxVertices.empty()) continue;
         if (first) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
+            useFxProgram(viewProj, cameraPos, s, 0.3f);
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
-            fxProgram.use();
-            glUniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            setVec3(fx.cameraPos, cameraPos);
-            setVec3(fx.fogColor, s.fogColor);
-            glUniform2f(fx.fogRange, s.fog ? s.fogStart : 1e9f,
-                        s.fog ? 1.0f / std::max(1e-3f, s.fogEnd - s.fogStart) : 0.0f);
-            glUniform1f(fx.softEdge, 0.3f);
             first = false;
         }
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
@@ -561,17 +566,7 @@ void ForwardRenderer::drawParticles(const glm::mat4& viewProj, const glm::vec3& 
         }
         if (fxVertices.empty()) continue;
         if (first) {
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_BLEND);
-            fxProgram.use();
-            glUniformMatrix4fv(fx.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            setVec3(fx.cameraPos, cameraPos);
-            setVec3(fx.fogColor, s.fogColor);
-            glUniform2f(fx.fogRange, s.fog ? s.fogStart : 1e9f,
-                        s.fog ? 1.0f / std::max(1e-3f, s.fogEnd - s.fogStart) : 0.0f);
-            glUniform1f(fx.softEdge, 0.2f);
+            useFxProgram(viewProj, cameraPos, s, 0.2f);
             first = false;
         }
         glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);

@@ -81,6 +81,9 @@ private:
     void drawShadows(const glm::mat4& viewProj, const glm::vec3& cameraPos, const engine::RenderSettings& s);
     void drawParticles(const glm::mat4& viewProj, const glm::vec3& cameraPos, const glm::mat4& view,
                        const engine::RenderSettings& s, uint32_t cullingMask);
+    // Depth-tested, blended quads without depth writes, fogged like the meshes: shadows and particles.
+    void useFxProgram(const glm::mat4& viewProj, const glm::vec3& cameraPos, const engine::RenderSettings& s,
+                      float softEdge);
     void streamFx(GLsizei vertexCount);
     void pushQuad(const glm::vec3& center, const glm::vec3& axisA, const glm::vec3& axisB,
                   const glm::vec4& color);
@@ -92,7 +95,7 @@ private:
     size_t fxCapacity = 0;  // vertices the fx buffer holds
     std::unordered_map<int, GpuMesh> gpuMeshes;
     std::vector<DrawItem> items;           // this frame's renderers with their poses
-    std::vector<VisibleItem> visible;  // one camera's items in view, nearest first
+    std::vector<VisibleItem> visible;      // one camera's items in view, nearest first
     std::vector<engine::Camera*> cameras;  // sorted by depth
     std::vector<FxVertex> fxVertices;      // shadows and particles of one batch
     std::vector<float> uploadScratch;      // interleaved vertices of one mesh upload

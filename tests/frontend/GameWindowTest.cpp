@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "frontend/WindowCheck.h"
+#include "support/WindowCheck.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "game/racers/LaneManager.h"
 #include "game/racers/Player.h"
 #include "game/racers/PlayerFactory.h"
-#include "support/SceneFixture.h"
+#include "support/RaceSceneFixture.h"
 
 namespace racers_test {
 
@@ -105,30 +105,20 @@ public:
     void onPlayerChangeLane(void*, PlayerChangeLaneEventArgs& a) { laneOrders.push_back(a.NewLane()); }
 };
 
-class RacerFixture : public testing_support::SceneFixture {
+class RacerFixture : public testing_support::RaceSceneFixture {
 protected:
-    static constexpr double step = 0.02;  // one frame is one physics step
-
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameplayData::reset();
-        const auto error = content::RacingSettings::loadFile(
-            std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json", settings);
-        ASSERT_FALSE(error.has_value()) << *error;
-        physics = &scene->getOrAddSystem<engine::PhysicsWorld>();
-        settings.applyPhysics(*physics);
+        RaceSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         scene->addSystem<engine::InputSystem>(*scene);
         engine::Input::setScreenSize(800, 480);
-        lanes = &scene->createObject("Lanes").addComponent<LaneManager>();
-        lanes->opponentChangeLane = false;
         scene->createObject("Clock").addComponent<RaceClock>();
         recorder = &scene->createObject("Recorder").addComponent<Recorder>();
     }
 
     void TearDown() override {
         if (player != nullptr) unsubscribe(player);
-        SceneFixture::TearDown();
-        GameplayData::reset();
+        RaceSceneFixture::TearDown();
         engine::Time::setFixedDeltaTime(0.02f);
     }
 
@@ -173,7 +163,6 @@ protected:
         return object;
     }
 
-    void steps(int n) { frames(n, step); }
     // Runs frames until the condition holds (at most `limit` frames); true if it came.
     template <class Condition>
     bool stepUntil(Condition condition, int limit = 2000) {
@@ -219,9 +208,6 @@ protected:
         EventManager::JumpRamp.unsubscribe(p, &Player::JumpRampHandler);
     }
 
-    content::RacingSettings settings;
-    engine::PhysicsWorld* physics = nullptr;
-    LaneManager* lanes = nullptr;
     Recorder* recorder = nullptr;
     Player* player = nullptr;
 };

@@ -26,7 +26,7 @@
 #include "game/track/Ramp.h"
 #include "game/track/SpawnManager.h"
 #include "game/track/TurboTrigger.h"
-#include "support/SceneFixture.h"
+#include "support/RaceSceneFixture.h"
 
 namespace spawn_test {
 
@@ -100,20 +100,11 @@ inline SpawnObj entry(PoolObjType type, int priority, float distMin, float distM
                     distMin, distMax, 0.0f);
 }
 
-class SpawnFixture : public testing_support::SceneFixture {
+class SpawnFixture : public testing_support::RaceSceneFixture {
 protected:
-    static constexpr double step = 0.02;  // one frame is one physics step
-
     void SetUp() override {
-        SceneFixture::SetUp();
-        GameplayData::reset();
-        const auto error = content::RacingSettings::loadFile(
-            std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json", settings);
-        ASSERT_FALSE(error.has_value()) << *error;
-        physics = &scene->getOrAddSystem<engine::PhysicsWorld>();
-        settings.applyPhysics(*physics);
-        lanes = &scene->createObject("Lanes").addComponent<LaneManager>();
-        lanes->opponentChangeLane = false;
+        RaceSceneFixture::SetUp();
+        if (HasFatalFailure()) return;
         defineTemplates();
         auto& pools = scene->createObject("Pools").addComponent<PoolManager>();
         pools.poolList = {
@@ -132,11 +123,6 @@ protected:
         GameplayData::Player = player;
         GameplayData::GameplayState = Gameplay::State::Racing;
         GameplayData::SpeedIniTraffic = 15.0f;
-    }
-
-    void TearDown() override {
-        SceneFixture::TearDown();
-        GameplayData::reset();
     }
 
     // The spawner with this schedule and these patterns, enabled after the pools are loaded.
@@ -159,7 +145,6 @@ protected:
         player->transform().setPosition({lane->Pos(), 0.0f, z});
     }
     float z() const { return player->transform().position().z; }
-    void steps(int n) { frames(n, step); }
 
     // The placed objects of a kind, in placing order.
     std::vector<PoolObj*> placed(PoolObjType type) const {
@@ -170,9 +155,6 @@ protected:
     }
     static glm::vec3 at(const PoolObj* p) { return p->Obj()->transform().position(); }
 
-    content::RacingSettings settings;
-    engine::PhysicsWorld* physics = nullptr;
-    LaneManager* lanes = nullptr;
     PoolManager* poolManager = nullptr;
     Player* player = nullptr;
     RoadDriver* driver = nullptr;

@@ -1,6 +1,8 @@
+// What the window checks share: a private Xvfb display, a child program run on it, and the
+// screenshot read back as pixels.
 #define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC  // another test carries its own copy of the decoder
-#include "frontend/WindowCheck.h"
+#define STB_IMAGE_STATIC  // the decoder stays private to this file
+#include "support/WindowCheck.h"
 
 #include <fcntl.h>
 #include <signal.h>
