@@ -1,7 +1,6 @@
 // The whole frame in headless mode: how many seconds of game the real game code simulates per
 // wall-clock second on one core, and how many heap allocations a frame makes once a race has
 // warmed up. Prints one JSON line.
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "bench/support/AllocationCount.h"
 #include "engine/app/AppPaths.h"
+#include "engine/app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "frontend/GameSession.h"
 #include "frontend/RaceDirector.h"
@@ -32,13 +32,12 @@ struct Measure {
 int main(int argc, char** argv) {
     const int races = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     engine::log().set_level(spdlog::level::warn);
-    std::string folder = (std::filesystem::temp_directory_path() / "slipstream-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 1;
-    engine::AppPaths::setDataDir(folder);
+    engine::TemporaryFolder folder("slipstream-bench");
+    if (folder.path().empty()) return 1;
+    engine::AppPaths::setDataDir(folder.path());
     engine::Random::seed(2024);
 
     engine::VirtualClock clock;
-    int exitCode = 0;
     {
         frontend::GameSession session(clock);
         if (auto refused = session.start({engine::AppPaths::resource("scene.json"), false})) {
@@ -93,7 +92,5 @@ int main(int argc, char** argv) {
             racing.wallSeconds > 0 ? racing.frames * frameSeconds / racing.wallSeconds : 0.0, races,
             whole.frames, whole.wallSeconds > 0 ? whole.frames * frameSeconds / whole.wallSeconds : 0.0);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    return exitCode;
+    return 0;
 }

@@ -1,13 +1,13 @@
 #include "frontend/GameRun.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "content/hud/DialogOverlay.h"
 #include "content/hud/RaceOverlay.h"
 #include "engine/app/AppPaths.h"
+#include "engine/app/TemporaryFolder.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -25,22 +25,6 @@
 
 namespace frontend {
 namespace {
-
-// Saved progress of a bot run: a fresh folder, removed when the run ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slipstream-window-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    std::filesystem::path path;
-};
 
 void useDataDir(const std::filesystem::path& dir) {
     engine::AppPaths::setDataDir(dir);
@@ -63,16 +47,16 @@ int runGame(const GameOptions& options) {
         return 1;
     }
 
-    std::optional<TemporaryFolder> temporary;
+    std::optional<engine::TemporaryFolder> temporary;  // saved progress of a bot run
     if (!options.dataDir.empty()) {
         useDataDir(options.dataDir);
     } else if (botRun) {
-        temporary.emplace();
-        if (temporary->path.empty()) {
+        temporary.emplace("slipstream-window");
+        if (temporary->path().empty()) {
             engine::log().error("Could not make a temporary folder for saved progress");
             return 1;
         }
-        useDataDir(temporary->path);
+        useDataDir(temporary->path());
     }
     // A bot run always plays the same race for the same seed and frame count.
     const bool seeded = botRun || options.seed.has_value();

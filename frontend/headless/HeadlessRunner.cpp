@@ -1,11 +1,11 @@
 #include "frontend/headless/HeadlessRunner.h"
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "engine/app/AppPaths.h"
+#include "engine/app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "frontend/GameSession.h"
@@ -21,26 +21,11 @@ namespace {
 
 constexpr double frameSeconds = 1.0 / 60.0;
 
-// A fresh folder for saved progress, removed when the run ends.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "slipstream-headless-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
-};
-
 }  // namespace
 
 int HeadlessRunner::run() {
-    TemporaryFolder temporary;
-    const std::filesystem::path dataDir = options.dataDir.empty() ? temporary.path : options.dataDir;
+    engine::TemporaryFolder temporary("slipstream-headless");
+    const std::filesystem::path dataDir = options.dataDir.empty() ? temporary.path() : options.dataDir;
     if (dataDir.empty()) {
         engine::log().error("Could not make a temporary folder for saved progress");
         return 1;

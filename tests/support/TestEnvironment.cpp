@@ -2,31 +2,25 @@
 // never in the player's data folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
+#include <optional>
 
 #include "engine/app/AppPaths.h"
+#include "engine/app/TemporaryFolder.h"
 
 namespace {
 
 class TemporaryAppFolders : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "slipstream-tests-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) return;
-        root = pattern;
-        engine::AppPaths::setDataDir(root / "data");
-        engine::AppPaths::setCacheDir(root / "cache");
+        root.emplace("slipstream-tests");
+        if (root->path().empty()) return;
+        engine::AppPaths::setDataDir(root->path() / "data");
+        engine::AppPaths::setCacheDir(root->path() / "cache");
     }
-    void TearDown() override {
-        std::error_code ec;
-        if (!root.empty()) std::filesystem::remove_all(root, ec);
-    }
+    void TearDown() override { root.reset(); }
 
 private:
-    std::filesystem::path root;
+    std::optional<engine::TemporaryFolder> root;
 };
 
 const auto* registered = ::testing::AddGlobalTestEnvironment(new TemporaryAppFolders);
