@@ -14,7 +14,6 @@
 #include "frontend/RaceDirector.h"
 #include "frontend/headless/Bot.h"
 #include "game/core/GameplayData.h"
-#include "game/persistence/Database.h"
 
 namespace {
 
@@ -44,11 +43,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", refused->c_str());
             return 1;
         }
-        Database::SaveTutorialDone(true);
         engine::Scene& scene = session.scene();
-        auto& director = scene.createObject("RaceDirector").addComponent<frontend::RaceDirector>();
+        auto& director = session.addRaceDirector();
         director.racerFor = [](int) { return 0; };
-        director.pools = session.race().pools;
         scene.createObject("Bot").addComponent<frontend::Bot>();
 
         auto step = [&] {

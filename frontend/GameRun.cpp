@@ -21,7 +21,6 @@
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
 #include "game/events/EventTrace.h"
-#include "game/persistence/Database.h"
 
 namespace frontend {
 namespace {
@@ -73,12 +72,7 @@ int runGame(const GameOptions& options) {
             engine::log().error("{}", *refused);
             return 1;
         }
-        // There is no tutorial in the scene yet; a pending one would only switch the slipstream off.
-        Database::SaveTutorialDone(true);
-        if (botRun)
-            session.services().setAutoAnswer([](const engine::DesktopNativeServices::PendingDialog&) {
-                return engine::DialogButton::Second;
-            });
+        if (botRun) session.answerDialogsWithSecondButton();
         if (!options.traceFile.empty() && !EventTrace::open(options.traceFile.string())) return 1;
 
         engine::Scene& scene = session.scene();
@@ -88,12 +82,10 @@ int runGame(const GameOptions& options) {
 
         // Until the selection and score screens exist: racer 0, again and again, the result
         // shown for a moment in between.
-        auto& director = scene.createObject("RaceDirector").addComponent<RaceDirector>();
+        auto& director = session.addRaceDirector();
         director.startAutomatically = true;
         director.racerFor = [](int) { return 0; };
         director.scoreDelay = options.scoreSeconds;
-        director.gameplay = session.race().gameplay;
-        director.pools = session.race().pools;
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
 
         content::RaceOverlay::build(scene);

@@ -4,6 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeServicesSystem.h"
+#include "frontend/RaceDirector.h"
+#include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"
 
 namespace frontend {
@@ -31,7 +33,22 @@ std::optional<std::string> GameSession::start(const SessionOptions& options) {
     content::RaceSceneOptions raceOptions;
     raceOptions.sceneFile = options.sceneFile;
     raceOptions.seedFromClock = options.seedFromClock;
-    return content::RaceScene::build(scene, raceOptions, raceScene);
+    auto refused = content::RaceScene::build(scene, raceOptions, raceScene);
+    // There is no tutorial in the scene yet; a pending one would only switch the slipstream off.
+    if (!refused) Database::SaveTutorialDone(true);
+    return refused;
+}
+
+RaceDirector& GameSession::addRaceDirector() {
+    auto& director = scenePtr->createObject("RaceDirector").addComponent<RaceDirector>();
+    director.gameplay = raceScene.gameplay;
+    director.pools = raceScene.pools;
+    return director;
+}
+
+void GameSession::answerDialogsWithSecondButton() {
+    nativeServices.setAutoAnswer(
+        [](const engine::DesktopNativeServices::PendingDialog&) { return engine::DialogButton::Second; });
 }
 
 }  // namespace frontend

@@ -15,6 +15,8 @@
 
 namespace frontend {
 
+class RaceDirector;
+
 struct SessionOptions {
     std::filesystem::path sceneFile;
     bool seedFromClock = true;  // false: engine::Random is seeded by the caller
@@ -29,6 +31,10 @@ public:
 
     // Opens saved progress in AppPaths::dataDir() and builds the scene; the refusal otherwise.
     std::optional<std::string> start(const SessionOptions& options);
+    // The stand-in for the selection and score screens, wired to this session's race.
+    RaceDirector& addRaceDirector();
+    // For runs without a player: every dialog closes with its second button ("no").
+    void answerDialogsWithSecondButton();
     void runFrame() { scenePtr->runFrame(); }
 
     engine::Scene& scene() { return *scenePtr; }

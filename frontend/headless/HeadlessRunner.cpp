@@ -14,7 +14,6 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventTrace.h"
-#include "game/persistence/Database.h"
 
 namespace frontend {
 namespace {
@@ -42,20 +41,15 @@ int HeadlessRunner::run() {
         engine::log().error("{}", *refused);
         return 1;
     }
-    // No tutorial in headless runs yet; dialogs are closed with their second button ("no").
-    Database::SaveTutorialDone(true);
-    session.services().setAutoAnswer(
-        [](const engine::DesktopNativeServices::PendingDialog&) { return engine::DialogButton::Second; });
+    session.answerDialogsWithSecondButton();
 
     if (!options.traceFile.empty() && !EventTrace::open(options.traceFile)) return 1;
 
     engine::Scene& scene = session.scene();
-    auto& director = scene.createObject("RaceDirector").addComponent<RaceDirector>();
+    auto& director = session.addRaceDirector();
     const int rosterSize = static_cast<int>(CoreConfig::Instance()->players.size());
     director.racerFor = [rosterSize](int race) { return race % rosterSize; };
     director.continuesPerRace = options.continues;
-    director.gameplay = session.race().gameplay;
-    director.pools = session.race().pools;
     director.onRaceFinished = [this, &scene](const RaceReport& report) {
         results.push_back(report);
         if (afterRace) afterRace(report, scene);
