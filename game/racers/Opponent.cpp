@@ -62,6 +62,8 @@ void Opponent::init() {
     playerLayer = world.layerFromName("Player");
     opponentLayer = world.layerFromName("Opponent");
     rampLayer = world.layerFromName("Ramp");
+    probeMask = world.layerMask({"Ramp", "Opponent"});
+    physics = &world;
     itemSlipsteam = gameObject().getComponentInChildren<ItemSlipsteam>(true);
     if (GameplayData::GameDirection != ::GameDirection::Static) {
         lightIndicatorLeft = findTaggedBelow(transform(), "IndicatorLeft");
@@ -258,10 +260,9 @@ float Opponent::dangerAhead() const {
     origin.y = dangerRayHeight;
     const float reach = myCollider->size().z * 0.5f + probeSkin;
     origin.z += forward ? reach : -reach;
-    const auto& world = scene().getOrAddSystem<engine::PhysicsWorld>();
     engine::RaycastHit hit;
-    const uint32_t mask = world.layerMask({"Ramp", "Opponent"});
-    if (!world.raycast(origin, forward ? fw : bw, dangerAheadLength, mask, hit)) return -1.0f;
+    if (physics == nullptr || !physics->raycast(origin, forward ? fw : bw, dangerAheadLength, probeMask, hit))
+        return -1.0f;
     const engine::GameObject* other = hit.transform ? &hit.transform->gameObject() : hit.gameObject;
     if (other == nullptr) return -1.0f;
     if (other->layer() == rampLayer) return hit.distance;
@@ -274,9 +275,8 @@ bool Opponent::sideBlocked(const glm::vec3& direction) const {
     if (myCollider == nullptr || rb == nullptr) return false;
     const glm::vec3 origin =
         rb->position() + myCollider->center() + direction * (myCollider->size().x * 0.5f + probeSkin);
-    const auto& world = scene().getOrAddSystem<engine::PhysicsWorld>();
     engine::RaycastHit hit;
-    return world.raycast(origin, direction, dangerSideLength, world.layerMask({"Ramp", "Opponent"}), hit);
+    return physics != nullptr && physics->raycast(origin, direction, dangerSideLength, probeMask, hit);
 }
 
 bool Opponent::dangerRight() const {

@@ -13,6 +13,9 @@
 #include "game/racers/OpponentSettings.h"
 
 class ItemSlipsteam;
+namespace engine {
+class PhysicsWorld;
+}
 
 class Opponent : public Character {
 public:
@@ -23,6 +26,8 @@ public:
     OpponentBehaviour behaviour = OpponentBehaviour::Normal;   // set by the pool: Slow for Opponent_Slow
     engine::Transform* shotParticleParent = nullptr;           // the muzzle: first descendant tagged "Shot"
     int playerLayer = -1, opponentLayer = -1, rampLayer = -1;  // numbers of the layers of those names
+    uint32_t probeMask = 0;                                    // the danger probes see ramps and opponents
+    const engine::PhysicsWorld* physics = nullptr;             // the scene's world, found at init
     bool smoothingPause = false;                               // a smooth pause is braking the opponent
     RandomLaneState randomLaneState = RandomLaneState::None;
     Lane* nextRandomLane = nullptr;   // lane of the planned change

@@ -272,7 +272,7 @@ bool Player::raycastAhead(float distance, engine::RaycastHit& hit) const {
     const auto* physics = scene().system<engine::PhysicsWorld>();
     if (physics == nullptr || opponentLayer < 0) return false;
     const glm::vec3 origin = transform().position() + 3.0f * fw + 0.5f * up;
-    return physics->raycast(origin, fw, distance, physics->layerMask({"Opponent"}), hit);
+    return physics->raycast(origin, fw, distance, 1u << opponentLayer, hit);
 }
 
 bool Player::slipStreamDetected() {
