@@ -469,15 +469,10 @@ void ForwardRenderer::streamFx(GLsizei vertexCount) {
     glBindVertexArray(fxVao);
     glBindBuffer(GL_ARRAY_BUFFER, fxVbo);
     const size_t bytes = fxVertices.size() * sizeof(FxVertex);
-    if (fxVertices.size() > fxCapacity) {
-        fxCapacity = std::max(fxVertices.size(), fxCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity * sizeof(FxVertex)), nullptr,
-                     GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for the last draw.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity * sizeof(FxVertex)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    if (fxVertices.size() > fxCapacity) fxCapacity = std::max(fxVertices.size(), fxCapacity * 2);
+    // Fresh (orphaned) storage each time, so the driver need not wait for the last draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxCapacity * sizeof(FxVertex)), nullptr,
+                 GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), fxVertices.data());
     glDrawArrays(GL_TRIANGLES, 0, vertexCount);
     glBindVertexArray(0);

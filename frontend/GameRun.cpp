@@ -83,7 +83,6 @@ int runGame(const GameOptions& options) {
         // Until the selection and score screens exist: racer 0, again and again, the result
         // shown for a moment in between.
         auto& director = session.addRaceDirector();
-        director.startAutomatically = true;
         director.racerFor = [](int) { return 0; };
         director.scoreDelay = options.scoreSeconds;
         if (botRun) scene.createObject("Bot").addComponent<Bot>();

@@ -20,7 +20,7 @@ void RaceDirector::update() {
     const float now = engine::Time::time();
     switch (phase) {
         case Phase::Idle:
-            if (startAutomatically && (!pools || pools->Loaded())) startRace();
+            if (!pools || pools->Loaded()) startRace();
             break;
         case Phase::Starting:
             if (GameplayData::GameplayState == State::Racing) {

@@ -20,7 +20,6 @@ public:
     int continuesPerRace = 0;
     float saveMeDelay = 0.5f;  // seconds of game time between the save-me offer and the continue
     float scoreDelay = 0.0f;   // seconds the score moment lasts before EndRace
-    bool startAutomatically = true;
     std::function<void(const RaceReport&)> onRaceFinished;
     const Gameplay* gameplay = nullptr;  // where the checkpoints crossed are counted
     const PoolManager* pools = nullptr;  // the first race waits until the pools are filled
@@ -28,7 +27,6 @@ public:
     void update() override;
 
     int racesFinished() const { return finished; }
-    bool racing() const { return phase != Phase::Idle; }
 
 private:
     enum class Phase { Idle, Starting, Racing, Dead, Score };

@@ -38,7 +38,6 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (!window.pollEvents()) break;
         if (options.steppedClock) options.steppedClock->advance(1.0 / 60.0);
         scene.runFrame();
-        result.framesRun = frame + 1;
         const int w = window.drawableWidth(), h = window.drawableHeight();
         if (engine::Input::getKeyDown(engine::Key::F12)) {
             const auto file =

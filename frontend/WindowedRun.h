@@ -28,7 +28,6 @@ struct RunOptions {
 
 struct RunResult {
     int exitCode = 0;
-    int framesRun = 0;
     std::optional<FrameSummary> bench;  // set in benchmark mode
 };
 

@@ -386,8 +386,7 @@ void SpawnManager::opponentExplosionHandler(void* /*sender*/, OpponentExplosionE
 
 void SpawnManager::initializeSpawnHandler(void* /*sender*/, InitializeSpawnEventArgs& args) {
     if (args.SpawnList() == nullptr) return;
-    spawnList = *args.SpawnList();
-    rebuildCheckpointList();
+    setSpawnList(*args.SpawnList());
 }
 
 void SpawnManager::startTutorialStepHandler(void* /*sender*/, StartTutorialStepEventArgs& args) {
