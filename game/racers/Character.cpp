@@ -167,6 +167,38 @@ void Character::restoreBody() {
     rb->setAngularVelocity(pauseAngularVelocity);
 }
 
+void Character::PauseHandler(void* /*sender*/, PauseEventArgs& args) {
+    if (!args.SmoothPause()) {
+        freezeBody();
+        return;
+    }
+    startRoutine(smoothPauseRoutine());
+}
+
+engine::Routine Character::smoothPauseRoutine() {
+    saveVelocities();
+    smoothingPause = true;
+    for (;;) {
+        if (!smoothingPause) co_return;  // resumed meanwhile
+        if (running && rb != nullptr && glm::length(rb->velocity()) > 0.1f) {
+            co_await engine::NextFrame{};
+            continue;
+        }
+        break;
+    }
+    smoothingPause = false;
+    if (rb != nullptr) rb->setIsKinematic(true);
+}
+
+void Character::ResumeHandler(void* /*sender*/, EventArgs& /*args*/) {
+    smoothingPause = false;
+    restoreBody();
+}
+
+glm::vec3 Character::smoothPauseForce(const glm::vec3& v, float dt) const {
+    return {-v.x * gripPauseX * dt, 0.0f, -v.z * gripPauseZ * dt};
+}
+
 glm::quat Character::lookRotation(const glm::vec3& direction, const glm::vec3& up) {
     if (glm::length(direction) < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     // The left-handed form keeps +Z on the direction and +X on the right, as our axes are.

@@ -47,6 +47,7 @@ public:
     float timeIgnoreCollisionRepeated = 0.1f;        // seconds within which the same object is ignored
     glm::vec3 pauseVelocity{0.0f};                   // velocities saved when pausing
     glm::vec3 pauseAngularVelocity{0.0f};
+    bool smoothingPause = false;  // a smooth pause is braking the racer
 
     // The run's start and end, and the four steps of the force model: every racer has its own.
     virtual void StartRunningHandler(void* sender, StartRaceEventArgs& args) = 0;
@@ -95,10 +96,19 @@ public:
     void saveVelocities();
     void restoreBody();
 
+    // Pause (hard: freeze at once; smooth: brake with the pause grips until slow, then freeze)
+    // and Resume (unfreeze with the saved velocities), alike for every racer.
+    void PauseHandler(void* sender, PauseEventArgs& args);
+    void ResumeHandler(void* sender, EventArgs& args);
+    // The braking velocity change of a smooth pause for the velocity v over dt.
+    glm::vec3 smoothPauseForce(const glm::vec3& v, float dt) const;
+
     // Rotation whose +Z looks along direction, with +Y kept as near up as possible.
     static glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = glm::vec3(0, 1, 0));
 
 protected:
+    // Brakes with the pause grips until slow (or resumed), then freezes the body.
+    engine::Routine smoothPauseRoutine();
     // Finds the body, the box, the model root and the shadow of the racer's own object.
     void findParts();
     // Adds force to the velocity (velocity change) and turns the body toward (v.x * k, 0, 1).

@@ -209,9 +209,7 @@ void Opponent::updateKinematics() {
     const float dt = engine::Time::deltaTime();
     glm::vec3 force = zero;
     if (smoothingPause) {
-        const glm::vec3 v = rb->velocity();
-        force.x = -v.x * gripPauseX * dt;
-        force.z = -v.z * gripPauseZ * dt;
+        force = smoothPauseForce(rb->velocity(), dt);
     } else {
         updateForward(force);
         updateLane(force);
@@ -461,36 +459,6 @@ engine::Routine Opponent::wreck(float force, glm::vec3 point, float radius, floa
     }
     if (myCollider) myCollider->setEnabled(false);
     running = false;
-}
-
-// Pause ------------------------------------------------------------------------------------------
-
-void Opponent::PauseHandler(void* /*sender*/, PauseEventArgs& args) {
-    if (!args.SmoothPause()) {
-        freezeBody();
-        return;
-    }
-    startRoutine(smoothPause());
-}
-
-engine::Routine Opponent::smoothPause() {
-    saveVelocities();
-    smoothingPause = true;
-    while (true) {
-        if (!smoothingPause) co_return;
-        if (running && rb && glm::length(rb->velocity()) > 0.1f) {
-            co_await engine::NextFrame{};
-            continue;
-        }
-        break;
-    }
-    smoothingPause = false;
-    if (rb) rb->setIsKinematic(true);
-}
-
-void Opponent::ResumeHandler(void* /*sender*/, EventArgs& /*args*/) {
-    smoothingPause = false;
-    restoreBody();
 }
 
 // The slipstream marker and the shot clock ---------------------------------------------------------

@@ -28,7 +28,6 @@ public:
     int playerLayer = -1, opponentLayer = -1, rampLayer = -1;  // numbers of the layers of those names
     uint32_t probeMask = 0;                                    // the danger probes see ramps and opponents
     const engine::PhysicsWorld* physics = nullptr;             // the scene's world, found at init
-    bool smoothingPause = false;                               // a smooth pause is braking the opponent
     RandomLaneState randomLaneState = RandomLaneState::None;
     Lane* nextRandomLane = nullptr;   // lane of the planned change
     float randomLaneT = 0.0f;         // race time the planned change was decided
@@ -76,8 +75,6 @@ public:
 
     // Event handlers.
     void opponentRandomChangeLaneHandler(void* sender, OpponentRandomChangeLaneEventArgs& args);
-    void PauseHandler(void* sender, PauseEventArgs& args);
-    void ResumeHandler(void* sender, EventArgs& args);
     void GetItemSlipSteamHandler(void* sender, GetItemSlipSteamEventArgs& args);
     void PlayerHitHandler(void* sender, PlayerHitEventArgs& args);
     void PlayerHitEndedHandler(void* sender, EventArgs& args);
@@ -120,7 +117,6 @@ private:
     bool sideBlocked(const glm::vec3& direction) const;
     engine::Routine wreck(float force, glm::vec3 point, float radius, float upwardsModifier,
                           float forwardPush);
-    engine::Routine smoothPause();
 
     bool spawnSubscribed = false;  // still waiting for the SpawnOpponent of its own placement
     bool wrecked = false;          // blown up this run: contacts no longer count

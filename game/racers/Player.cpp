@@ -135,8 +135,7 @@ void Player::updateKinematics() {
     const glm::vec3 v = rb->velocity();
     glm::vec3 force(0.0f);
     if (smoothingPause) {
-        force.x = -v.x * gripPauseX * dt;
-        force.z = -v.z * gripPauseZ * dt;
+        force = smoothPauseForce(v, dt);
     } else if (running) {
         updateForward(force);
         updateLane(force);
@@ -157,36 +156,6 @@ void Player::updateForward(glm::vec3& force) {
         force.z = accelBw * dt;
     }
     // Within 1 unit per second above the target neither acceleration nor braking acts.
-}
-
-// ---- pauses ----
-
-void Player::PauseHandler(void* /*sender*/, PauseEventArgs& args) {
-    if (!args.SmoothPause()) {
-        freezeBody();
-        return;
-    }
-    startRoutine(smoothPauseRoutine());
-}
-
-engine::Routine Player::smoothPauseRoutine() {
-    saveVelocities();
-    smoothingPause = true;
-    for (;;) {
-        if (!smoothingPause) co_return;  // resumed meanwhile
-        if (running && rb != nullptr && glm::length(rb->velocity()) > 0.1f) {
-            co_await engine::NextFrame{};
-            continue;
-        }
-        break;
-    }
-    smoothingPause = false;
-    if (rb != nullptr) rb->setIsKinematic(true);
-}
-
-void Player::ResumeHandler(void* /*sender*/, EventArgs& /*args*/) {
-    smoothingPause = false;
-    restoreBody();
 }
 
 // ---- contacts, hits and shots ----

@@ -19,8 +19,7 @@ class Collider;
 
 class Player : public Character {
 public:
-    float accelTurbo = 100.0f;    // forward acceleration while a turbo runs
-    bool smoothingPause = false;  // a smooth pause is braking the racer
+    float accelTurbo = 100.0f;  // forward acceleration while a turbo runs
     const glm::vec3 fw{0.0f, 0.0f, 1.0f};
     const glm::vec3 up{0.0f, 1.0f, 0.0f};
     const glm::vec3 right{1.0f, 0.0f, 0.0f};
@@ -78,8 +77,6 @@ public:
     void AbortRaceTimeOutHandler(void* sender, EventArgs& args);
     void SaveMeHandler(void* sender, EventArgs& args);
     void ChangeLaneHandler(void* sender, PlayerChangeLaneEventArgs& args);
-    void PauseHandler(void* sender, PauseEventArgs& args);
-    void ResumeHandler(void* sender, EventArgs& args);
     void StartTutorialStepHandler(void* sender, StartTutorialStepEventArgs& args);
     void StartTutorialHandler(void* sender, EventArgs& args);
     void EndTutorialHandler(void* sender, EventArgs& args);
@@ -105,5 +102,4 @@ private:
     void setShadowActive(bool active);
     bool raycastAhead(float distance, engine::RaycastHit& hit) const;
     engine::Routine hitChangeLane(Lane* lane);
-    engine::Routine smoothPauseRoutine();
 };
