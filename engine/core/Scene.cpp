@@ -52,6 +52,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 
 void Scene::registerComponent(Component& component) {
     liveComponents.push_back(&component);
+    unstarted.push_back(&component);
 }
 
 void Scene::destroy(GameObject& object) {
@@ -79,6 +80,8 @@ void Scene::destroyImmediate(GameObject& object) {
     object.destroyed = true;
     object.transform().setParent(nullptr, false);
     for (auto& slot : liveComponents)
+        if (slot && &slot->gameObject() == &object) slot = nullptr;
+    for (auto& slot : unstarted)
         if (slot && &slot->gameObject() == &object) slot = nullptr;
     hasNullComponents = true;
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == &object; });
@@ -140,13 +143,20 @@ void Scene::forEachLive(Fn&& fn) {
 }
 
 void Scene::runPendingStarts() {
-    for (size_t i = 0; i < liveComponents.size(); ++i) {
-        Component* c = liveComponents[i];
-        if (c && !c->started && c->isActiveAndEnabled()) {
+    // Only the components that have not started are walked (this runs several times a frame);
+    // a start may add components, which join the end of the list and start in the same pass.
+    size_t kept = 0;
+    for (size_t i = 0; i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
+        if (c == nullptr || c->started || c->destroyed) continue;
+        if (c->isActiveAndEnabled()) {
             c->started = true;
             c->start();
+        } else {
+            unstarted[kept++] = c;
         }
     }
+    unstarted.resize(kept);
 }
 
 void Scene::compactComponents() {

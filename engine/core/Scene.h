@@ -75,6 +75,7 @@ private:
     const Clock& clock;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> liveComponents;  // in creation order; null where one was destroyed
+    std::vector<Component*> unstarted;       // not yet started (inactive ones wait here), in creation order
     std::vector<GameObject*> pendingDestroys;
     std::map<std::string, TemplateBuilder> templates;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;
