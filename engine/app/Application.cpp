@@ -3,8 +3,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -40,11 +44,35 @@ void Application::clearQuitRequest() {
     quitFlag = false;
 }
 
+namespace {
+
+bool startsWithIgnoringCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool Application::isOpenableAddress(const std::string& url, bool allowMail) {
+    const bool scheme = startsWithIgnoringCase(url, "https://") || startsWithIgnoringCase(url, "http://") ||
+                        (allowMail && startsWithIgnoringCase(url, "mailto:"));
+    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
+        return std::iscntrl(static_cast<unsigned char>(c)) || c == ' ';
+    });
+    return scheme && clean;
+}
+
+std::string Application::quotedForLog(const std::string& url) {
+    return nlohmann::json(url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 bool Application::openURL(const std::string& url) {
-    const bool allowed =
-        url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
-    if (!allowed) {
-        log().warn("Refused to open address \"{}\": only http, https and mailto are opened", url);
+    if (!isOpenableAddress(url)) {
+        log().warn(
+            "Refused to open address {}: only http, https and mailto addresses without spaces are opened",
+            quotedForLog(url));
         return false;
     }
     const char* opener = "xdg-open";

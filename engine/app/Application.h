@@ -17,6 +17,11 @@ public:
     // Opens an http(s) or mailto address with the desktop's opener, started with an argument
     // vector (never a shell). Returns false and logs when the address is refused or nothing ran.
     static bool openURL(const std::string& url);
+    // Whether openURL would open it: an http, https or mailto address (any letter case) with no
+    // spaces or control characters. `allowMail` false leaves only the web addresses.
+    static bool isOpenableAddress(const std::string& url, bool allowMail = true);
+    // The address as a quoted, escaped text, so a logged address cannot forge log lines.
+    static std::string quotedForLog(const std::string& url);
     // A stable identifier of this device (machine id), never the raw secret: a hash of it.
     static std::string deviceUniqueIdentifier();
 };

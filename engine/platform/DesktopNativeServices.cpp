@@ -25,14 +25,6 @@ KeyValueStore& store() {
     return KeyValueStore::Instance();
 }
 
-bool startsWithIgnoringCase(const std::string& text, const char* prefix) {
-    const std::string p(prefix);
-    if (text.size() < p.size()) return false;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != p[i]) return false;
-    return true;
-}
-
 std::string percentEncode(const std::string& text, bool keepAt) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -213,15 +205,9 @@ void DesktopNativeServices::checkPackageInstalled(const std::string& packageName
 }
 
 bool DesktopNativeServices::openURL(const std::string& address) {
-    const bool web =
-        startsWithIgnoringCase(address, "https://") || startsWithIgnoringCase(address, "http://");
-    const bool clean = std::none_of(address.begin(), address.end(), [](char c) {
-        return std::iscntrl(static_cast<unsigned char>(c)) || c == ' ';
-    });
-    if (!web || !clean) {
-        // Quoted and escaped, so an address cannot forge log lines.
+    if (!Application::isOpenableAddress(address, false)) {
         log().warn("Refused to open address {}: only http and https addresses without spaces are opened",
-                   nlohmann::json(address).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                   Application::quotedForLog(address));
         return false;
     }
     return opener(address);
