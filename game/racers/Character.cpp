@@ -8,6 +8,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 
 Lane* Character::onNextLane(Lane* current, InputAction action) {
@@ -146,6 +147,14 @@ glm::vec3 Character::contactPointFromNormal(const glm::vec3& normal) const {
     if (normal.z > 0.0f) return GetBackPos();
     if (normal.z < 0.0f) return GetFrontPos();
     return glm::vec3(0.0f);
+}
+
+bool Character::acceptContact(engine::GameObject* other) {
+    const float now = GameplayData::RaceTime;
+    if (now - lastCollisionTime <= timeIgnoreCollisionRepeated && other == lastCollisionObj) return false;
+    lastCollisionTime = now;
+    lastCollisionObj = other;
+    return true;
 }
 
 void Character::saveVelocities() {

@@ -91,6 +91,10 @@ public:
     // The box point facing a contact with this normal: the side faced along the larger axis.
     glm::vec3 contactPointFromNormal(const glm::vec3& normal) const;
 
+    // A contact with `other` counts unless the same object was met within
+    // timeIgnoreCollisionRepeated; a counted one becomes the last contact.
+    bool acceptContact(engine::GameObject* other);
+
     // Hard pause: keep the velocities and freeze the body; resume gives them back.
     void freezeBody();
     void saveVelocities();

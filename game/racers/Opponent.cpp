@@ -385,10 +385,7 @@ void Opponent::onCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     const int layer = other->layer();
     if (layer != playerLayer && layer != opponentLayer) return;
-    const float now = GameplayData::RaceTime;
-    if (now - lastCollisionTime <= timeIgnoreCollisionRepeated && other == lastCollisionObj) return;
-    lastCollisionTime = now;
-    lastCollisionObj = other;
+    if (!acceptContact(other)) return;
 
     const glm::vec3 n = collision.getContact(0).normal;
     const bool leftHit = leftHitFromNormal(n);

@@ -164,11 +164,7 @@ void Player::onCollisionEnter(const engine::Collision& collision) {
     if (GameplayData::IsTurboEnabled || GameplayData::IsImmuneEnabled) return;
     engine::GameObject* other = collision.gameObject;
     if (other == nullptr) return;
-    if (GameplayData::RaceTime - lastCollisionTime <= timeIgnoreCollisionRepeated &&
-        other == lastCollisionObj)
-        return;
-    lastCollisionTime = GameplayData::RaceTime;
-    lastCollisionObj = other;
+    if (!acceptContact(other)) return;
     const int layer = other->layer();
     const bool isOpponent = opponentLayer >= 0 && layer == opponentLayer;
     const bool isRamp = rampLayer >= 0 && layer == rampLayer;
@@ -214,10 +210,7 @@ engine::Routine Player::hitChangeLane(Lane* lane) {
 void Player::ShotHitPlayerHandler(void* /*sender*/, ShotHitPlayerEventArgs& args) {
     if (GameplayData::IsTurboEnabled) return;  // immunity does not stop shots
     engine::GameObject* shot = args.Shot();
-    if (GameplayData::RaceTime - lastCollisionTime <= timeIgnoreCollisionRepeated && shot == lastCollisionObj)
-        return;
-    lastCollisionTime = GameplayData::RaceTime;
-    lastCollisionObj = shot;
+    if (!acceptContact(shot)) return;
     const glm::vec3 where = shot != nullptr ? shot->transform().position() : transform().position();
     hit(true, false, where, &transform(), hitImpulseX, hitImpulseZ);
 }
