@@ -200,9 +200,10 @@ std::optional<std::string> RacingSettings::parse(std::string_view text, const st
 
 std::optional<std::string> RacingSettings::loadFile(const std::filesystem::path& file,
                                                     RacingSettings& settings) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) return refused(file.string() + ": " + fileText.fault);
-    return parse(fileText.text, file.string(), settings);
+    if (auto error = json::readFile(file, json::DuplicatePlace::LastKey,
+                                    [&settings](const Json& document) { settings = readSettings(document); }))
+        return refused(std::move(*error));
+    return std::nullopt;
 }
 
 }  // namespace content

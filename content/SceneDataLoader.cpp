@@ -383,22 +383,13 @@ SceneData readScene(const Json& document) {
 }  // namespace
 
 SceneDataLoader::Result SceneDataLoader::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    if (auto error =
-            json::readDocument(text, fileName, json::DuplicatePlace::Path,
-                               [&result](const Json& document) { result.data = readScene(document); }))
-        result.error = std::move(*error);
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::Path,
+        [](const Json& document, Result& result) { result.data = readScene(document); });
 }
 
 SceneDataLoader::Result SceneDataLoader::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &SceneDataLoader::parse);
 }
 
 std::optional<std::string> SceneDataLoader::loadInto(const std::filesystem::path& file, CoreConfig& config,

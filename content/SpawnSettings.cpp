@@ -193,25 +193,13 @@ SpawnSettings::Data read(const Json& root) {
 }  // namespace
 
 SpawnSettings::Result SpawnSettings::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    try {
-        result.data = read(json::parseStrict(text, json::DuplicatePlace::Path));
-    } catch (const json::Refusal& refusal) {
-        result.error = fileName + ": " + refusal.place + ": " + refusal.reason;
-    } catch (const Json::exception& error) {
-        result.error = fileName + ": (top level): not valid JSON: " + error.what();
-    }
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::Path,
+        [](const Json& document, Result& result) { result.data = read(document); });
 }
 
 SpawnSettings::Result SpawnSettings::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file, json::FileFaults::Plain);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": (top level): " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &SpawnSettings::parse);
 }
 
 void SpawnSettings::apply(const Data& data, SpawnManager& spawner) {

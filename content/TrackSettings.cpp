@@ -196,22 +196,13 @@ std::vector<std::string> TrackSettings::templateNames() const {
 }
 
 TrackSettings::Result TrackSettings::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    if (auto error =
-            json::readDocument(text, fileName, json::DuplicatePlace::Path,
-                               [&result](const Json& document) { result.settings = readSettings(document); }))
-        result.error = std::move(*error);
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::Path,
+        [](const Json& document, Result& result) { result.settings = readSettings(document); });
 }
 
 TrackSettings::Result TrackSettings::loadFile(const std::filesystem::path& file) {
-    Result result;
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &TrackSettings::parse);
 }
 
 std::optional<TrackSettings> TrackSettings::load(const std::filesystem::path& file) {

@@ -94,9 +94,9 @@ TEST(SpawnSettingsTest, BadFilesAreRefusedWithOneMessageNamingThePlace) {
     const auto twice = content::SpawnSettings::parse(
         R"({"spawnDist": 100, "spawnDist": 90, "spawnList": []})", "spawn.json");
     EXPECT_EQ(twice.error, "spawn.json: spawnDist: the key is given twice");
-    EXPECT_EQ(content::SpawnSettings::parse("{ nope", "spawn.json")
-                  .error.rfind("spawn.json: (top level): not valid JSON", 0),
-              0u);
+    EXPECT_EQ(
+        content::SpawnSettings::parse("{ nope", "spawn.json").error.rfind("spawn.json: not valid JSON", 0),
+        0u);
 }
 
 class SpawnTuningTest : public SpawnFixture {
