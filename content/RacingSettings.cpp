@@ -122,6 +122,7 @@ RacingSettings readSettings(const Json& document) {
     const Json& collisions = physics.required("collisions");
     if (!collisions.is_array())
         refuse(physics.at("collisions"), "expected a list of pairs, found " + describe(collisions));
+    json::requireAtMost(collisions, "physics.collisions");
     for (size_t i = 0; i < collisions.size(); ++i) {
         const std::string place = json::element(physics.at("collisions"), i);
         const Json& pair = collisions[i];
