@@ -2,6 +2,8 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -32,6 +34,9 @@ int printSummary(const std::filesystem::path& sceneFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write would kill the game by SIGXFSZ; ignored, the write
+    // fails with EFBIG instead and is reported like a full disk, keeping the values for a retry.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Slipstream: an endless five-lane racer"};
     std::string variant;
     bool headless = false;

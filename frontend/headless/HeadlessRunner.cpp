@@ -83,6 +83,8 @@ int HeadlessRunner::run() {
         session.runFrame();
     }
     EventTrace::close();
+    // A run whose progress could not be kept has not done what it was asked (the reason is logged).
+    if (exitCode == 0 && !session.savesProgress()) exitCode = 1;
     return exitCode;
 }
 

@@ -22,12 +22,14 @@ struct Ran {
 };
 
 // Runs the game with a time limit; standard output is dropped, the error lines are kept.
-Ran runSlipstream(const std::string& arguments, const std::string& errorFile) {
-    const std::string command = "timeout -s KILL 60 " + std::string(SLIPSTREAM_BINARY) + " " + arguments +
-                                " >/dev/null 2>" + errorFile + " </dev/null";
+Ran runSlipstream(const std::string& arguments, const std::string& errorFile,
+                  const std::string& before = "") {
+    const std::string command = before + "timeout -s KILL 60 " + std::string(SLIPSTREAM_BINARY) + " " +
+                                arguments + " >/dev/null 2>" + errorFile + " </dev/null";
     const int status = std::system(command.c_str());
     Ran ran;
-    ran.exitCode = WIFEXITED(status) && WEXITSTATUS(status) != 137 ? WEXITSTATUS(status) : -1;
+    // The shell reports a child ended by a signal as 128 + the signal.
+    ran.exitCode = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
     std::ifstream in(errorFile);
     std::stringstream text;
     text << in.rdbuf();
@@ -109,6 +111,30 @@ TEST(BadInputProbes, AGivenDataFolderMakesNoTemporaryOneAndStaleOnesOfKilledRuns
     EXPECT_FALSE(fs::exists(stale)) << "the killed run's folder is cleared";
     EXPECT_TRUE(fs::exists(foreign));
     fs::remove_all(foreign);
+}
+
+TEST(BadInputProbes, SavedProgressThatCannotBeOpenedIsLeftInPlaceAndTheRunSaysSo) {
+    namespace fs = std::filesystem;
+    TempDir data;
+    // A folder where the progress file belongs: SQLite cannot open it, and it is no damaged file.
+    fs::create_directories(data.path() / "progress.db" / "keep");
+    const Ran ran =
+        runSlipstream("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"));
+    EXPECT_EQ(ran.exitCode, 1) << ran.errors;
+    EXPECT_NE(ran.errors.find("progress.db\" (it is a folder); left as it is"), std::string::npos)
+        << ran.errors;
+    EXPECT_TRUE(fs::exists(data.path() / "progress.db" / "keep"));
+    EXPECT_FALSE(fs::exists(data.path() / "progress.db.corrupt-1"));
+}
+
+TEST(BadInputProbes, AFileSizeLimitFailsTheWritesInsteadOfKillingTheGame) {
+    TempDir data;
+    // 40 KiB: the store's files outgrow it at the start or a few races in; either way the failed
+    // write is reported (SQLite's "disk I/O error") and the game plays on.
+    const Ran ran = runSlipstream("--headless --races 8 --data-dir " + data.path().string(),
+                                  data.file("e.txt"), "ulimit -f 40; ");
+    EXPECT_NE(ran.exitCode, -1) << "ended by a signal\n" << ran.errors;
+    EXPECT_NE(ran.errors.find("disk I/O error"), std::string::npos) << ran.errors;
 }
 
 }  // namespace
