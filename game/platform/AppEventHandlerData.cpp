@@ -177,9 +177,18 @@ AppEventHandlerData AppEventHandlerData::loadFrom(const std::filesystem::path& f
         useDefaults(text.fault);
         return data;
     }
+    return parse(text.text, name);
+}
+
+AppEventHandlerData AppEventHandlerData::parse(std::string_view text, const std::string& name) {
+    AppEventHandlerData data;
+    const auto useDefaults = [&name](const std::string& why) {
+        engine::log().warn("AppEventHandlerData: {} {}; using the built-in defaults (no racer catalogue)",
+                           name, why);
+    };
     Json root;
     try {
-        root = json::parseStrict(text.text, json::DuplicatePlace::Path);
+        root = json::parseStrict(text, json::DuplicatePlace::Path);
     } catch (const json::Refusal& refusal) {
         useDefaults("is refused at " + json::printable(refusal.place, 120) + " (" + refusal.reason + ")");
         return data;

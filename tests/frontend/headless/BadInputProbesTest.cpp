@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -90,27 +91,41 @@ TEST(BadInputProbes, EachGivesOneClearMessageAndItsExitCode) {
 
 TEST(BadInputProbes, AGivenDataFolderMakesNoTemporaryOneAndStaleOnesOfKilledRunsGo) {
     namespace fs = std::filesystem;
-    const fs::path temp = fs::temp_directory_path();
+    // The runs get a temporary folder of their own, so runs of other tests neither see nor clear
+    // what this one plants.
+    TempDir temp;
+    const std::string inTemp = "TMPDIR=" + temp.path().string() + " ";
     // What a killed run leaves: our pattern with the id of a process that has gone.
-    const fs::path stale = temp / "slipstream-headless-Zz9Qk1";
+    const fs::path stale = temp.path() / "slipstream-headless-Zz9Qk1";
     fs::create_directories(stale);
     std::ofstream(stale / "owner") << 999999999 << "\n";
-    // Another program's folder with a look-alike name stays.
-    const fs::path foreign = temp / "slipstream-headless-foreign";
+    // A look-alike name that is not our pattern stays, and so does the folder of a live process.
+    const fs::path foreign = temp.path() / "slipstream-headless-foreign";
     fs::create_directories(foreign);
+    const fs::path live = temp.path() / "slipstream-headless-Live01";
+    fs::create_directories(live);
+    std::ofstream(live / "owner") << getpid() << "\n";
 
     TempDir data;
     const Ran given =
-        runSlipstream("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"));
+        runSlipstream("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"), inTemp);
     EXPECT_EQ(given.exitCode, 0) << given.errors;
-    EXPECT_TRUE(fs::exists(stale)) << "a run with its own data folder touches no temporary one";
     EXPECT_TRUE(fs::exists(data.path() / "progress.db"));
+    EXPECT_TRUE(fs::exists(stale)) << "a run with its own data folder touches no temporary one";
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path()))
+        ++entries;
+    EXPECT_EQ(entries, 4u) << "and makes none";  // the three planted and the owner file of TempDir
 
-    const Ran temporary = runSlipstream("--headless --races 1", data.file("e.txt"));
+    const Ran temporary = runSlipstream("--headless --races 1", data.file("e.txt"), inTemp);
     EXPECT_EQ(temporary.exitCode, 0) << temporary.errors;
     EXPECT_FALSE(fs::exists(stale)) << "the killed run's folder is cleared";
     EXPECT_TRUE(fs::exists(foreign));
-    fs::remove_all(foreign);
+    EXPECT_TRUE(fs::exists(live));
+    entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(temp.path()))
+        ++entries;
+    EXPECT_EQ(entries, 3u) << "the run removed its own folder when done";
 }
 
 TEST(BadInputProbes, SavedProgressThatCannotBeOpenedIsLeftInPlaceAndTheRunSaysSo) {
