@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "TestJvm.h"
+#include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "game/ads/mediation/QuindarMediation.h"
+#include "game/ads/mediation/QuindarMediationEvents.h"
 #include "game/core/GameplayData.h"
 #include "support/SceneFixture.h"
 
@@ -22,11 +24,15 @@ protected:
         QuindarMediation::reset();
         GameplayData::reset();
         SceneFixture::SetUp();
+        QuindarMediationEvents::Initialize();  // callbacks are queued, never dropped
     }
     void TearDown() override {
         // Let the plug-in's threads finish what they started before the scene goes.
         testing_jvm::drainUiThread();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The plug-in's threads end inside the virtual machine, where the thread checker cannot see;
+        // one line through the log's lock, which they last held, shows it that they are done.
+        engine::log().info("bridge check finished");
         SceneFixture::TearDown();
         QuindarMediation::reset();
         engine::MainThread::clearPosted();

@@ -95,7 +95,6 @@ TEST_F(MediationBridgeTest, ConsentBeforeTheStartMakesThePlatformObjectThatTheSt
 
 TEST_F(MediationBridgeTest, CallbacksFromThePluginThreadsReachTheListenerOnTheMainThreadNextFrame) {
     RecordingDelegate listener;
-    QuindarMediationEvents::Initialize();
     QuindarMediationAndroid android;
     android.InitQuindarWithAppId("app-key", &listener, {"banner", "interstitial"});
     // The plug-in reports the start, then each format loaded, from a thread of its own.
@@ -110,7 +109,6 @@ TEST_F(MediationBridgeTest, CallbacksFromThePluginThreadsReachTheListenerOnTheMa
 
 TEST_F(MediationBridgeTest, TheShowCallbackSetsTheBannerSizeAndReachesTheListenerAtOnce) {
     RecordingDelegate listener;
-    QuindarMediationEvents::Initialize();
     QuindarMediationAndroid android;
     android.InitQuindarWithAppId("app-key", &listener, {"banner"});
     ASSERT_TRUE(framesUntil([&] { return listener.count() >= 2; }));
