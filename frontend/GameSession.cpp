@@ -49,10 +49,10 @@ RaceDirector& GameSession::addRaceDirector() {
     // moment follows the end of it; the director has no gameplay panel to open.
     if (raceScene.ads) {
         raceScene.ads->panels.IsPanelSaveMe = [] {
-            return GameplayData::GameplayState == Gameplay::State::Dead;
+            return GameplayData::GameplayState == RaceState::Dead;
         };
         raceScene.ads->panels.IsPanelScore = [] {
-            return GameplayData::GameplayState == Gameplay::State::DeadEnd;
+            return GameplayData::GameplayState == RaceState::DeadEnd;
         };
     }
     return director;

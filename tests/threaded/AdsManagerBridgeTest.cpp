@@ -112,7 +112,7 @@ TEST_P(SaveMeVideoTest, TheVideoOnTheSaveMeOfferContinuesOrEndsTheRace) {
     startAndLoad();
     testing_jvm::Plugin::setCompleteVideos(c.complete);
     testing_jvm::Plugin::setFailVideos(c.fail);
-    GameplayData::GameplayState = Gameplay::State::Dead;
+    GameplayData::GameplayState = RaceState::Dead;
     saveMeOpen = true;
 
     RewardedVideoOffer::offer(RewardedVideoOffer::SaveMe, [this] {

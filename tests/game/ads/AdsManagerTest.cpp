@@ -321,7 +321,7 @@ TEST_F(AdsManagerTest, TheFirstInterstitialToCloseOrFailAnnouncesTheGameServices
 
 TEST_F(AdsManagerTest, ARewardedVideoThatEndsWithoutRewardOnTheSaveMeOfferEndsTheRace) {
     startAds();
-    GameplayData::GameplayState = Gameplay::State::Dead;
+    GameplayData::GameplayState = RaceState::Dead;
     saveMeOpen = true;
     ads->OnShow(Video, "net", "save-me");
     ads->OnClose(Video, "net", "save-me");
@@ -364,7 +364,7 @@ TEST_F(AdsManagerTest, AVideoNotReadyOrCappedIsNotShownAndItsRewardNotKept) {
 
 TEST_F(AdsManagerTest, WithoutACallbackARewardContinuesTheRaceOrDoublesTheCoins) {
     startAds();
-    GameplayData::GameplayState = Gameplay::State::Dead;
+    GameplayData::GameplayState = RaceState::Dead;
     saveMeOpen = true;
     engine::Time::setTimeScale(0.0f);
     ads->OnReward(Video, "net", "save-me");
@@ -373,7 +373,7 @@ TEST_F(AdsManagerTest, WithoutACallbackARewardContinuesTheRaceOrDoublesTheCoins)
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 
     recorder->raised.clear();
-    GameplayData::GameplayState = Gameplay::State::DeadEnd;
+    GameplayData::GameplayState = RaceState::DeadEnd;
     scoreOpen = true;
     ads->OnReward(Video, "net", "double-coins");
     EXPECT_EQ(recorder->raised, (std::vector<std::string>{"DoubleScoreCoins", "UnpauseAudioListener"}));
