@@ -12,6 +12,7 @@
 
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
+#include "game/race/CoreConfigComponent.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ TEST(SceneDataLoader, LoadIntoFillsTheRegisteredConfiguration) {
     TempDir folder;
     const std::string path = writeFile(folder, "good.json", minimalScene().dump());
     CoreConfig config;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     std::vector<content::RacerLook> racers;
 
     EXPECT_FALSE(content::SceneDataLoader::loadInto(path, config, racers).has_value());
