@@ -102,6 +102,8 @@ public:
             fields.optional(key, target, read);
         } catch (const json::Refusal& refusal) {
             keepDefault(refusal);
+        } catch (const Json::exception& error) {
+            keepDefault({fields.at(key), json::withoutExceptionTag(error.what())});
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -357,6 +358,28 @@ TEST_F(KeyValueStoreTest, FilesThatAreNotOursOrCannotBeOpenedAreLeftUntouched) {
             EXPECT_EQ(readBytes(file), before) << "never written into";
         }
     }
+}
+
+TEST_F(KeyValueStoreTest, AFileThisUserMayNotReadIsLeftInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("Coins", 193);
+    }
+    fs::permissions(path, fs::perms::none);
+    {
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(path));
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("left as it is"), std::string::npos) << log.errors()[0];
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getInt("Coins"), 193);
 }
 
 TEST_F(KeyValueStoreTest, EntriesOfAnotherTypeAreSkippedNamingTheirKeys) {
