@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -178,6 +179,9 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
     int rc = sqlite3_open_v2(target.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        // "unable to open database file" alone does not say why: the system's reason does.
+        if (const int error = handle ? sqlite3_system_errno(handle) : 0; error != 0)
+            reason += std::string(": ") + std::strerror(error);
         sqlite3_close_v2(handle);
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
