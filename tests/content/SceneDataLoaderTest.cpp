@@ -129,7 +129,8 @@ const Broken brokenFiles[] = {
      {"players[0].model", "unknown model \"vehicle.hatchbak\" (did you mean \"vehicle.hatchback\"?)"}},
     {"RosterTooLong",
      [](Json& s) {
-         for (int i = 0; i < 100; ++i) s["players"].push_back(racer(s));
+         for (int i = 0; i < 100; ++i)
+             s["players"].push_back(racer(s));
      },
      "",
      {"players", "has 101 entries, more than the 100 allowed"}},
