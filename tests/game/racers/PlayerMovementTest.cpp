@@ -248,6 +248,23 @@ TEST_F(PlayerMovement, EndRaceStopsTheRacer) {
     EXPECT_EQ(velocity(), glm::vec3(0.0f));
 }
 
+// The hard pause freezes the body; nothing resumes it when the race ends meanwhile (quitting
+// from a pause), so the next race must drive it again.
+TEST_F(PlayerMovement, ARaceEndedInAHardPauseLeavesTheNextRaceDriving) {
+    runFor(1.0, step);
+    GameplayData::GameplayState = Gameplay::State::Pause;
+    EventManager::OnPause(false);
+    ASSERT_TRUE(body().isKinematic());
+    EventManager::OnEndRace();
+    GameplayData::GameplayState = Gameplay::State::Offgame;
+
+    startRace();
+    EXPECT_FALSE(body().isKinematic());
+    const float z = player->transform().position().z;
+    runFor(1.0, step);
+    EXPECT_GT(player->transform().position().z, z + 15.0f) << "at least its start speed of 15";
+}
+
 TEST_F(PlayerMovement, WheelsSpinByTheForwardSpeedPerFrame) {
     auto* wheel = player->transform().find("Model")->find("WheelFL");
     ASSERT_NE(wheel, nullptr);
