@@ -368,7 +368,11 @@ float Gameplay::playerRoadPosition() const {
 void Gameplay::updateMeters() {
     if (GameplayData::Player == nullptr) return;  // set at race start, cleared only at the end
     playerPrevPos = playerPos;
-    playerPos = playerRoadPosition();
+    // Distance counts from road position 0, but the racer starts behind it (at -16 on the shipped
+    // roster): counted from there, the score sits below zero for the first frames of every race
+    // and stays there when the time runs out before the racer has reached 0. The stretch behind
+    // 0 counts nothing instead, which leaves the score of a race that passes 0 as it was.
+    playerPos = std::max(playerRoadPosition(), 0.0f);
     addDistance(playerPos - playerPrevPos);
     checkAchievements();
 }
