@@ -53,6 +53,22 @@ TEST_F(PlayerMovement, LaneChangeReachesTheLaneAndSettles) {
     }
 }
 
+// On its lane the racer points straight down the road, in the outer lanes as in the inner ones:
+// the body's turn follows the sideways speed, which the lane grip takes to zero.
+TEST_F(PlayerMovement, OnItsLaneTheRacerPointsStraightAhead) {
+    pastRaceStart();
+    for (Lane* target : {Lane::MiddleLeft(), Lane::Left(), Lane::MiddleLeft(), Lane::Middle(),
+                         Lane::MiddleRight(), Lane::Right()}) {
+        EventManager::OnPlayerChangeLane(target);
+        settle();
+        const glm::vec3 heading = player->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 drawn = body().interpolatedRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_LT(glm::degrees(std::atan2(std::fabs(heading.x), heading.z)), 0.5f)
+            << "lane " << target->Pos();
+        EXPECT_LT(glm::degrees(std::atan2(std::fabs(drawn.x), drawn.z)), 0.5f) << "lane " << target->Pos();
+    }
+}
+
 TEST_F(PlayerMovement, SecondOrderCountsOnlyNearTheTarget) {
     player->forceChangeLane(Lane::MiddleRight());  // under way from Middle
     struct Case {
