@@ -62,6 +62,9 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
         case SDLK_n:
             key = engine::Key::N;
             return true;
+        case SDLK_p:
+            key = engine::Key::P;
+            return true;
         default:
             return false;
     }
