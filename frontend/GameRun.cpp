@@ -20,8 +20,8 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
-#include "game/core/RacePauseKey.h"
-#include "game/events/EventTrace.h"
+#include "game/race/RacePauseKey.h"
+#include "game/trace/EventTrace.h"
 
 namespace frontend {
 namespace {

@@ -1,11 +1,7 @@
-// The configuration's variant-selected reads, the upgraded racer values and the creation step
-// that registers the instance and loads the bought upgrade levels from saved progress.
+// The configuration's variant-selected reads and the upgraded racer values.
 #include "game/core/CoreConfig.h"
 
 #include <algorithm>
-
-#include "engine/core/Log.h"
-#include "game/persistence/Database.h"
 
 namespace {
 
@@ -19,19 +15,6 @@ const CoreConfig& registeredOrDefaults() {
 
 float levels(const CoreConfig::UpgradePlayerConfig& upgrade) {
     return static_cast<float>(upgrade.upgradedLevels);
-}
-
-// A saved level outside what can be bought (an old build's scale, a damaged store) would feed
-// straight into the upgraded values; it is held to the scale, with one line saying so.
-int clampedSavedLevel(int saved, const CoreConfig::UpgradePlayerConfig& upgrade, const char* parameter,
-                      int racer) {
-    const int highest = std::max(0, upgrade.MaxUpgradeableLevel() - upgrade.startLevel);
-    const int level = std::clamp(saved, 0, highest);
-    if (level != saved) {
-        engine::log().warn("Saved {} upgrade level {} of racer {} is outside 0..{}; using {}", parameter,
-                           saved, racer, highest, level);
-    }
-    return level;
 }
 
 }  // namespace
@@ -152,20 +135,8 @@ CoreConfig::~CoreConfig() {
     if (instance == this) instance = nullptr;
 }
 
-void CoreConfig::registerAndLoadLevels() {
+void CoreConfig::registerInstance() {
     instance = this;
-    for (size_t i = 0; i < players.size(); ++i) {
-        const int index = static_cast<int>(i);
-        PlayerData& racer = players[i];
-        racer.speed.upgrade.upgradedLevels =
-            clampedSavedLevel(Database::LoadSpeedUpgradedLevels(index), racer.speed.upgrade, "speed", index);
-        racer.turbo.upgrade.upgradedLevels =
-            clampedSavedLevel(Database::LoadTurboUpgradedLevels(index), racer.turbo.upgrade, "turbo", index);
-        racer.combo.upgrade.upgradedLevels =
-            clampedSavedLevel(Database::LoadComboUpgradedLevels(index), racer.combo.upgrade, "combo", index);
-        racer.hit.upgrade.upgradedLevels =
-            clampedSavedLevel(Database::LoadHitUpgradedLevels(index), racer.hit.upgrade, "hit", index);
-    }
 }
 
 const std::vector<float>& CoreConfig::checkpointTimes() const {

@@ -14,13 +14,13 @@
 #include "frontend/ModalInput.h"
 #include "frontend/RaceDirector.h"
 #include "game/core/GameplayData.h"
-#include "game/core/RacePauseKey.h"
+#include "game/race/RacePauseKey.h"
 #include "game/racers/Player.h"
 
 namespace {
 
 using engine::Key;
-using State = Gameplay::State;
+using State = RaceState;
 
 class RacePause : public ::testing::Test {
 protected:

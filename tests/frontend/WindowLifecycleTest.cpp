@@ -26,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using State = Gameplay::State;
+using State = RaceState;
 
 constexpr const char* childVariable = "SLIPSTREAM_WINDOW_LIFECYCLE_CHILD";
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "engine/storage/TempDir.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/GameplayData.h"

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "engine/storage/LogCapture.h"
-#include "tests/game/core/RaceFixture.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace {
 

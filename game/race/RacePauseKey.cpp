@@ -1,10 +1,10 @@
-#include "game/core/RacePauseKey.h"
+#include "game/race/RacePauseKey.h"
 
-#include "game/core/Gameplay.h"
 #include "game/core/GameplayData.h"
+#include "game/race/Gameplay.h"
 
 void RacePauseKey::update() {
-    using State = Gameplay::State;
+    using State = RaceState;
     // Something else moved the race on (it ended, or another pause let go): the key holds nothing.
     if (pausedByKey && GameplayData::GameplayState != State::Pause) pausedByKey = false;
     if (gameplay == nullptr || !engine::Input::getKeyDown(key)) return;
