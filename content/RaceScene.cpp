@@ -14,6 +14,7 @@
 #include "content/models/VehicleStyles.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/ads/AdsManager.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/race/Core.h"
 #include "game/race/CoreConfigComponent.h"
@@ -55,6 +56,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
     manager.addComponent<AppEventHandler>();
+    // The ads live on an object of their own, which names itself after the class at its start.
+    out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
     RacerVisuals::build(scene, out.config->config, out.racers);
     if (auto* lanes = manager.getComponent<LaneManager>()) {

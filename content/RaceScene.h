@@ -14,6 +14,7 @@ class Core;
 class Gameplay;
 class CoreConfigComponent;
 class PoolManager;
+class AdsManager;
 
 namespace content {
 
@@ -27,6 +28,7 @@ struct RaceScene {
     CoreConfigComponent* config = nullptr;
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
+    AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
     std::vector<RacerLook> racers;
 

@@ -114,17 +114,7 @@ void Core::onStartRace() {
     updatePlayerListeners();
     racer.playerGameplay->transform().setPosition(racer.iniGameplayPosition);
 
-    const CoreConfig& c = *config;
-    EventManager::OnStartRace(
-        getSelectedPlayer(), selectedPlayer, &c.checkpointTimes(), racer.speed.SpeedPlayerUpgraded(c),
-        racer.speed.SpeedPlayerMaxUpgraded(c), c.speedTraffic(), c.speedSlowTraffic(), c.immuneDuration,
-        c.turbosToEnable, racer.turbo.TurboSpeedIncUpgraded(c), racer.turbo.TurboDurationUpgraded(c),
-        racer.combo.ComboSpeedIncUpgraded(c), racer.combo.ComboDurationUpgraded(c),
-        racer.hit.HitSpeedDecUpgraded(c), racer.hit.HitDurationUpgraded(c), c.themeIni, c.themeChangeTimeMin,
-        c.themeChangeTimeMax, c.accelPlayerFw, c.accelPlayerBw, c.accelOpponentFw(), c.accelOpponentBw(),
-        c.metersFactor, c.addMetersTurbo, c.addTimeSaveMe, c.addTimeCombos, c.numCombosAddTime,
-        c.addMetersExplosion, c.addMetersCombo, c.gameDirection, c.gameStaticType, c.playersCategory,
-        c.gameShots, c.distSlipsteam(), c.maxCombos);
+    EventManager::OnStartRace(config->raceSetup(selectedPlayer));
 }
 
 void Core::updatePlayerListeners() {

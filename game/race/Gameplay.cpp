@@ -178,82 +178,34 @@ void Gameplay::setCheckpointTime(float extraTime) {
 }
 
 void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
-    GameplayData::PlayersCategory = args.PlayersCategory();
-    GameplayData::GameDirection = args.GameDirection();
-    GameplayData::GameStaticType = args.GameStaticType();
-    GameplayData::Shots = args.Shots();
-    GameplayData::RaceTime = 0.0f;
-    GameplayData::Coins = 0;
-    GameplayData::SaveMeCount = 0;
-    GameplayData::TutorialTime = 0.0f;
-    GameplayData::Player = args.SelectedPlayer();
-    GameplayData::PlayerInd = args.SelectedPlayerInd();
+    // The race's tuning in one assignment; coins, meters, clocks, boosts and the deadline from zero.
+    GameplayData::Setup = args.Setup();
+    GameplayData::Progress = {};
 
     // Meters.
-    GameplayData::TotalMeters = 0.0f;
-    GameplayData::DistanceMeters = 0.0f;
-    GameplayData::ExplosionsMeters = 0.0f;
-    GameplayData::ComboMeters = 0.0f;
-    GameplayData::TurboMeters = 0.0f;
     metersFactor = args.MetersFactor();
-    GameplayData::AddMetersTurbo = args.AddMetersTurbo();
-    GameplayData::AddMetersExplosion = args.AddMetersExplosion();
-    GameplayData::AddMetersCombo = args.AddMetersCombo();
     playerPos = 0.0f;
     playerPrevPos = 0.0f;
-    // Speeds and accelerations.
-    GameplayData::SpeedNormalPlayer = args.SpeedPlayer();
-    GameplayData::SpeedMaxPlayer = args.SpeedPlayerMax();
-    GameplayData::SpeedIniTraffic = args.SpeedTraffic();
-    GameplayData::SpeedIniSlowTraffic = args.SpeedSlowTraffic();
-    GameplayData::AccelPlayerFw = args.AccelPlayerFw();
-    GameplayData::AccelPlayerBw = args.AccelPlayerBw();
-    GameplayData::AccelOpponentFw = args.AccelOpponentFw();
-    GameplayData::AccelOpponentBw = args.AccelOpponentBw();
     // Combos.
     resetCombo();
-    GameplayData::ComboSpeedInc = args.ComboSpeedInc();
-    GameplayData::ComboDuration = args.ComboDuration();
-    GameplayData::DistSlipsteam = args.DistSlipsteam();
-    GameplayData::MaxCombos = args.MaxCombos();
-    GameplayData::AddTimeCombos = args.AddTimeCombos();
-    GameplayData::NumCombosAddTime = args.NumCombosAddTime();
     if (GameplayData::NumCombosAddTime < 1) {
         engine::log().error("numCombosAddTime is {}; it must be at least 1, so combos add no time this race",
                             GameplayData::NumCombosAddTime);
     }
     highestCombo = 0;
     achievementCount = Database::LoadPlayerAchievements();
-    // Immunity.
-    GameplayData::IsImmuneEnabled = false;
-    GameplayData::ImmuneDuration = args.ImmuneDuration();
+    // Immunity and turbo.
     immuneTime = 0.0f;
-    // Turbo.
-    GameplayData::IsTurboEnabled = false;
-    GameplayData::IsTurboEnding = false;
-    GameplayData::TurboAmount = 0;
-    GameplayData::TurboMax = args.TurbosToEnable();
-    GameplayData::TurboSpeedInc = args.TurboSpeedInc();
-    GameplayData::TurboDuration = args.TurboDuration();
     turboTime = 0.0f;
-    // Hit.
-    GameplayData::HitSpeedDec = args.HitSpeedDec();
-    GameplayData::HitDuration = args.HitDuration();
 
     // Checkpoints.
     checkpointTimes = args.CheckpointTimes();
-    GameplayData::CheckpointTime = 0.0f;
     numCheckpoints = 0;
     setCheckpointTime(0.0f);
     checkpointDistanceMeters = 0.0f;
     checkpointExplosionsMeters = 0.0f;
     checkpointComboMeters = 0.0f;
     checkpointTurboMeters = 0.0f;
-
-    GameplayData::ThemeIni = args.ThemeIni();
-    GameplayData::ThemeChangeTimeMin = args.ThemeChangeTimeMin();
-    GameplayData::ThemeChangeTimeMax = args.ThemeChangeTimeMax();
-    GameplayData::AddTimeSaveMe = args.AddTimeSaveMe();
 
     GameplayData::GameplayState = State::Racing;
 
