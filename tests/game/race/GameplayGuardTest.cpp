@@ -10,14 +10,14 @@
 namespace {
 
 using race_test::RaceFixture;
-using race_test::RaceSetup;
+using race_test::RaceTuning;
 using State = Gameplay::State;
 
 class GameplayGuard : public RaceFixture {
 protected:
     // A race with a short first stretch, taken to the named state.
     void reach(State wanted) {
-        RaceSetup s;
+        RaceTuning s;
         s.checkpointTimes = {1.0f};
         startRace(s);
         switch (wanted) {

@@ -187,7 +187,7 @@ TEST_F(GameplayState, ContinuesHaveNoLimit) {
 }
 
 TEST_F(GameplayState, DeclineFromTheUiEndsTheRaceAtOnce) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.5f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::Dead));
