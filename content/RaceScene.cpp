@@ -6,6 +6,7 @@
 #include "content/RacingSettings.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
+#include "content/SoundBuilder.h"
 #include "content/SpawnSettings.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
@@ -71,6 +72,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
+    if (auto refused = SoundBuilder::build(scene, &out.sound)) return refused;
     return std::nullopt;
 }
 

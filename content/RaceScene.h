@@ -14,6 +14,7 @@ class Core;
 class Gameplay;
 class CoreConfigComponent;
 class PoolManager;
+class SoundManager;
 
 namespace content {
 
@@ -28,6 +29,7 @@ struct RaceScene {
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
     PoolManager* pools = nullptr;
+    SoundManager* sound = nullptr;
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.
