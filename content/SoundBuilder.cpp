@@ -13,28 +13,44 @@ namespace {
 
 SoundManager::Slot* slotField(SoundManager& manager, std::string_view name) {
     const std::pair<std::string_view, SoundManager::Slot*> fields[] = {
-        {"startRace", &manager.startRace},         {"bttStartRace", &manager.bttStartRace},
-        {"idle", &manager.idle},                   {"endRace", &manager.endRace},
-        {"startSlipsteam", &manager.startSlipsteam}, {"idleSlipsteam", &manager.idleSlipsteam},
-        {"startTurbo", &manager.startTurbo},       {"idleTurbo", &manager.idleTurbo},
-        {"idleTurbo2", &manager.idleTurbo2},       {"endTurbo", &manager.endTurbo},
-        {"hitFront", &manager.hitFront},           {"hitSide", &manager.hitSide},
-        {"hitPlayerFront", &manager.hitPlayerFront}, {"music", &manager.music},
-        {"checkpoint", &manager.checkpoint},       {"item", &manager.item},
-        {"coin", &manager.coin},                   {"countDown", &manager.countDown},
-        {"score", &manager.score},                 {"buy", &manager.buy},
-        {"combo", &manager.combo},                 {"resultText1", &manager.resultText1},
-        {"resultText2", &manager.resultText2},     {"resultText3", &manager.resultText3},
-        {"resultText4", &manager.resultText4},     {"resultText5", &manager.resultText5},
-        {"saveMe", &manager.saveMe},               {"rampStart", &manager.rampStart},
-        {"rampIdle", &manager.rampIdle},           {"rampEnd", &manager.rampEnd},
+        {"startRace", &manager.startRace},
+        {"bttStartRace", &manager.bttStartRace},
+        {"idle", &manager.idle},
+        {"endRace", &manager.endRace},
+        {"startSlipsteam", &manager.startSlipsteam},
+        {"idleSlipsteam", &manager.idleSlipsteam},
+        {"startTurbo", &manager.startTurbo},
+        {"idleTurbo", &manager.idleTurbo},
+        {"idleTurbo2", &manager.idleTurbo2},
+        {"endTurbo", &manager.endTurbo},
+        {"hitFront", &manager.hitFront},
+        {"hitSide", &manager.hitSide},
+        {"hitPlayerFront", &manager.hitPlayerFront},
+        {"music", &manager.music},
+        {"checkpoint", &manager.checkpoint},
+        {"item", &manager.item},
+        {"coin", &manager.coin},
+        {"countDown", &manager.countDown},
+        {"score", &manager.score},
+        {"buy", &manager.buy},
+        {"combo", &manager.combo},
+        {"resultText1", &manager.resultText1},
+        {"resultText2", &manager.resultText2},
+        {"resultText3", &manager.resultText3},
+        {"resultText4", &manager.resultText4},
+        {"resultText5", &manager.resultText5},
+        {"saveMe", &manager.saveMe},
+        {"rampStart", &manager.rampStart},
+        {"rampIdle", &manager.rampIdle},
+        {"rampEnd", &manager.rampEnd},
         {"timeWarning", &manager.timeWarning}};
     for (const auto& [slotName, field] : fields)
         if (slotName == name) return field;
     return nullptr;
 }
 
-engine::AudioSource* makeSource(engine::GameObject& parent, const std::string& name, const SoundSlotSettings& slot,
+engine::AudioSource* makeSource(engine::GameObject& parent, const std::string& name,
+                                const SoundSlotSettings& slot,
                                 std::map<std::string, std::shared_ptr<engine::AudioClip>>& clips) {
     auto found = clips.find(slot.clip);
     if (found == clips.end()) found = clips.emplace(slot.clip, SoundBuilder::loadClip(slot.clip)).first;
@@ -52,9 +68,10 @@ engine::AudioSource* makeSource(engine::GameObject& parent, const std::string& n
 }  // namespace
 
 std::filesystem::path SoundBuilder::clipFile(const std::string& name) {
-    const std::filesystem::path candidates[] = {engine::AppPaths::resource("sounds/" + name + ".ogg"),
-                                                engine::AppPaths::resource("sounds/" + name + ".wav"),
-                                                engine::AppPaths::builtResourceDir() / "sounds" / (name + ".wav")};
+    const std::filesystem::path candidates[] = {
+        engine::AppPaths::resource("sounds/" + name + ".ogg"),
+        engine::AppPaths::resource("sounds/" + name + ".wav"),
+        engine::AppPaths::builtResourceDir() / "sounds" / (name + ".wav")};
     std::error_code ec;
     for (const auto& file : candidates)
         if (!file.empty() && std::filesystem::is_regular_file(file, ec)) return file;
@@ -64,8 +81,8 @@ std::filesystem::path SoundBuilder::clipFile(const std::string& name) {
 std::shared_ptr<engine::AudioClip> SoundBuilder::loadClip(const std::string& name) {
     const std::filesystem::path file = clipFile(name);
     if (file.empty()) {
-        engine::log().error("Sound clip \"{}\": no {}.ogg or {}.wav in {} nor in {}; its slots stay silent", name,
-                            name, name, engine::AppPaths::resource("sounds").string(),
+        engine::log().error("Sound clip \"{}\": no {}.ogg or {}.wav in {} nor in {}; its slots stay silent",
+                            name, name, name, engine::AppPaths::resource("sounds").string(),
                             (engine::AppPaths::builtResourceDir() / "sounds").string());
         return nullptr;
     }
@@ -90,10 +107,12 @@ SoundManager& SoundBuilder::build(engine::Scene& scene, const SoundSettings& set
     manager.enginePitchMax = settings.enginePitchMax;
     std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
     for (const auto& [name, slot] : settings.slots)
-        if (SoundManager::Slot* field = slotField(manager, name)) *field = makeSource(object, name, slot, clips);
+        if (SoundManager::Slot* field = slotField(manager, name))
+            *field = makeSource(object, name, slot, clips);
     if (!settings.explosion.clip.empty())
         for (int i = 0; i < settings.explosionSources; ++i)
-            if (auto* source = makeSource(object, "explosion_" + std::to_string(i + 1), settings.explosion, clips))
+            if (auto* source =
+                    makeSource(object, "explosion_" + std::to_string(i + 1), settings.explosion, clips))
                 manager.explosion.push_back(source);
     object.setActive(true);
     return manager;

@@ -20,14 +20,17 @@ namespace engine {
 namespace {
 
 uint32_t readU32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t readU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t readU16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 std::string lowerExtension(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
 
@@ -44,7 +47,8 @@ std::shared_ptr<AudioClip> refuse(const std::string& shownPath, const std::strin
 }
 
 void putU32(std::vector<unsigned char>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 void putU16(std::vector<unsigned char>& out, uint16_t v) {
     out.push_back(static_cast<unsigned char>(v));
@@ -65,7 +69,8 @@ std::shared_ptr<AudioClip> AudioFile::load(const std::filesystem::path& path, st
 
 std::shared_ptr<AudioClip> AudioFile::loadWav(std::span<const unsigned char> bytes, std::string name,
                                               const std::string& shownPath) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return refuse(shownPath, "not a RIFF WAVE file");
     WavFormat format;
     const unsigned char* data = nullptr;
@@ -77,7 +82,8 @@ std::shared_ptr<AudioClip> AudioFile::loadWav(std::span<const unsigned char> byt
         const size_t body = at + 8;
         if (size > bytes.size() - body) {
             // A data chunk cut short keeps what is there; any other truncation is fatal.
-            if (std::memcmp(chunk, "data", 4) != 0) return refuse(shownPath, "a chunk runs past the end of the file");
+            if (std::memcmp(chunk, "data", 4) != 0)
+                return refuse(shownPath, "a chunk runs past the end of the file");
             log().warn("Sound file {}: the data chunk is cut short; playing what is there", shownPath);
             data = bytes.data() + body;
             dataSize = bytes.size() - body;
@@ -98,19 +104,22 @@ std::shared_ptr<AudioClip> AudioFile::loadWav(std::span<const unsigned char> byt
     }
     if (format.channels == 0) return refuse(shownPath, "no format chunk");
     if (format.channels > 2)
-        return refuse(shownPath, std::to_string(format.channels) + " channels (only mono or stereo are played)");
+        return refuse(shownPath,
+                      std::to_string(format.channels) + " channels (only mono or stereo are played)");
     if (format.rate <= 0) return refuse(shownPath, "a sample rate of 0");
     if (data == nullptr) return refuse(shownPath, "no data chunk");
     const bool integer = format.tag == 1 && (format.bits == 8 || format.bits == 16 || format.bits == 24);
     const bool floating = format.tag == 3 && format.bits == 32;
     if (!integer && !floating)
-        return refuse(shownPath, "sample format " + std::to_string(format.tag) + " at " + std::to_string(format.bits) +
+        return refuse(shownPath, "sample format " + std::to_string(format.tag) + " at " +
+                                     std::to_string(format.bits) +
                                      " bits is not supported (use 8/16/24-bit PCM or 32-bit float)");
     const size_t width = static_cast<size_t>(format.bits / 8);
     const size_t count = dataSize / width;
     if (format.bits == 16) {
         std::vector<int16_t> samples(count);
-        for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(readU16(data + 2 * i));
+        for (size_t i = 0; i < count; ++i)
+            samples[i] = static_cast<int16_t>(readU16(data + 2 * i));
         return AudioClip::fromInt16(std::move(name), format.channels, format.rate, std::move(samples));
     }
     std::vector<float> samples(count);
@@ -119,8 +128,10 @@ std::shared_ptr<AudioClip> AudioFile::loadWav(std::span<const unsigned char> byt
         if (format.bits == 8) {
             samples[i] = (static_cast<float>(s[0]) - 128.0f) / 128.0f;
         } else if (format.bits == 24) {
-            int32_t v = static_cast<int32_t>(static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 |
-                                             static_cast<uint32_t>(s[2]) << 24) >> 8;
+            int32_t v =
+                static_cast<int32_t>(static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 |
+                                     static_cast<uint32_t>(s[2]) << 24) >>
+                8;
             samples[i] = static_cast<float>(v) / 8388608.0f;
         } else {
             std::memcpy(&samples[i], s, 4);
@@ -134,18 +145,21 @@ std::shared_ptr<AudioClip> AudioFile::loadOgg(std::span<const unsigned char> byt
     int channels = 0;
     int rate = 0;
     short* decoded = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
+    const int frames =
+        stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &decoded);
     if (frames < 0 || decoded == nullptr) return refuse(shownPath, "not a readable Ogg Vorbis stream");
     if (channels > 2) {
         std::free(decoded);
         return refuse(shownPath, std::to_string(channels) + " channels (only mono or stereo are played)");
     }
-    std::vector<int16_t> samples(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+    std::vector<int16_t> samples(decoded,
+                                 decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
     std::free(decoded);
     return AudioClip::fromInt16(std::move(name), channels, rate, std::move(samples));
 }
 
-bool AudioFile::writeWav16(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {
+bool AudioFile::writeWav16(const std::filesystem::path& path, std::span<const float> samples,
+                           int sampleRate) {
     std::vector<unsigned char> out;
     const auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     out.reserve(44 + dataBytes);

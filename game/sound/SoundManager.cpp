@@ -46,10 +46,11 @@ void SoundManager::playClon(const std::vector<Slot>& audios) {
 }
 
 void SoundManager::stopGameplayEffects() {
-    for (Slot audio : {idle, endRace, startSlipsteam, idleSlipsteam, startTurbo, idleTurbo, idleTurbo2, endTurbo,
-                       hitFront, hitSide, hitPlayerFront})
+    for (Slot audio : {idle, endRace, startSlipsteam, idleSlipsteam, startTurbo, idleTurbo, idleTurbo2,
+                       endTurbo, hitFront, hitSide, hitPlayerFront})
         stop(audio);
-    for (Slot audio : explosion) stop(audio);
+    for (Slot audio : explosion)
+        stop(audio);
 }
 
 void SoundManager::updateAudioListener() {
@@ -115,7 +116,8 @@ engine::Routine SoundManager::fadeIn(Slot audioStarting, float audioStartingVolu
     audioStarting->setVolume(audioStartingVolume);
 }
 
-engine::Routine SoundManager::fadeInDelayed(Slot audioStarting, float audioStartingVolume, float delay, int chunks) {
+engine::Routine SoundManager::fadeInDelayed(Slot audioStarting, float audioStartingVolume, float delay,
+                                            int chunks) {
     if (audioStarting == nullptr) {
         co_await engine::NextFrame{};
         co_return;
@@ -201,7 +203,8 @@ void SoundManager::update() {
 // or in a race paused on the spot, the loops keep the pitch they have.
 void SoundManager::followSpeed() {
     Player* player = GameplayData::Player;
-    if (player == nullptr || player->rb == nullptr || GameplayData::Offgame() || GameplayData::Pause()) return;
+    if (player == nullptr || player->rb == nullptr || GameplayData::Offgame() || GameplayData::Pause())
+        return;
     const float top = std::max(GameplayData::SpeedMaxPlayer, 1.0f);
     const float along = std::clamp(std::abs(player->rb->velocity().z) / top, 0.0f, 1.0f);
     const float pitch = enginePitchMin + (enginePitchMax - enginePitchMin) * along;
@@ -236,7 +239,9 @@ void SoundManager::selectToPlayHandler(void* /*sender*/, SelectToPlayEventArgs& 
     startRoutine(fadeInDelayed(idle, idleVolume, 2.0f, 80));
 }
 
-void SoundManager::startRaceHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) { raceTimeOut = false; }
+void SoundManager::startRaceHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) {
+    raceTimeOut = false;
+}
 
 void SoundManager::raceTimeOutHandler(void* /*sender*/, EventArgs& /*args*/) {
     playExclusive(endRace);
@@ -248,7 +253,9 @@ void SoundManager::abortRaceTimeOutHandler(void* /*sender*/, EventArgs& /*args*/
     raceTimeOut = false;
 }
 
-void SoundManager::raceDeadHandler(void* /*sender*/, RaceDeadEventArgs& /*args*/) { play(saveMe); }
+void SoundManager::raceDeadHandler(void* /*sender*/, RaceDeadEventArgs& /*args*/) {
+    play(saveMe);
+}
 
 void SoundManager::saveMeHandler(void* /*sender*/, EventArgs& /*args*/) {
     stop(saveMe);
@@ -260,15 +267,20 @@ void SoundManager::deadEndHandler(void* /*sender*/, EventArgs& /*args*/) {
     stop(saveMe);
     const std::pair<Slot, float> sequence[] = {{score, 0.2f},       {resultText1, 0.3f}, {resultText2, 0.5f},
                                                {resultText3, 0.7f}, {resultText4, 0.9f}, {resultText5, 1.1f}};
-    for (const auto& [audio, delay] : sequence) scoreRoutines.push_back(startRoutine(playDelayedScore(audio, delay)));
+    for (const auto& [audio, delay] : sequence)
+        scoreRoutines.push_back(startRoutine(playDelayedScore(audio, delay)));
 }
 
-void SoundManager::endScoreCountingHandler(void* /*sender*/, EventArgs& /*args*/) { stop(score); }
+void SoundManager::endScoreCountingHandler(void* /*sender*/, EventArgs& /*args*/) {
+    stop(score);
+}
 
 void SoundManager::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
-    for (Slot audio : {score, resultText1, resultText2, resultText3, resultText4, resultText5}) stop(audio);
+    for (Slot audio : {score, resultText1, resultText2, resultText3, resultText4, resultText5})
+        stop(audio);
     stopGameplayEffects();
-    for (engine::RoutineHandle routine : scoreRoutines) stopRoutine(routine);
+    for (engine::RoutineHandle routine : scoreRoutines)
+        stopRoutine(routine);
     scoreRoutines.clear();
 }
 
@@ -338,9 +350,15 @@ void SoundManager::opponentExplosionHandler(void* /*sender*/, OpponentExplosionE
     playClon(explosion);
 }
 
-void SoundManager::checkpointCrossingHandler(void* /*sender*/, EventArgs& /*args*/) { play(checkpoint); }
-void SoundManager::takeTurboHandler(void* /*sender*/, TakeTurboEventArgs& /*args*/) { play(item); }
-void SoundManager::takeCoinHandler(void* /*sender*/, TakeCoinEventArgs& /*args*/) { play(coin); }
+void SoundManager::checkpointCrossingHandler(void* /*sender*/, EventArgs& /*args*/) {
+    play(checkpoint);
+}
+void SoundManager::takeTurboHandler(void* /*sender*/, TakeTurboEventArgs& /*args*/) {
+    play(item);
+}
+void SoundManager::takeCoinHandler(void* /*sender*/, TakeCoinEventArgs& /*args*/) {
+    play(coin);
+}
 
 void SoundManager::rampStartHandler(void* /*sender*/, EventArgs& /*args*/) {
     play(rampStart);
@@ -352,15 +370,21 @@ void SoundManager::rampEndHandler(void* /*sender*/, EventArgs& /*args*/) {
     stop(rampIdle);
 }
 
-void SoundManager::tutorialCowntDownHandler(void* /*sender*/, TutorialCowntDownEventArgs& /*args*/) { play(countDown); }
-void SoundManager::unSuspendHandler(void* /*sender*/, EventArgs& /*args*/) { play(countDown); }
+void SoundManager::tutorialCowntDownHandler(void* /*sender*/, TutorialCowntDownEventArgs& /*args*/) {
+    play(countDown);
+}
+void SoundManager::unSuspendHandler(void* /*sender*/, EventArgs& /*args*/) {
+    play(countDown);
+}
 
 void SoundManager::unlockPlayerHandler(void* /*sender*/, UnlockPlayerEventArgs& /*args*/) {
     // Racers unlocked while the game loads are the saved ones being restored, not a purchase.
     if (loading >= 1.0f) play(buy);
 }
 
-void SoundManager::loadingHandler(void* /*sender*/, LoadingEventArgs& args) { loading = args.Progress(); }
+void SoundManager::loadingHandler(void* /*sender*/, LoadingEventArgs& args) {
+    loading = args.Progress();
+}
 
 void SoundManager::switchSoundHandler(void* /*sender*/, EventArgs& /*args*/) {
     Database::SaveSound(!Database::LoadSound());
@@ -374,4 +398,6 @@ void SoundManager::pauseAudioListenerHandler(void* /*sender*/, EventArgs& /*args
 
 // The end of an advertisement gives the output back only to a player who has the sound on; with
 // the switch off, the sources paused under it stay silent.
-void SoundManager::unpauseAudioListenerHandler(void* /*sender*/, EventArgs& /*args*/) { updateAudioListener(); }
+void SoundManager::unpauseAudioListenerHandler(void* /*sender*/, EventArgs& /*args*/) {
+    updateAudioListener();
+}

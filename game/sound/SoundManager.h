@@ -56,10 +56,10 @@ public:
     float idleVolume = 1.0f;    // the editor volume of idle, read when enabled; fade-ins end there
     float pitchInTurbo = 1.2f;  // the music's pitch during turbo
     bool raceTimeOut = false;   // the race is in its time-out
-    engine::Transform* hitTransform = nullptr;  // the opponent of the last side-hit sound
-    float opponentHitTime = 0.0f;               // game time of that sound
-    float playerHitTime = -1000.0f;             // game time of the last head-on hit of the player
-    float loading = 0.0f;                       // the last loading progress
+    engine::Transform* hitTransform = nullptr;         // the opponent of the last side-hit sound
+    float opponentHitTime = 0.0f;                      // game time of that sound
+    float playerHitTime = -1000.0f;                    // game time of the last head-on hit of the player
+    float loading = 0.0f;                              // the last loading progress
     std::vector<engine::RoutineHandle> scoreRoutines;  // the score screen's pending sounds
 
     // The engine loops' pitch against the racer's forward speed: enginePitchMin at a standstill,

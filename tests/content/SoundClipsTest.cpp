@@ -31,7 +31,8 @@ std::vector<float> asFloats(const engine::AudioClip& clip) {
     if (clip.format() == engine::AudioClip::SampleFormat::Float32) return clip.floatSamples();
     std::vector<float> out;
     out.reserve(clip.int16Samples().size());
-    for (int16_t s : clip.int16Samples()) out.push_back(static_cast<float>(s) / 32768.0f);
+    for (int16_t s : clip.int16Samples())
+        out.push_back(static_cast<float>(s) / 32768.0f);
     return out;
 }
 
@@ -62,13 +63,14 @@ TEST(ShippedSounds, SynthesizedClipsAreLoudEnoughAndNeverClip) {
     for (const auto& file : files) {
         auto clip = engine::AudioFile::load(file, file.stem().string());
         ASSERT_NE(clip, nullptr) << file;
-        const int clipped = static_cast<int>(std::count_if(clip->int16Samples().begin(), clip->int16Samples().end(),
-                                                           [](int16_t s) { return s >= 32767 || s <= -32767; }));
+        const int clipped =
+            static_cast<int>(std::count_if(clip->int16Samples().begin(), clip->int16Samples().end(),
+                                           [](int16_t s) { return s >= 32767 || s <= -32767; }));
         const auto samples = asFloats(*clip);
         const double peakDb = decibels(peakOf(samples));
         const double rmsDb = decibels(rmsOf(samples));
-        std::printf("clip %-20s %5.2f s  peak %6.2f dBFS  rms %6.2f dBFS\n", file.stem().c_str(), clip->length(),
-                    peakDb, rmsDb);
+        std::printf("clip %-20s %5.2f s  peak %6.2f dBFS  rms %6.2f dBFS\n", file.stem().c_str(),
+                    clip->length(), peakDb, rmsDb);
         EXPECT_EQ(clipped, 0) << file;
         EXPECT_LT(peakDb, -1.0) << file;
         EXPECT_GT(peakDb, -12.0) << file;
@@ -108,15 +110,16 @@ TEST(ShippedSounds, AWholeRaceMixStaysBelowFullScaleWithOneEngineSoundAtATime) {
         if (!backend) return;
         loopback = backend.get();
         scene.getOrAddSystem<engine::AudioSystem>().setBackend(std::move(backend));
-        if (engine::GameObject* object = scene.find("SoundManager")) sound = object->getComponent<SoundManager>();
+        if (engine::GameObject* object = scene.find("SoundManager"))
+            sound = object->getComponent<SoundManager>();
     };
     runner.afterFrame = [&](engine::Scene&) {
         if (loopback == nullptr || sound == nullptr) return;
         loopback->render(block);
         mix.insert(mix.end(), block.begin(), block.end());
         int engineSounds = 0;
-        for (auto* slot : {sound->idle, sound->endRace, sound->idleSlipsteam, sound->startTurbo, sound->idleTurbo,
-                           sound->endTurbo, sound->hitPlayerFront})
+        for (auto* slot : {sound->idle, sound->endRace, sound->idleSlipsteam, sound->startTurbo,
+                           sound->idleTurbo, sound->endTurbo, sound->hitPlayerFront})
             engineSounds += slot != nullptr && slot->isPlaying();
         framesWithTwoEngineSounds += engineSounds > 1;
         if (GameplayData::GameplayState == Gameplay::State::Racing && sound->idle->isPlaying()) {

@@ -11,17 +11,21 @@ namespace testing_support {
 
 inline double rmsOf(std::span<const float> samples) {
     double sum = 0.0;
-    for (float s : samples) sum += static_cast<double>(s) * s;
+    for (float s : samples)
+        sum += static_cast<double>(s) * s;
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 inline double peakOf(std::span<const float> samples) {
     double top = 0.0;
-    for (float s : samples) top = std::max(top, static_cast<double>(std::abs(s)));
+    for (float s : samples)
+        top = std::max(top, static_cast<double>(std::abs(s)));
     return top;
 }
 
-inline double decibels(double level) { return 20.0 * std::log10(std::max(level, 1e-12)); }
+inline double decibels(double level) {
+    return 20.0 * std::log10(std::max(level, 1e-12));
+}
 
 // Amplitude of the component at `hz` (a full-scale sine gives about 1).
 inline double toneLevel(std::span<const float> samples, double hz, int sampleRate) {
@@ -34,7 +38,8 @@ inline double toneLevel(std::span<const float> samples, double hz, int sampleRat
         s1 = s0;
     }
     const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
-    return samples.empty() ? 0.0 : 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(samples.size());
+    return samples.empty() ? 0.0
+                           : 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(samples.size());
 }
 
 }  // namespace testing_support

@@ -102,12 +102,14 @@ void SynthBuffer::add(const Noise& noise, float at) {
 }
 
 void SynthBuffer::shape(const std::function<float(float)>& f) {
-    for (size_t i = 0; i < data.size(); ++i) data[i] *= f(static_cast<float>(i) / sampleRate);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] *= f(static_cast<float>(i) / sampleRate);
 }
 
 void SynthBuffer::wrapToLoop(float loopLength) {
     const auto n = static_cast<size_t>(loopLength * sampleRate);
-    for (size_t i = n; i < data.size(); ++i) data[i % n] += data[i];
+    for (size_t i = n; i < data.size(); ++i)
+        data[i % n] += data[i];
     data.resize(n);
 }
 
@@ -123,10 +125,12 @@ void SynthBuffer::crossfadeLoop(float fade) {
 
 void SynthBuffer::normalizePeak(float peak) {
     float top = 0.0f;
-    for (float s : data) top = std::max(top, std::abs(s));
+    for (float s : data)
+        top = std::max(top, std::abs(s));
     if (top <= 0.0f) return;
     const float g = peak / top;
-    for (float& s : data) s *= g;
+    for (float& s : data)
+        s *= g;
 }
 
 }  // namespace soundsynth

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& recipe : soundsynth::clipRecipes()) {
         const soundsynth::SynthBuffer clip = recipe.make();
-        if (!engine::AudioFile::writeWav16(out / (recipe.file + ".wav"), clip.samples(), soundsynth::sampleRate))
+        if (!engine::AudioFile::writeWav16(out / (recipe.file + ".wav"), clip.samples(),
+                                           soundsynth::sampleRate))
             return 1;
     }
     return 0;

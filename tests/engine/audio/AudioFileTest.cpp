@@ -9,15 +9,17 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/storage/LogCapture.h"
 #include "../storage/TempDir.h"
+#include "engine/storage/LogCapture.h"
 
 namespace {
 
-std::vector<unsigned char> wavBytes(int tag, int channels, int rate, int bits, const std::vector<unsigned char>& data) {
+std::vector<unsigned char> wavBytes(int tag, int channels, int rate, int bits,
+                                    const std::vector<unsigned char>& data) {
     std::vector<unsigned char> out;
     auto u32 = [&out](uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<unsigned char>(v >> (8 * i)));
     };
     auto u16 = [&out](uint16_t v) {
         out.push_back(static_cast<unsigned char>(v));
@@ -45,7 +47,8 @@ std::vector<unsigned char> wavBytes(int tag, int channels, int rate, int bits, c
 std::vector<float> samplesOf(const engine::AudioClip& clip) {
     if (clip.format() == engine::AudioClip::SampleFormat::Float32) return clip.floatSamples();
     std::vector<float> out;
-    for (int16_t s : clip.int16Samples()) out.push_back(static_cast<float>(s) / 32768.0f);
+    for (int16_t s : clip.int16Samples())
+        out.push_back(static_cast<float>(s) / 32768.0f);
     return out;
 }
 
@@ -67,13 +70,15 @@ TEST(AudioFile, ReadsTheCommonWavSampleFormats) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto clip = engine::AudioFile::loadWav(wavBytes(c.tag, c.channels, 22050, c.bits, c.data), "t", "t.wav");
+        auto clip =
+            engine::AudioFile::loadWav(wavBytes(c.tag, c.channels, 22050, c.bits, c.data), "t", "t.wav");
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->channels(), c.channels);
         EXPECT_EQ(clip->sampleRate(), 22050);
         const auto got = samplesOf(*clip);
         ASSERT_EQ(got.size(), c.expected.size());
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-3f) << i;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1e-3f) << i;
     }
 }
 
@@ -87,7 +92,8 @@ TEST(AudioFile, AWrittenClipReadsBackTheSame) {
     const auto got = samplesOf(*clip);
     const std::vector<float> clippedToFullScale = {0.0f, 0.25f, -0.25f, 1.0f, -1.0f};
     ASSERT_EQ(got.size(), samples.size());
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], clippedToFullScale[i], 1e-3f) << i;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], clippedToFullScale[i], 1e-3f) << i;
 }
 
 TEST(AudioFile, RefusesDamagedAndForeignFilesWithALineNamingThem) {
@@ -114,7 +120,8 @@ TEST(AudioFile, RefusesDamagedAndForeignFilesWithALineNamingThem) {
         const auto path = dir.path() / c.file;
         if (std::string(c.file) != "missing.wav") {
             std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+            out.write(reinterpret_cast<const char*>(c.bytes.data()),
+                      static_cast<std::streamsize>(c.bytes.size()));
         }
         LogCapture log;
         EXPECT_EQ(engine::AudioFile::load(path, "x"), nullptr);

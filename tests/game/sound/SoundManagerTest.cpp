@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../engine/storage/TempDir.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSynth.h"
@@ -22,7 +23,6 @@
 #include "game/persistence/Database.h"
 #include "support/AudioMeasure.h"
 #include "support/SceneFixture.h"
-#include "../../engine/storage/TempDir.h"
 
 namespace {
 
@@ -51,14 +51,16 @@ protected:
         sound = &object.addComponent<SoundManager>();
         // Whole cycles in a 1-second clip keep the loops seamless; one pitch per slot.
         const std::pair<SoundManager::Slot*, float> slots[] = {
-            {&sound->idle, 200},       {&sound->idleSlipsteam, 300}, {&sound->startTurbo, 400},
-            {&sound->idleTurbo, 500},  {&sound->idleTurbo2, 650},    {&sound->endTurbo, 750},
-            {&sound->hitPlayerFront, 900}, {&sound->endRace, 1100},  {&sound->music, 1300},
-            {&sound->hitSide, 1500},   {&sound->score, 1700},        {&sound->resultText1, 1900},
-            {&sound->resultText2, 2100}, {&sound->resultText3, 2300}, {&sound->resultText4, 2500},
-            {&sound->resultText5, 2700}, {&sound->combo, 2900},      {&sound->startSlipsteam, 3100}};
-        for (const auto& [slot, hz] : slots) *slot = &makeSource(hz);
-        for (float hz : {3300.0f, 3500.0f, 3700.0f}) sound->explosion.push_back(&makeSource(hz));
+            {&sound->idle, 200},           {&sound->idleSlipsteam, 300}, {&sound->startTurbo, 400},
+            {&sound->idleTurbo, 500},      {&sound->idleTurbo2, 650},    {&sound->endTurbo, 750},
+            {&sound->hitPlayerFront, 900}, {&sound->endRace, 1100},      {&sound->music, 1300},
+            {&sound->hitSide, 1500},       {&sound->score, 1700},        {&sound->resultText1, 1900},
+            {&sound->resultText2, 2100},   {&sound->resultText3, 2300},  {&sound->resultText4, 2500},
+            {&sound->resultText5, 2700},   {&sound->combo, 2900},        {&sound->startSlipsteam, 3100}};
+        for (const auto& [slot, hz] : slots)
+            *slot = &makeSource(hz);
+        for (float hz : {3300.0f, 3500.0f, 3700.0f})
+            sound->explosion.push_back(&makeSource(hz));
         sound->idle->setVolume(0.8f);
         object.setActive(true);
     }
@@ -104,9 +106,12 @@ protected:
     std::vector<std::string> engineHeard() const {
         std::vector<std::string> names;
         const std::pair<SoundManager::Slot, const char*> channel[] = {
-            {sound->idle, "idle"},           {sound->idleSlipsteam, "idleSlipsteam"},
-            {sound->startTurbo, "startTurbo"}, {sound->idleTurbo, "idleTurbo"},
-            {sound->endTurbo, "endTurbo"},   {sound->hitPlayerFront, "hitPlayerFront"},
+            {sound->idle, "idle"},
+            {sound->idleSlipsteam, "idleSlipsteam"},
+            {sound->startTurbo, "startTurbo"},
+            {sound->idleTurbo, "idleTurbo"},
+            {sound->endTurbo, "endTurbo"},
+            {sound->hitPlayerFront, "hitPlayerFront"},
             {sound->endRace, "endRace"}};
         for (const auto& [slot, name] : channel)
             if (sounds(slot)) names.emplace_back(name);
@@ -160,7 +165,8 @@ TEST_F(SoundManagerTest, AHeadOnHitReturnsToTheEngineLoopAfterThreeSeconds) {
         int combo;
         Names afterHit;
     };
-    const Case cases[] = {{"plain", false, 0, {"idle"}}, {"in turbo", true, 0, {}}, {"in a combo", false, 2, {}}};
+    const Case cases[] = {
+        {"plain", false, 0, {"idle"}}, {"in turbo", true, 0, {}}, {"in a combo", false, 2, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameplayData::IsTurboEnabled = c.turbo;
@@ -229,7 +235,8 @@ TEST_F(SoundManagerTest, WithTheSoundSwitchedOffNothingStartsAndSwitchingOnStart
     play(2.0);
     EXPECT_TRUE(engine::AudioListener::pause());
     EXPECT_LT(rmsOf(lastHeard(2.0)), 1e-4);
-    for (const auto& [source, hz] : pitchOf) EXPECT_FALSE(source->isPlaying()) << hz << " Hz";
+    for (const auto& [source, hz] : pitchOf)
+        EXPECT_FALSE(source->isPlaying()) << hz << " Hz";
 
     EventManager::OnSwitchSound();
     EXPECT_TRUE(Database::LoadSound());
@@ -243,7 +250,8 @@ TEST_F(SoundManagerTest, AFourthExplosionRestartsTheLastOfThreeSources) {
         EventManager::OnOpponentExplosion(nullptr, false);
         play(0.1);
     }
-    for (auto* source : sound->explosion) EXPECT_TRUE(source->isPlaying());
+    for (auto* source : sound->explosion)
+        EXPECT_TRUE(source->isPlaying());
     const float lastBefore = sound->explosion[2]->time();
     EventManager::OnOpponentExplosion(nullptr, false);
     EXPECT_LT(sound->explosion[2]->time(), lastBefore);
@@ -295,17 +303,17 @@ TEST_F(SoundManagerTest, LeavingTheScoreEarlyCancelsTheResultLinesStillDue) {
     EXPECT_TRUE(sound->resultText1->isPlaying());
     EventManager::OnEndRace();
     play(1.5);
-    for (auto* slot : {sound->score, sound->resultText1, sound->resultText2, sound->resultText3, sound->resultText4,
-                       sound->resultText5})
+    for (auto* slot : {sound->score, sound->resultText1, sound->resultText2, sound->resultText3,
+                       sound->resultText4, sound->resultText5})
         EXPECT_FALSE(sounds(slot, 1.4)) << pitchOf.at(slot) << " Hz";
     EXPECT_TRUE(sound->scoreRoutines.empty());
 }
 
 TEST_F(SoundManagerTest, TheScoreLinesComeInTheirOrder) {
     EventManager::OnDeadEnd();
-    const std::pair<SoundManager::Slot, double> due[] = {{sound->score, 0.2},       {sound->resultText1, 0.3},
-                                                         {sound->resultText2, 0.5}, {sound->resultText3, 0.7},
-                                                         {sound->resultText4, 0.9}, {sound->resultText5, 1.1}};
+    const std::pair<SoundManager::Slot, double> due[] = {
+        {sound->score, 0.2},       {sound->resultText1, 0.3}, {sound->resultText2, 0.5},
+        {sound->resultText3, 0.7}, {sound->resultText4, 0.9}, {sound->resultText5, 1.1}};
     double now = 0.0;
     for (const auto& [slot, at] : due) {
         play(at - 0.05 - now);
