@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "content/CameraBuilder.h"
+#include "content/EffectsBuilder.h"
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
@@ -61,6 +62,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
                               data.config.gameDaytime == GameDaytime::Night, *traffic.settings);
+    EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
     scene.instantiate("track.apron");
     out.pools = &pools;

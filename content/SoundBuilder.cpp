@@ -98,9 +98,11 @@ std::optional<std::string> SoundBuilder::build(engine::Scene& scene, SoundManage
 }
 
 SoundManager& SoundBuilder::build(engine::Scene& scene, const SoundSettings& settings) {
+    // The slots are filled and their sources enabled before the manager is: it reads the engine
+    // loop's volume and starts the music when it is enabled.
     engine::GameObject& object = scene.createObject("SoundManager");
-    // The slots are filled before the manager is enabled: it reads the engine loop's volume then.
     object.setActive(false);
+    engine::GameObject& sources = scene.createObject("Sounds");
     auto& manager = object.addComponent<SoundManager>();
     manager.timeWarningSeconds = settings.timeWarningSeconds;
     manager.enginePitchMin = settings.enginePitchMin;
@@ -108,7 +110,7 @@ SoundManager& SoundBuilder::build(engine::Scene& scene, const SoundSettings& set
     std::map<std::string, std::shared_ptr<engine::AudioClip>> clips;
     for (const auto& [name, slot] : settings.slots)
         if (SoundManager::Slot* field = slotField(manager, name))
-            *field = makeSource(object, name, slot, clips);
+            *field = makeSource(sources, name, slot, clips);
     if (!settings.explosion.clip.empty())
         for (int i = 0; i < settings.explosionSources; ++i)
             if (auto* source =
