@@ -16,7 +16,8 @@ public:
     EffectsBuilder() = delete;
 
     // The racers must exist (CoreConfig::players[i].playerGameplay) and the physics layers be named.
-    static ParticlesManager& build(engine::Scene& scene, const CoreConfig& config, const TrafficSettings& traffic);
+    static ParticlesManager& build(engine::Scene& scene, const CoreConfig& config,
+                                   const TrafficSettings& traffic);
 };
 
 }  // namespace content

@@ -110,7 +110,7 @@ private:
     std::vector<SortedParticle> sortedParticles;
     void pushParticle(const engine::ParticleSystem& system, const engine::Particle& p, const glm::vec3& right,
                       const glm::vec3& up, const glm::vec3& cameraPos);
-    std::vector<float> uploadScratch;      // interleaved vertices of one mesh upload
+    std::vector<float> uploadScratch;  // interleaved vertices of one mesh upload
     RenderStats frameStats;
     int frameNumber = 0;
     UiRenderer uiPass;

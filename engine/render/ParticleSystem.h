@@ -38,9 +38,9 @@ public:
     bool additive = false;  // glows (fire, sparks) instead of covering (smoke)
     // Seconds of motion a particle is drawn stretched over (a streak along its velocity); 0: square.
     float velocityStretch = 0.0f;
-    int burstCount = 0;     // particles emitted at once each time the emitter starts playing
+    int burstCount = 0;       // particles emitted at once each time the emitter starts playing
     bool playOnAwake = true;  // also restarts a pooled copy each time its object is activated
-    bool looping = true;  // otherwise emission stops after `duration`
+    bool looping = true;      // otherwise emission stops after `duration`
     float duration = 1.0f;
 
     void setMaxParticles(int count);
@@ -78,8 +78,8 @@ private:
     bool playing = false;
     bool controlled = false;  // play or stop was called before start
     bool startRan = false;
-    float emitCarry = 0.0f;   // fractional particle owed to the next frame
-    float playTime = 0.0f;    // seconds since play
+    float emitCarry = 0.0f;  // fractional particle owed to the next frame
+    float playTime = 0.0f;   // seconds since play
     uint32_t rngState = 1;
 };
 

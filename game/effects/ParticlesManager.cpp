@@ -33,11 +33,13 @@ float ParticlesManager::displayTime(const engine::GameObject& object) {
     std::vector<engine::ParticleSystem*> systems;
     object.getComponentsInChildren(systems, true);
     float longest = 0.0f;
-    for (const engine::ParticleSystem* system : systems) longest = std::max(longest, system->duration);
+    for (const engine::ParticleSystem* system : systems)
+        longest = std::max(longest, system->duration);
     return longest;
 }
 
-engine::GameObject* ParticlesManager::getFreePoolParticle(const std::vector<engine::GameObject*>& particleInstances) {
+engine::GameObject* ParticlesManager::getFreePoolParticle(
+    const std::vector<engine::GameObject*>& particleInstances) {
     for (engine::GameObject* copy : particleInstances)
         if (copy != nullptr && !copy->activeSelf()) return copy;
     return nullptr;
@@ -45,7 +47,8 @@ engine::GameObject* ParticlesManager::getFreePoolParticle(const std::vector<engi
 
 engine::GameObject* ParticlesManager::playerNode(const std::vector<engine::Transform*>& parents) {
     const int index = GameplayData::PlayerInd;
-    if (index < 0 || index >= static_cast<int>(parents.size()) || parents[static_cast<size_t>(index)] == nullptr)
+    if (index < 0 || index >= static_cast<int>(parents.size()) ||
+        parents[static_cast<size_t>(index)] == nullptr)
         return nullptr;
     return &parents[static_cast<size_t>(index)]->gameObject();
 }
@@ -88,7 +91,8 @@ void ParticlesManager::initPlayerParticles() {
 }
 
 void ParticlesManager::initPoolParticles() {
-    auto makeCopies = [this](const std::string& templateName, int amount, std::vector<engine::GameObject*>& out) {
+    auto makeCopies = [this](const std::string& templateName, int amount,
+                             std::vector<engine::GameObject*>& out) {
         out.clear();
         if (templateName.empty()) return;
         for (int i = 1; i <= amount; ++i) {
@@ -167,16 +171,17 @@ void ParticlesManager::onDestroy() {
 void ParticlesManager::disableAll() {
     if (turboCamRays != nullptr) turboCamRays->setActive(false);
     const bool front = vehicles();
-    for (const auto* parents : {&takeTurboPlayerParent, &takeCoinPlayerParent, &fallPlayerParent, &immunePlayerParent,
-                                &turboPlayerBackParent, &comboPlayerBackParent})
+    for (const auto* parents : {&takeTurboPlayerParent, &takeCoinPlayerParent, &fallPlayerParent,
+                                &immunePlayerParent, &turboPlayerBackParent, &comboPlayerBackParent})
         for (engine::Transform* node : *parents)
             if (node != nullptr) node->gameObject().setActive(false);
     if (front)
         for (const auto* parents : {&turboPlayerFrontParent, &comboPlayerFrontParent})
             for (engine::Transform* node : *parents)
                 if (node != nullptr) node->gameObject().setActive(false);
-    for (auto* copies : {&hitOpponentInstances, &hitPlayerInstances, &hitSmokeInstances, &explosionHitInstances,
-                         &explosionTurboInstances, &shotInstances, &shotStartInstances})
+    for (auto* copies :
+         {&hitOpponentInstances, &hitPlayerInstances, &hitSmokeInstances, &explosionHitInstances,
+          &explosionTurboInstances, &shotInstances, &shotStartInstances})
         for (engine::GameObject* copy : *copies) {
             copy->setActive(false);
             copy->transform().setParent(nullptr, true);
@@ -190,12 +195,14 @@ void ParticlesManager::disableAll() {
 engine::Routine ParticlesManager::enablePlayerParticle(engine::GameObject* particle, float particleDuration) {
     particle->setActive(true);
     const float shownAt = GameplayData::RaceTime;
-    while (GameplayData::RaceTime - shownAt < particleDuration) co_await engine::NextFrame{};
+    while (GameplayData::RaceTime - shownAt < particleDuration)
+        co_await engine::NextFrame{};
     particle->setActive(false);
 }
 
 engine::Routine ParticlesManager::enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
-                                                     engine::Transform* particleParent, float particleDuration) {
+                                                     engine::Transform* particleParent,
+                                                     float particleDuration) {
     copy->transform().setPosition(particlePos);
     copy->transform().setParent(particleParent, true);
     copy->setActive(true);
@@ -229,12 +236,14 @@ engine::Routine ParticlesManager::enableCrack() {
     crack->transform().setPosition({centre.x, 0.1f, centre.z});
     crack->setActive(true);
     co_await engine::NextFrame{};
-    while (crack->activeSelf() && crack->transform().position().z > cameraZ()) co_await engine::NextFrame{};
+    while (crack->activeSelf() && crack->transform().position().z > cameraZ())
+        co_await engine::NextFrame{};
     crack->setActive(false);
 }
 
-void ParticlesManager::showPoolParticle(const std::vector<engine::GameObject*>& instances, glm::vec3 particlePos,
-                                        engine::Transform* parent, float particleDuration) {
+void ParticlesManager::showPoolParticle(const std::vector<engine::GameObject*>& instances,
+                                        glm::vec3 particlePos, engine::Transform* parent,
+                                        float particleDuration) {
     engine::GameObject* copy = getFreePoolParticle(instances);
     if (copy == nullptr) return;  // every copy is busy: this one shows nothing
     startRoutine(enablePoolParticle(copy, particlePos, parent, particleDuration));
@@ -295,8 +304,8 @@ void ParticlesManager::playerHitHandler(void* /*sender*/, PlayerHitEventArgs& ar
 }
 
 void ParticlesManager::opponentHitHandler(void* /*sender*/, OpponentHitEventArgs& args) {
-    showPoolParticle(hitOpponentInstances, args.ContactPoint() - glm::vec3(0.0f, 0.0f, 0.5f), args.MyTransform(),
-                     hitOpponentDuration);
+    showPoolParticle(hitOpponentInstances, args.ContactPoint() - glm::vec3(0.0f, 0.0f, 0.5f),
+                     args.MyTransform(), hitOpponentDuration);
     if (args.BackHit() && args.MyTransform() != nullptr)
         showPoolParticle(hitSmokeInstances, args.MyTransform()->position() + glm::vec3(0.0f, 0.5f, 0.0f),
                          args.MyTransform(), hitSmokeDuration);
@@ -306,8 +315,8 @@ void ParticlesManager::opponentExplosionHandler(void* /*sender*/, OpponentExplos
     engine::Transform* opponent = args.MyTransform();
     if (opponent == nullptr) return;
     if (GameplayData::IsTurboEnabled)
-        showPoolParticle(explosionTurboInstances, opponent->position() + glm::vec3(0.0f, 2.0f, 0.0f), opponent,
-                         explosionTurboDuration);
+        showPoolParticle(explosionTurboInstances, opponent->position() + glm::vec3(0.0f, 2.0f, 0.0f),
+                         opponent, explosionTurboDuration);
     else
         showPoolParticle(explosionHitInstances, opponent->position() + glm::vec3(0.0f, 1.0f, 0.0f), opponent,
                          explosionHitDuration);
@@ -323,4 +332,6 @@ void ParticlesManager::opponentShotHandler(void* /*sender*/, OpponentShotEventAr
 
 void ParticlesManager::startRaceHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) {}
 
-void ParticlesManager::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) { disableAll(); }
+void ParticlesManager::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
+    disableAll();
+}

@@ -84,7 +84,8 @@ public:
     engine::Routine enablePlayerParticle(engine::GameObject* particle, float particleDuration);
     engine::Routine enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
                                        engine::Transform* particleParent, float particleDuration);
-    engine::Routine enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos, engine::GameObject* shooter);
+    engine::Routine enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos,
+                                       engine::GameObject* shooter);
     engine::Routine enableCrack();
 
     void takeTurboHandler(void* sender, TakeTurboEventArgs& args);
