@@ -12,6 +12,7 @@
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
+#include "content/models/RacerClips.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Core.h"
@@ -54,6 +55,9 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     manager.addComponent<AppEventHandler>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
     RacerVisuals::build(scene, out.config->config, out.racers);
+    for (size_t i = 0; i < out.racers.size() && i < out.config->config.players.size(); ++i)
+        if (engine::GameObject* racer = out.config->config.players[i].playerGameplay)
+            RacerClips::attach(*racer, out.racers[i].model, out.config->config.playersAnimation, false);
     if (auto* lanes = manager.getComponent<LaneManager>()) {
         lanes->opponentChangeLaneTimeMin = traffic.settings->randomOrders.timeMin;
         lanes->opponentChangeLaneTimeMax = traffic.settings->randomOrders.timeMax;
@@ -61,7 +65,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     }
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
-                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings);
+                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
+                              data.config.playersAnimation);
     EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
     scene.instantiate("track.apron");
