@@ -34,3 +34,10 @@ add_library(slipstream_frontend_private INTERFACE)
 add_library(slipstream::frontend_private ALIAS slipstream_frontend_private)
 target_include_directories(slipstream_frontend_private SYSTEM INTERFACE /usr/include/stb)
 target_link_libraries(slipstream_frontend_private INTERFACE SDL2::SDL2 PkgConfig::EPOXY ${OPENAL_LIBRARY})
+
+# The Java bridge: engine/jni is compiled against the JDK's jni.h (a phone build uses its own);
+# nothing links the virtual machine but the tests that start one.
+set(SLIPSTREAM_JAVA_HOME "/usr/lib/jvm/default-java" CACHE PATH "JDK used for jni.h and the bridge tests")
+find_path(JNI_HEADER_DIR jni.h HINTS ${SLIPSTREAM_JAVA_HOME}/include REQUIRED)
+find_path(JNI_PLATFORM_HEADER_DIR jni_md.h HINTS ${JNI_HEADER_DIR}/linux REQUIRED)
+target_include_directories(slipstream_common SYSTEM INTERFACE ${JNI_HEADER_DIR} ${JNI_PLATFORM_HEADER_DIR})

@@ -15,6 +15,7 @@ class Gameplay;
 class CoreConfigComponent;
 class PoolManager;
 class SoundManager;
+class AdsManager;
 
 namespace content {
 
@@ -28,6 +29,7 @@ struct RaceScene {
     CoreConfigComponent* config = nullptr;
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
+    AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
     SoundManager* sound = nullptr;
     std::vector<RacerLook> racers;

@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -143,6 +144,10 @@ void Window::refreshSizes() {
     SDL_GetWindowSize(window, &windowW, &windowH);
     SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     engine::Input::setScreenSize(drawableW, drawableH);
+    // The density decides whether the ads treat the device as a tablet; unknown stays 0.
+    float diagonalDpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &diagonalDpi, nullptr, nullptr) == 0)
+        engine::Screen::setDpi(diagonalDpi);
 }
 
 bool Window::pollEvents() {

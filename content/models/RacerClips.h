@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/animation/AnimationClip.h"
-#include "game/core/GameVariant.h"
+#include "game/types/GameVariant.h"
 
 namespace content {
 

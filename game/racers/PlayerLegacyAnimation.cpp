@@ -66,12 +66,12 @@ void PlayerLegacyAnimation::enableSlipSteam() {
 
 void PlayerLegacyAnimation::disableSlipSteam() {
     if (anim == nullptr || playing("Run") || !playing("SlipSteam")) return;
-    if (GameplayData::GameplayState != Gameplay::State::Racing) return;
+    if (GameplayData::GameplayState != RaceState::Racing) return;
     startClip("Run", runSpeed);
 }
 
 void PlayerLegacyAnimation::enableHit() {
-    if (anim == nullptr || playing("Hit") || GameplayData::GameplayState != Gameplay::State::Racing) return;
+    if (anim == nullptr || playing("Hit") || GameplayData::GameplayState != RaceState::Racing) return;
     stopSlowMotion();
     currentAnim = "Hit";
     const engine::AnimationState* hit = anim->state("Hit");
@@ -88,7 +88,7 @@ void PlayerLegacyAnimation::enableHit() {
 
 void PlayerLegacyAnimation::disableHit() {
     if (anim == nullptr || playing("Run") || !playing("Hit")) return;
-    if (GameplayData::GameplayState != Gameplay::State::Racing) return;
+    if (GameplayData::GameplayState != RaceState::Racing) return;
     startClip("Run", runSpeed);
 }
 
@@ -134,14 +134,14 @@ void PlayerLegacyAnimation::jumpStart() {
 
 void PlayerLegacyAnimation::jumpEnd() {
     if (anim == nullptr || playing("SlipSteam") || !playing("Jump")) return;
-    if (GameplayData::GameplayState != Gameplay::State::Racing) return;
+    if (GameplayData::GameplayState != RaceState::Racing) return;
     // A ramp fills the combo, so the racer lands slipstreaming.
     startClip("SlipSteam", runSpeed);
 }
 
 void PlayerLegacyAnimation::update() {
     if (anim == nullptr || paceReferenceSpeed <= 0.0f || isSlowMotionRunning()) return;
-    if (GameplayData::GameplayState != Gameplay::State::Racing) return;
+    if (GameplayData::GameplayState != RaceState::Racing) return;
     if (currentAnim != "Run" && currentAnim != "SlipSteam") return;
     const auto* body = getComponent<engine::Rigidbody>();
     if (body == nullptr) return;

@@ -3,7 +3,7 @@
 #include "game/core/GameplayData.h"
 
 bool PlayerNodalAnimation::racing() {
-    return GameplayData::GameplayState == Gameplay::State::Racing;
+    return GameplayData::GameplayState == RaceState::Racing;
 }
 
 bool PlayerNodalAnimation::isSlowMotionRunning() const {

@@ -215,7 +215,7 @@ void SoundManager::followSpeed() {
 // One beep per second in the countdown's last seconds of a race (not in the tutorial, whose
 // clock stands still, nor in a turbo, which cannot time out).
 void SoundManager::warnTime() {
-    if (GameplayData::GameplayState != Gameplay::State::Racing || GameplayData::IsTurboEnabled ||
+    if (GameplayData::GameplayState != RaceState::Racing || GameplayData::IsTurboEnabled ||
         GameplayData::TutorialActive) {
         lastWarningSecond = -1;
         return;

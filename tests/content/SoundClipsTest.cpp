@@ -122,7 +122,7 @@ TEST(ShippedSounds, AWholeRaceMixStaysBelowFullScaleWithOneEngineSoundAtATime) {
                            sound->idleTurbo, sound->endTurbo, sound->hitPlayerFront})
             engineSounds += slot != nullptr && slot->isPlaying();
         framesWithTwoEngineSounds += engineSounds > 1;
-        if (GameplayData::GameplayState == Gameplay::State::Racing && sound->idle->isPlaying()) {
+        if (GameplayData::GameplayState == RaceState::Racing && sound->idle->isPlaying()) {
             pitchLow = std::min(pitchLow, sound->idle->pitch());
             pitchHigh = std::max(pitchHigh, sound->idle->pitch());
         }

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         GameplayData::reset();
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         config.players.resize(2);
         config.gameShots = GameShots::On;
         config.playersCategory = GameCategory::Vehicle;
@@ -46,7 +46,7 @@ protected:
     }
 
     void build() {
-        config.registerAndLoadLevels();
+        config.registerInstance();
         engine::GameObject& camera = scene->createObject("Main Camera");
         camera.setTag("MainCamera");
         camera.addComponent<engine::Camera>();
