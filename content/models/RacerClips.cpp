@@ -89,7 +89,8 @@ struct ClipMaker {
 
     // A stumble: the body rolls and shakes, the head jerks back, the legs splay.
     std::shared_ptr<AnimationClip> hitClip(float length) const {
-        auto clip = std::make_shared<AnimationClip>("Hit", length, WrapMode::Once);
+        // Held at its end: the racer's animation returns to "Run" from a "Hit" that still plays.
+        auto clip = std::make_shared<AnimationClip>("Hit", length, WrapMode::ClampForever);
         clip->addCurve(rig, CurveProperty::Rotation, sampled(length, [](float a) {
                            const float fade = 1.0f - a;
                            return vec3(8.0f * fade * std::sin(twoPi * a), 0.0f,
@@ -194,7 +195,7 @@ std::vector<std::shared_ptr<AnimationClip>> thingClips(const ClipMaker& m, const
     const float amount = motion == Motion::Spin ? 4.0f : motion == Motion::Flutter ? 12.0f : 6.0f;
     std::vector<std::shared_ptr<AnimationClip>> clips{
         m.thingClip("Run", motion, 0.6f, amount),
-        m.thingClip("Hit", Motion::Wobble, 0.5f, 25.0f, WrapMode::Once)};
+        m.thingClip("Hit", Motion::Wobble, 0.5f, 25.0f, WrapMode::ClampForever)};
     if (opponent) return clips;
     clips.push_back(m.thingClip("SlipSteam", motion, 0.45f, amount * 1.3f));
     clips.push_back(m.thingClip("Turbo", motion, 0.3f, amount * 1.6f));
