@@ -56,8 +56,12 @@ int main(int argc, char** argv) {
                       ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    auto* width = app.add_option("--width", game.width, "window: width in screen points (default 1280)")
+                      ->check(CLI::Range(160, 7680));
+    auto* height = app.add_option("--height", game.height, "window: height in screen points (default 720)")
+                       ->check(CLI::Range(160, 7680));
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen}) {
+    for (auto* windowOnly : {frames, bench, fullscreen, width, height}) {
         windowOnly->excludes("--headless");
         summaryFlag->excludes(windowOnly);
     }
