@@ -10,6 +10,7 @@
 
 #include "BridgeFixture.h"
 #include "RecordingDelegate.h"
+#include "engine/storage/LogCapture.h"
 #include "game/ads/mediation/QuindarMediationAndroid.h"
 #include "game/ads/mediation/QuindarMediationEvents.h"
 
@@ -126,6 +127,29 @@ TEST_F(MediationBridgeTest, TheShowCallbackSetsTheBannerSizeAndReachesTheListene
 
     QuindarMediation::HideBanner();
     EXPECT_EQ(QuindarMediation::bannerSize(), (QuindarMediation::BannerSize{0.0f, 0.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediationBridgeTest, ACallbackForAListenerThatHasGoneIsDroppedWithALine) {
+    LogCapture log;  // listening before any plug-in thread runs, until they all have ended
+    auto listener = std::make_unique<RecordingDelegate>();
+    QuindarMediationAndroid android;
+    android.InitQuindarWithAppId("app-key", listener.get(), {"banner"});
+    ASSERT_TRUE(framesUntil([&] { return listener->count() >= 2; }));
+    listener.reset();
+    android.ShowBannerWithZoneId("KORVA-first-banner", QuindarMediationBannerSettings::SMART_BOTTOM);
+    android.ShowInterstitialWithZoneId("main-menu");
+    ASSERT_TRUE(testing_jvm::drainUiThread());
+    ASSERT_TRUE(framesUntil([] { return testing_jvm::Plugin::liveThreads() == 0; }));
+    frames(2);
+    const auto warnings = log.lines(spdlog::level::warn);
+    // The banner's and the interstitial's show at once, the interstitial's close at the next frame.
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         "QuindarMediationListener: a callback for a listener that has gone was dropped"),
+              3);
 }
 
 }  // namespace

@@ -124,6 +124,14 @@ int Plugin::deliveries() {
     return count;
 }
 
+int Plugin::liveThreads() {
+    JNIEnv* e = engine::jni::env();
+    jclass cls = plugin(e);
+    const jint count = e->CallStaticIntMethod(cls, e->GetStaticMethodID(cls, "liveThreads", "()I"));
+    e->DeleteLocalRef(cls);
+    return count;
+}
+
 void Plugin::clickStorm(int threads, int perThread) {
     callVoid("clickStorm", "(II)V", threads, perThread);
 }

@@ -22,6 +22,7 @@ struct Plugin {
     static void setCompleteVideos(bool complete);
     static void setFailVideos(bool fail);
     static int deliveries();
+    static int liveThreads();
     static void clickStorm(int threads, int perThread);
 };
 

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/storage/TempDir.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
@@ -117,6 +120,26 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedScene
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The shortest first stretch the loader takes ends the race before the racer has gone far from
+// its start behind road position 0: the score is small but never below zero.
+TEST(HeadlessRace, TheShortestStretchScoresNoLessThanZero) {
+    const std::filesystem::path shipped = std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(shipped));
+    scene["checkpointTimes_ShotsOff"] = {1.0};
+    TempDir folder;
+    const std::string file = folder.file("short-stretch.json");
+    std::ofstream(file) << scene.dump();
+
+    HeadlessRunner runner(optionsFor(file, 2, 5));
+    ASSERT_EQ(runner.run(), 0);
+    ASSERT_EQ(runner.reports().size(), 2u);
+    for (const RaceReport& r : runner.reports()) {
+        EXPECT_GE(r.totalMeters, 0.0f) << r.toJson();
+        EXPECT_GE(r.distanceMeters, 0.0f) << r.toJson();
+        EXPECT_LT(r.raceTime, 1.1f) << r.toJson();
+    }
+}
 
 TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
     HeadlessOptions options = optionsFor(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", 2, 4);

@@ -10,6 +10,7 @@ import java.util.ArrayList;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
+import java.util.concurrent.atomic.AtomicInteger;
 
 public final class MediationPlugin {
     private static final List<String> calls = new ArrayList<>();
@@ -21,6 +22,7 @@ public final class MediationPlugin {
     private static volatile long loadDelayMillis = 20;
     private static final Object deliveryLock = new Object();
     private static int deliveries = 0;
+    private static final AtomicInteger liveThreads = new AtomicInteger();
 
     private MediationPlugin() {}
 
@@ -136,6 +138,11 @@ public final class MediationPlugin {
         failVideos = fail;
     }
 
+    // Threads of the plug-in still running.
+    public static int liveThreads() {
+        return liveThreads.get();
+    }
+
     public static boolean hasListener() {
         return listener != null;
     }
@@ -182,7 +189,14 @@ public final class MediationPlugin {
     }
 
     private static void start(String name, Runnable body) {
-        Thread t = new Thread(body, name);
+        liveThreads.incrementAndGet();
+        Thread t = new Thread(() -> {
+            try {
+                body.run();
+            } finally {
+                liveThreads.decrementAndGet();
+            }
+        }, name);
         t.setDaemon(true);
         t.start();
     }
