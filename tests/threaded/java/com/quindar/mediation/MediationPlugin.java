@@ -183,7 +183,9 @@ public final class MediationPlugin {
         calls.add(line.toString());
     }
 
+    // Nothing is called back before init gave a listener.
     private static void deliver(Runnable callback) {
+        if (listener == null) return;
         synchronized (deliveryLock) {
             callback.run();
             ++deliveries;
