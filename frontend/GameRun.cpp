@@ -20,6 +20,7 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
+#include "game/race/RacePauseKey.h"
 #include "game/trace/EventTrace.h"
 
 namespace frontend {
@@ -50,6 +51,7 @@ int runGame(const GameOptions& options) {
     if (!options.dataDir.empty()) {
         useDataDir(options.dataDir);
     } else if (botRun) {
+        engine::TemporaryFolder::removeStale("slipstream-window");  // what killed bot runs left
         temporary.emplace("slipstream-window");
         if (temporary->path().empty()) {
             engine::log().error("Could not make a temporary folder for saved progress");
@@ -86,6 +88,7 @@ int runGame(const GameOptions& options) {
         director.racerFor = [](int) { return 0; };
         director.scoreDelay = options.scoreSeconds;
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
+        scene.createObject("PauseKey").addComponent<RacePauseKey>().gameplay = session.race().gameplay;
 
         content::RaceOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());

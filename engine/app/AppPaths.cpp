@@ -1,6 +1,10 @@
 #include "engine/app/AppPaths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -8,12 +12,15 @@
 #ifndef SLIPSTREAM_RESOURCE_DIR
 #define SLIPSTREAM_RESOURCE_DIR "data"
 #endif
+#ifndef SLIPSTREAM_BUILT_RESOURCE_DIR
+#define SLIPSTREAM_BUILT_RESOURCE_DIR "build/data"
+#endif
 
 namespace engine {
 namespace {
 
 struct Overrides {
-    std::optional<std::filesystem::path> data, cache, resources;
+    std::optional<std::filesystem::path> data, cache, resources, builtResources;
 };
 
 Overrides& overrides() {
@@ -52,6 +59,13 @@ std::filesystem::path AppPaths::resourceDir() {
     return overrides().resources ? *overrides().resources : std::filesystem::path(SLIPSTREAM_RESOURCE_DIR);
 }
 
+std::filesystem::path AppPaths::builtResourceDir() {
+    return overrides().builtResources ? *overrides().builtResources
+                                      : std::filesystem::path(SLIPSTREAM_BUILT_RESOURCE_DIR);
+}
+
+void AppPaths::setBuiltResourceDir(const std::filesystem::path& dir) { overrides().builtResources = dir; }
+
 std::filesystem::path AppPaths::resource(std::string_view relative) {
     const std::filesystem::path rel(relative);
     for (const auto& part : rel)
@@ -64,6 +78,19 @@ std::filesystem::path AppPaths::resource(std::string_view relative) {
         return {};
     }
     return resourceDir() / rel;
+}
+
+std::optional<std::string> AppPaths::prepareDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return "is not a folder";
+    if (!std::filesystem::exists(status)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return "cannot be made (" + ec.message() + ")";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
 }
 
 void AppPaths::setDataDir(const std::filesystem::path& dir) {
