@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "content/SceneDataLoader.h"
@@ -70,12 +71,17 @@ int main(int argc, char** argv) {
             ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    std::pair<int, int> size{game.width, game.height};
+    auto* sizeOption =
+        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
+            ->delimiter('x')
+            ->check(CLI::PositiveNumber);
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen})
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption,
-                          traceOption, frames, bench, fullscreen})
+                          traceOption, frames, bench, fullscreen, sizeOption})
         summaryFlag->excludes(playing);
     for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag})
         headlessOnly->needs(headlessFlag);
@@ -126,6 +132,8 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
+    game.width = size.first;
+    game.height = size.second;
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

@@ -23,9 +23,12 @@ target_compile_definitions(slipstream_common INTERFACE GLM_ENABLE_EXPERIMENTAL
 
 add_library(slipstream_engine_private INTERFACE)
 add_library(slipstream::engine_private ALIAS slipstream_engine_private)
-target_include_directories(slipstream_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${OPENAL_INCLUDE_DIR})
+target_include_directories(slipstream_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${OPENAL_INCLUDE_DIR}
+                           /usr/include/stb)
+# Debian's libstb carries the compiled stb_vorbis decoder the sound files are read with.
+find_library(STB_LIBRARY stb REQUIRED)
 target_link_libraries(slipstream_engine_private INTERFACE SQLite::SQLite3 CURL::libcurl ${BULLET_LIBRARIES}
-                      ${OPENAL_LIBRARY})
+                      ${OPENAL_LIBRARY} ${STB_LIBRARY})
 
 add_library(slipstream_frontend_private INTERFACE)
 add_library(slipstream::frontend_private ALIAS slipstream_frontend_private)

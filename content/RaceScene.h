@@ -14,6 +14,7 @@ class Core;
 class Gameplay;
 class CoreConfigComponent;
 class PoolManager;
+class SoundManager;
 class AdsManager;
 
 namespace content {
@@ -30,6 +31,7 @@ struct RaceScene {
     Gameplay* gameplay = nullptr;
     AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
+    SoundManager* sound = nullptr;
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.

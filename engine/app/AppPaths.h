@@ -22,6 +22,8 @@ public:
     static std::filesystem::path resourceDir();
     // A file under the resource folder; the relative path may not climb out of it.
     static std::filesystem::path resource(std::string_view relative);
+    // What the build makes from recipes (the synthesized clips): the build's own data/ folder.
+    static std::filesystem::path builtResourceDir();
 
     // Makes a data folder named on the command line and checks that it is a folder the game can
     // write: the reason it cannot be used ("is not a folder", "cannot be made (Permission denied)",
@@ -32,6 +34,7 @@ public:
     static void setDataDir(const std::filesystem::path& dir);
     static void setCacheDir(const std::filesystem::path& dir);
     static void setResourceDir(const std::filesystem::path& dir);
+    static void setBuiltResourceDir(const std::filesystem::path& dir);
 };
 
 }  // namespace engine

@@ -64,6 +64,7 @@ int HeadlessRunner::run() {
         std::fflush(stdout);
     };
     scene.createObject("Bot").addComponent<Bot>();
+    if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
     double raceStart = 0.0;
@@ -81,6 +82,7 @@ int HeadlessRunner::run() {
         }
         clock.advance(frameSeconds);
         session.runFrame();
+        if (afterFrame) afterFrame(scene);
     }
     EventTrace::close();
     // A run whose progress could not be kept has not done what it was asked (the reason is logged).

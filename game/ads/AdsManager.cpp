@@ -57,6 +57,7 @@ void AdsManager::start() {
 }
 
 void AdsManager::onDestroy() {
+    stopListening();
     EventManager::EndRace.unsubscribe(this, &AdsManager::endRaceHandler);
     if (instance == this) instance = nullptr;
 }

@@ -25,6 +25,10 @@ void AdsManagerQM::awake() {
     engine::log().info("================ QUINDARMEDIATION: STARTING THE MEDIATION SERVICE ================");
 }
 
+void AdsManagerQM::onDestroy() {
+    stopListening();
+}
+
 void AdsManagerQM::start() {
     gameObject().setName("AdsManagerQM");
     InitializeAds();

@@ -41,6 +41,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
     void onApplicationFocus(bool focused) override;
 
     void OnMediationInit(bool init) override;

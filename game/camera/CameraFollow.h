@@ -1,4 +1,4 @@
-// The race camera: keeps the main camera behind and above the racing Player on the road's centre
+// The race camera: keeps the main camera behind and above the racing Player, drawn toward the road's centre
 // line, zooms out while turbo or combos run, widens faster after a ramp jump, shakes on hits and turbo.
 #pragma once
 
@@ -85,6 +85,13 @@ public:
     float jumpRampT = 0.0f;         // race time of the ramp jump
     float jumpRampDuration = 2.0f;  // seconds
     glm::vec3 playerPos{0.0f};      // the racer's position on the road plane (Y = 0)
+    // How much of the racer's sideways offset and of its height above the road the camera takes
+    // on (0: the centre line and the road height alone). Seen from the centre line, a racer in an
+    // outer lane is looked at 30 degrees from the side and seems turned toward the kerb, and in
+    // portrait it leaves the picture; a jump climbs out of the top of the frame.
+    float followSideShare = 0.0f;
+    float followHeightShare = 0.0f;
+    float sideGoal = 0.0f;  // the sideways goal of the last step, before any shake
     glm::vec3 fw{0.0f, 0.0f, 1.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
 
@@ -98,7 +105,15 @@ public:
     float shakeSpeed = 0.0f;
     float shakeDuration = 0.0f;
     float shakeTime = 0.0f;  // game time the shake began
-    float shakeDir = 0.0f;   // +1 or -1
+    // The punch of a head-on hit: the camera lurches toward the racer and widens for a moment,
+    // easing back over punchDuration seconds of game time. Not during a turbo, which shakes.
+    float punchDistance = 0.8f;  // world units toward the racer at the blow
+    float punchFov = 4.0f;       // degrees wider at the blow
+    float punchDuration = 0.25f;
+    float punchTime = -1000.0f;  // game time of the last punch
+    // 1 at the blow, easing to 0 at the punch's end.
+    float punchStrength() const;
+    float shakeDir = 0.0f;  // +1 or -1
     glm::vec3 shakeInitPosition{0.0f};
 
     // Far clipping plane the race start sets: how much road ahead is drawn.

@@ -33,7 +33,8 @@ void Core::onDestroy() {
 }
 
 uint32_t Core::localTicksSeed() {
-    // The one wall-clock read of the game: only for this seed, and the headless runs turn it off.
+    // A wall-clock read, for this seed only; the headless runs and the tests turn it off. The
+    // game's only other wall-clock reads are the bridge's two Unix-time queries (Bridge.cpp).
     using namespace std::chrono;
     const auto sinceEpoch = system_clock::now().time_since_epoch();
     const std::time_t now = system_clock::to_time_t(system_clock::now());

@@ -29,7 +29,11 @@ protected:
     void TearDown() override {
         // Let the plug-in's threads finish what they started before the scene goes.
         testing_jvm::drainUiThread();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // No frame runs now: what the plug-in still queues may name listeners the case has let go.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (testing_jvm::Plugin::liveThreads() > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(testing_jvm::Plugin::liveThreads(), 0);
         // The plug-in's threads end inside the virtual machine, where the thread checker cannot see;
         // one line through the log's lock, which they last held, shows it that they are done.
         engine::log().info("bridge check finished");

@@ -10,6 +10,7 @@
 
 #include "BridgeFixture.h"
 #include "RecordingDelegate.h"
+#include "engine/storage/LogCapture.h"
 #include "game/ads/mediation/QuindarMediationAndroid.h"
 #include "game/ads/mediation/QuindarMediationEvents.h"
 
@@ -126,6 +127,73 @@ TEST_F(MediationBridgeTest, TheShowCallbackSetsTheBannerSizeAndReachesTheListene
 
     QuindarMediation::HideBanner();
     EXPECT_EQ(QuindarMediation::bannerSize(), (QuindarMediation::BannerSize{0.0f, 0.0f}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediationBridgeTest, ACallbackForAListenerThatHasGoneIsDroppedWithALine) {
+    LogCapture log;  // listening before any plug-in thread runs, until they all have ended
+    auto listener = std::make_unique<RecordingDelegate>();
+    QuindarMediationAndroid android;
+    android.InitQuindarWithAppId("app-key", listener.get(), {"banner"});
+    ASSERT_TRUE(framesUntil([&] { return listener->count() >= 2; }));
+    listener.reset();
+    android.ShowBannerWithZoneId("KORVA-first-banner", QuindarMediationBannerSettings::SMART_BOTTOM);
+    android.ShowInterstitialWithZoneId("main-menu");
+    ASSERT_TRUE(testing_jvm::drainUiThread());
+    ASSERT_TRUE(framesUntil([] { return testing_jvm::Plugin::liveThreads() == 0; }));
+    frames(2);
+    const auto warnings = log.lines(spdlog::level::warn);
+    // The banner's and the interstitial's show at once, the interstitial's close at the next frame.
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         "QuindarMediationListener: a callback for a listener that has gone was dropped"),
+              3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MediationBridgeTest, AJavaExceptionIsLoggedAndClearedAndTheNextCallsWork) {
+    LogCapture log;
+    QuindarMediationAndroid android;
+    android.SetUserConsent(true);
+    EXPECT_FALSE(android.IsAdLocationCapped("throws", 1));  // at once, on this thread
+    android.ShowInterstitialWithZoneId("throws");           // later, on the UI thread
+    android.ShowInterstitialWithZoneId("main-menu");
+    ASSERT_TRUE(testing_jvm::drainUiThread());
+    ASSERT_TRUE(framesUntil([] { return testing_jvm::Plugin::liveThreads() == 0; }));
+    EXPECT_FALSE(testing_jvm::env()->ExceptionCheck());
+    EXPECT_FALSE(android.IsAdLocationCapped("main-menu", 1));
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(
+        errors[0],
+        "Java bridge: isAdLocationCapped threw java.lang.IllegalArgumentException: unknown location throws");
+    EXPECT_EQ(
+        errors[1],
+        "Java bridge: showInterstitial threw java.lang.IllegalStateException: no interstitial at throws");
+    const auto onUi = callsOn("activity-ui");
+    EXPECT_EQ(onUi.back(), "showInterstitial(true, main-menu)");
+}
+
+TEST_F(MediationBridgeTest, WithoutACurrentActivityTheScreenCallsAreDroppedWithALine) {
+    testing_jvm::setCurrentActivity(false);
+    LogCapture log;
+    QuindarMediationAndroid android;
+    android.SetUserConsent(false);
+    android.ShowInterstitialWithZoneId("main-menu");
+    testing_jvm::setCurrentActivity(true);
+    EXPECT_FALSE(android.IsInterstitialReady());  // the plug-in is there: queries still work
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "QuindarMediationAndroid: the player has no current activity");
+    EXPECT_EQ(errors[1], "QuindarMediationAndroid: setUserConsent dropped, the native objects are missing");
+    EXPECT_EQ(errors[2], "QuindarMediationAndroid: showInterstitial dropped, the native objects are missing");
+    ASSERT_TRUE(testing_jvm::drainUiThread());
+    EXPECT_TRUE(callsOn("activity-ui").empty());
 }
 
 }  // namespace

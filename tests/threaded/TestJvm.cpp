@@ -124,8 +124,30 @@ int Plugin::deliveries() {
     return count;
 }
 
+int Plugin::liveThreads() {
+    JNIEnv* e = engine::jni::env();
+    jclass cls = plugin(e);
+    const jint count = e->CallStaticIntMethod(cls, e->GetStaticMethodID(cls, "liveThreads", "()I"));
+    e->DeleteLocalRef(cls);
+    return count;
+}
+
 void Plugin::clickStorm(int threads, int perThread) {
     callVoid("clickStorm", "(II)V", threads, perThread);
+}
+
+void setCurrentActivity(bool present) {
+    JNIEnv* e = engine::jni::env();
+    engine::jni::LocalFrame frame(e);
+    jclass player = e->FindClass("org/slipstream/engine/SlipstreamPlayer");
+    jfieldID field = e->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    static jobject kept = nullptr;  // the activity made at start, kept while it is cleared
+    if (!present) {
+        if (!kept) kept = e->NewGlobalRef(e->GetStaticObjectField(player, field));
+        e->SetStaticObjectField(player, field, nullptr);
+    } else if (kept) {
+        e->SetStaticObjectField(player, field, kept);
+    }
 }
 
 bool drainUiThread() {

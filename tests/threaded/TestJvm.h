@@ -22,8 +22,12 @@ struct Plugin {
     static void setCompleteVideos(bool complete);
     static void setFailVideos(bool fail);
     static int deliveries();
+    static int liveThreads();
     static void clickStorm(int threads, int perThread);
 };
+
+// Sets (or, with false, clears) the player's current activity.
+void setCurrentActivity(bool present);
 
 // Waits until everything handed to the activity's UI thread so far has run.
 bool drainUiThread();

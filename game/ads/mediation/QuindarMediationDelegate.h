@@ -4,11 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QuindarMediationDelegate {
 public:
-    virtual ~QuindarMediationDelegate() = default;
+    QuindarMediationDelegate();
+    QuindarMediationDelegate(const QuindarMediationDelegate&) = delete;
+    QuindarMediationDelegate& operator=(const QuindarMediationDelegate&) = delete;
+    virtual ~QuindarMediationDelegate();
+
+    // Calls `call` with the listener if it still listens, under a short lock that its going away
+    // waits for: the service may call back from its own threads after the game let a listener go.
+    static bool ifListening(QuindarMediationDelegate* listener,
+                            const std::function<void(QuindarMediationDelegate&)>& call);
 
     virtual void OnMediationInit(bool init) = 0;
     virtual void OnMediationLoaded(int32_t adType) = 0;
@@ -17,4 +26,8 @@ public:
     virtual void OnClose(int32_t adType, const std::string& provider, const std::string& zoneId) = 0;
     virtual void OnShow(int32_t adType, const std::string& provider, const std::string& zoneId) = 0;
     virtual void OnReward(int32_t adType, const std::string& provider, const std::string& zoneId) = 0;
+
+protected:
+    // From here on no callback reaches this listener (an implementation calls it as it goes away).
+    void stopListening();
 };

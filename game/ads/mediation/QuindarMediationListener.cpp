@@ -34,6 +34,17 @@ void* QuindarMediationListener::javaObject() const {
     return proxy ? proxy->object() : nullptr;
 }
 
+namespace {
+
+// A callback for a listener the game has let go is dropped, with a line in the log.
+template <class Call>
+void reach(QuindarMediationDelegate* delegate, Call&& call) {
+    if (!QuindarMediationDelegate::ifListening(delegate, [&](QuindarMediationDelegate& d) { call(d); }))
+        engine::log().warn("QuindarMediationListener: a callback for a listener that has gone was dropped");
+}
+
+}  // namespace
+
 void QuindarMediationListener::deliver(QuindarMediationDelegate* delegate,
                                        const engine::jni::ProxyCall& call) {
     const std::string& name = call.method();
@@ -45,10 +56,12 @@ void QuindarMediationListener::deliver(QuindarMediationDelegate* delegate,
     using Events = QuindarMediationEvents;
     if (name == "onInit") {
         const bool state = call.boolAt(0);
-        Events::QueueOnMainThread([delegate, state] { delegate->OnMediationInit(state); });
+        Events::QueueOnMainThread(
+            [delegate, state] { reach(delegate, [&](auto& d) { d.OnMediationInit(state); }); });
     } else if (name == "onMediationTypeLoad") {
         const int32_t type = call.intAt(0);
-        Events::QueueOnMainThread([delegate, type] { delegate->OnMediationLoaded(type); });
+        Events::QueueOnMainThread(
+            [delegate, type] { reach(delegate, [&](auto& d) { d.OnMediationLoaded(type); }); });
     } else if (name == "onClose" || name == "onClick" || name == "onReward") {
         const int32_t type = call.intAt(0);
         std::string provider = call.stringAt(1);
@@ -58,7 +71,7 @@ void QuindarMediationListener::deliver(QuindarMediationDelegate* delegate,
                                             : &QuindarMediationDelegate::OnReward;
         Events::QueueOnMainThread(
             [delegate, callback, type, provider = std::move(provider), extra = std::move(extra)] {
-                (delegate->*callback)(type, provider, extra);
+                reach(delegate, [&](auto& d) { (d.*callback)(type, provider, extra); });
             });
     } else if (name == "onError") {
         std::string description = call.stringAt(0);
@@ -66,14 +79,14 @@ void QuindarMediationListener::deliver(QuindarMediationDelegate* delegate,
         std::string extra = call.stringAt(2);
         Events::QueueOnMainThread(
             [delegate, description = std::move(description), type, extra = std::move(extra)] {
-                delegate->OnError(description, type, extra);
+                reach(delegate, [&](auto& d) { d.OnError(description, type, extra); });
             });
     } else if (name == "onShow") {
         const int32_t type = call.intAt(0);
         const std::string provider = call.stringAt(1);
         const std::string extra = call.stringAt(2);
         QuindarMediation::setBannerSize(static_cast<float>(call.intAt(3)), static_cast<float>(call.intAt(4)));
-        delegate->OnShow(type, provider, extra);
+        reach(delegate, [&](auto& d) { d.OnShow(type, provider, extra); });
     } else {
         engine::log().warn("QuindarMediationListener: unknown callback {} ignored", name);
     }

@@ -35,14 +35,21 @@ TEST_F(GameplayMeters, DistanceCountsTheMultiplierAndTheFactor) {
     }
 }
 
+// The racer starts behind road position 0; the road behind it counts nothing, so the score is
+// never below zero, not even in a race whose time runs out before the racer reaches 0.
 TEST_F(GameplayMeters, DistanceIsMeasuredFromRoadPositionZero) {
+    struct Step {
+        float z, meters;
+    };
+    const Step steps[] = {{-16.0f, 0.0f}, {-10.0f, 0.0f}, {-5.26f, 0.0f}, {4.0f, 60.0f}, {10.0f, 150.0f}};
     moveRacerTo(-16.0f);
     startRace();
-    frame();
-    EXPECT_FLOAT_EQ(GameplayData::DistanceMeters, -16.0f * 15.0f);
-    moveRacerTo(4.0f);
-    frame();
-    EXPECT_FLOAT_EQ(GameplayData::DistanceMeters, 4.0f * 15.0f);
+    for (const Step& step : steps) {
+        moveRacerTo(step.z);
+        frame();
+        EXPECT_FLOAT_EQ(GameplayData::DistanceMeters, step.meters) << "at " << step.z;
+        EXPECT_FLOAT_EQ(GameplayData::TotalMeters, step.meters) << "at " << step.z;
+    }
 }
 
 TEST_F(GameplayMeters, DistanceStillCountsInTheGraceButNotWhenDead) {

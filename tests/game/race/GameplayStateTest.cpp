@@ -187,7 +187,12 @@ TEST_F(GameplayState, ContinuesHaveNoLimit) {
 }
 
 TEST_F(GameplayState, DeclineFromTheUiEndsTheRaceAtOnce) {
-    startRace();
+    RaceTuning s;
+    s.checkpointTimes = {0.5f};
+    startRace(s);
+    ASSERT_TRUE(runUntilState(State::Dead));
+    frames(30);
+    ASSERT_EQ(state(), State::Dead) << "the countdown still runs";
     EventManager::OnDeadEnd();
     EXPECT_EQ(state(), State::DeadEnd);
     const float raceTime = GameplayData::RaceTime;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/app/AppPaths.h"
-#include "engine/platform/ScriptedNativeServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "game/core/CoreConfig.h"
@@ -28,6 +27,7 @@
 #include "game/race/RaceServices.h"
 #include "game/racers/Player.h"
 #include "support/SceneFixture.h"
+#include "support/ScriptedNativeServices.h"
 
 namespace race_test {
 

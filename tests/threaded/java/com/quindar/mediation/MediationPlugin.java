@@ -10,6 +10,7 @@ import java.util.ArrayList;
 import java.util.HashSet;
 import java.util.List;
 import java.util.Set;
+import java.util.concurrent.atomic.AtomicInteger;
 
 public final class MediationPlugin {
     private static final List<String> calls = new ArrayList<>();
@@ -21,6 +22,7 @@ public final class MediationPlugin {
     private static volatile long loadDelayMillis = 20;
     private static final Object deliveryLock = new Object();
     private static int deliveries = 0;
+    private static final AtomicInteger liveThreads = new AtomicInteger();
 
     private MediationPlugin() {}
 
@@ -65,6 +67,7 @@ public final class MediationPlugin {
 
     public static void showInterstitial(Activity activity, String zone) {
         record("showInterstitial", activity != null, zone);
+        if (zone.equals("throws")) throw new IllegalStateException("no interstitial at " + zone);
         start("plugin-interstitial", () -> {
             deliver(() -> listener.onShow(1, "testnet", zone, 0, 0));
             sleep(10);
@@ -97,6 +100,7 @@ public final class MediationPlugin {
 
     public static boolean isAdLocationCapped(String location, int type) {
         record("isAdLocationCapped", location, type);
+        if (location.equals("throws")) throw new IllegalArgumentException("unknown location " + location);
         synchronized (MediationPlugin.class) {
             return capped.contains(location);
         }
@@ -134,6 +138,11 @@ public final class MediationPlugin {
 
     public static void setFailVideos(boolean fail) {
         failVideos = fail;
+    }
+
+    // Threads of the plug-in still running.
+    public static int liveThreads() {
+        return liveThreads.get();
     }
 
     public static boolean hasListener() {
@@ -174,7 +183,9 @@ public final class MediationPlugin {
         calls.add(line.toString());
     }
 
+    // Nothing is called back before init gave a listener.
     private static void deliver(Runnable callback) {
+        if (listener == null) return;
         synchronized (deliveryLock) {
             callback.run();
             ++deliveries;
@@ -182,7 +193,14 @@ public final class MediationPlugin {
     }
 
     private static void start(String name, Runnable body) {
-        Thread t = new Thread(body, name);
+        liveThreads.incrementAndGet();
+        Thread t = new Thread(() -> {
+            try {
+                body.run();
+            } finally {
+                liveThreads.decrementAndGet();
+            }
+        }, name);
         t.setDaemon(true);
         t.start();
     }

@@ -1,4 +1,4 @@
-// Native services for tests and tools: every call is recorded, and the answers follow a script the
+// Native services for the tests: every call is recorded, and the answers follow a script the
 // test sets up (sign-in succeeds or fails, the player's leaderboard entries, installed packages,
 // dialog answers). Answers are queued like the real ones and arrive at poll().
 #pragma once

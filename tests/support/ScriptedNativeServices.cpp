@@ -1,5 +1,5 @@
 // Scripted native services: records calls and answers as the test has set up.
-#include "engine/platform/ScriptedNativeServices.h"
+#include "support/ScriptedNativeServices.h"
 
 #include <algorithm>
 
