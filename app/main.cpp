@@ -71,11 +71,11 @@ int main(int argc, char** argv) {
             ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
-    std::pair<int, int> size{game.width, game.height};
+    std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
-        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
-            ->delimiter('x')
-            ->check(CLI::PositiveNumber);
+        app.add_option("--size", sizeText,
+                       "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
+            ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption})
         windowOnly->excludes(headlessFlag);
@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
     if (bench->count() > 0 &&
         !readNumber("--bench-frames", benchFramesText, 1, frontend::mostFrames, game.benchFrames))
         return usageError;
+    if (sizeOption->count() > 0 &&
+        (!readNumber("--size", sizeText.first, 1, frontend::largestWindowSide, game.width) ||
+         !readNumber("--size", sizeText.second, 1, frontend::largestWindowSide, game.height)))
+        return usageError;
     if (!dataDir.empty()) {
         if (auto refused = engine::AppPaths::prepareDataDir(dataDir)) {
             engine::log().error("--data-dir {}: {}", dataDir, *refused);
@@ -132,8 +136,6 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
-    game.width = size.first;
-    game.height = size.second;
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;
