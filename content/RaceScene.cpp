@@ -4,6 +4,7 @@
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
+#include "content/RemoteConfigBuilder.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
 #include "content/SpawnSettings.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "game/core/Core.h"
 #include "game/core/CoreConfigComponent.h"
+#include "game/camera/CameraFollow.h"
 #include "game/core/Gameplay.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/racers/LaneManager.h"
@@ -22,6 +24,15 @@
 #include "game/track/SpawnManager.h"
 
 namespace content {
+
+namespace {
+
+CameraFollow* mainCameraFollow(engine::Scene& scene) {
+    engine::GameObject* camera = scene.findWithTag("MainCamera");
+    return camera != nullptr ? camera->getComponent<CameraFollow>() : nullptr;
+}
+
+}  // namespace
 
 std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceSceneOptions& options,
                                             RaceScene& out) {
@@ -45,6 +56,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     // CoreConfig::Instance() with the bought levels already loaded.
     engine::GameObject& manager = scene.createObject("GameManager");
     out.config = &manager.addComponent<CoreConfigComponent>(data.config);
+    // The remote configuration asks for its documents before the racer registry links the racers.
+    out.remoteConfig = &RemoteConfigBuilder::build(scene, mainCameraFollow(scene), RemoteConfigSettings::loadForGame());
     out.racers = data.racers;
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();

@@ -13,6 +13,7 @@
 class Core;
 class Gameplay;
 class CoreConfigComponent;
+class GoogleDatabase;
 class PoolManager;
 
 namespace content {
@@ -28,6 +29,7 @@ struct RaceScene {
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
     PoolManager* pools = nullptr;
+    GoogleDatabase* remoteConfig = nullptr;  // the reader of the remote documents
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.
