@@ -316,7 +316,8 @@ engine::Routine GoogleSpreadsheet::checkVersion(std::string version, CheckVersio
     co_await engine::untilDone(request);
 
     if (request->hasError()) {
-        log(Level::Error, "check online version connection error " + gameObject().name() + printable(request->error()));
+        log(Level::Error,
+            "check online version connection error " + gameObject().name() + ": " + printable(request->error()));
         log(Level::Info, std::string("checked offline version mustUpdate:") + flagText(mustUpdate) +
                              " forceUpdate:" + flagText(forceUpdate));
         if (callBack) callBack(mustUpdate, forceUpdate);

@@ -57,6 +57,8 @@ bool SheetService::start(std::string& error) {
 
 bool SheetService::listen(std::string& error) {
     server = std::make_unique<httplib::Server>();
+    // One request per connection: a stop never waits for an idle keep-alive connection to time out.
+    server->set_keep_alive_max_count(1);
     setupRoutes();
     const int port = boundPort != 0 ? boundPort : options.port;
     if (port == 0) {
