@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build asan bench format deps clean
+.PHONY: play test build asan bench format deps clean sheets
 
 deps:
 	@bash scripts/install-deps
@@ -22,6 +22,11 @@ asan: deps
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Writes the shipped remote documents (data/GoogleSpreadSheets/*.bytes) again from data/; a test
+# fails until this has run after a change of the tuning in data/.
+sheets: build
+	./build/bin/sheet-documents --data data --bytes data/GoogleSpreadSheets
 
 format:
 	find engine game content frontend app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
