@@ -1,8 +1,10 @@
 #include "frontend/headless/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
@@ -14,6 +16,7 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventTrace.h"
+#include "game/remoteconfig/GoogleDatabase.h"
 
 namespace frontend {
 namespace {
@@ -74,6 +77,10 @@ int HeadlessRunner::run() {
         }
         clock.advance(frameSeconds);
         session.runFrame();
+        // While the remote configuration waits on the network, the virtual clock keeps pace with the
+        // wall, so its real-time waits and its time-out mean the seconds they say.
+        if (const GoogleDatabase* remote = session.race().remoteConfig; remote != nullptr && remote->isBusy())
+            std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds));
     }
     EventTrace::close();
     return exitCode;
