@@ -8,7 +8,7 @@
 
 #include "content/SceneDataLoader.h"
 #include "game/camera/CameraFollow.h"
-#include "game/track/PoolObjType.h"
+#include "game/types/PoolObjType.h"
 
 namespace content {
 

@@ -6,7 +6,7 @@
 
 #include "content/TrafficSettings.h"
 #include "engine/Engine.h"
-#include "game/core/GameVariant.h"
+#include "game/types/GameVariant.h"
 
 namespace content {
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Scene.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
