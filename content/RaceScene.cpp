@@ -62,7 +62,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     engine::GameObject& manager = scene.createObject("GameManager");
     out.config = &manager.addComponent<CoreConfigComponent>(data.config);
     // The remote configuration asks for its documents before the racer registry links the racers.
-    out.remoteConfig = &RemoteConfigBuilder::build(scene, mainCameraFollow(scene), RemoteConfigSettings::loadForGame());
+    out.remoteConfig =
+        &RemoteConfigBuilder::build(scene, mainCameraFollow(scene), RemoteConfigSettings::loadForGame());
     out.racers = data.racers;
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();

@@ -16,9 +16,9 @@ GoogleDatabase& RemoteConfigBuilder::build(engine::Scene& scene, CameraFollow* c
     auto& database = object.addComponent<GoogleDatabase>();
     database.databaseType = settings.databaseType;
     database.camera = camera;
-    Quindar::GoogleSpreadsheet** slots[] = {&database.sheetPlayer,        &database.sheetUpgrades,
-                                            &database.sheetCheckpoints,   &database.sheetGeneralConfig,
-                                            &database.sheetSpawn,         &database.sheetCamera,
+    Quindar::GoogleSpreadsheet** slots[] = {&database.sheetPlayer,      &database.sheetUpgrades,
+                                            &database.sheetCheckpoints, &database.sheetGeneralConfig,
+                                            &database.sheetSpawn,       &database.sheetCamera,
                                             &database.sheetOpponent};
     const auto& names = RemoteDocuments::dataNames();
     for (size_t i = 0; i < names.size(); ++i) {

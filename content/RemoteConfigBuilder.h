@@ -16,7 +16,8 @@ public:
 
     // Must run after the configuration registers and before the racer registry starts: the reader
     // asks for its documents when it first runs, and its answers retune the races.
-    static GoogleDatabase& build(engine::Scene& scene, CameraFollow* camera, const RemoteConfigSettings& settings);
+    static GoogleDatabase& build(engine::Scene& scene, CameraFollow* camera,
+                                 const RemoteConfigSettings& settings);
 };
 
 }  // namespace content

@@ -12,12 +12,13 @@ using json::Json;
 using json::refuse;
 
 RemoteConfigSettings read(const Json& document) {
-    const json::Fields f(document, "",
-                         {"about", "databaseType", "webServiceUrl", "passPhrase", "printDebug",
-                          "updatingDataTimeout", "invalidDataRetries", "delayBetweenRetries",
-                          "recheckDataEachSeconds", "recheckTickTime", "refreshTemporalDataOnApplicationUpdate",
-                          "connectTimeoutSeconds", "totalTimeoutSeconds", "maxRedirects", "maxAnswerBytes"},
-                         {.suggestKeys = true});
+    const json::Fields f(
+        document, "",
+        {"about", "databaseType", "webServiceUrl", "passPhrase", "printDebug", "updatingDataTimeout",
+         "invalidDataRetries", "delayBetweenRetries", "recheckDataEachSeconds", "recheckTickTime",
+         "refreshTemporalDataOnApplicationUpdate", "connectTimeoutSeconds", "totalTimeoutSeconds",
+         "maxRedirects", "maxAnswerBytes"},
+        {.suggestKeys = true});
     RemoteConfigSettings s;
     std::string about;
     f.optional("about", about, json::readText);
@@ -48,7 +49,9 @@ RemoteConfigSettings read(const Json& document) {
     };
     const auto count = [&f](std::string_view key, int& target, int lowest) {
         f.optional(key, target, json::readInt);
-        if (target < lowest) refuse(f.at(key), "must be " + std::to_string(lowest) + " or more, found " + std::to_string(target));
+        if (target < lowest)
+            refuse(f.at(key),
+                   "must be " + std::to_string(lowest) + " or more, found " + std::to_string(target));
     };
     seconds("updatingDataTimeout", s.client.updatingDataTimeout);
     count("invalidDataRetries", s.client.invalidDataRetries, 0);
@@ -75,8 +78,9 @@ RemoteConfigSettings read(const Json& document) {
 
 RemoteConfigSettings::Result RemoteConfigSettings::parse(std::string_view text, const std::string& fileName) {
     Result result;
-    if (auto error = json::readDocument(text, fileName, json::DuplicatePlace::LastKey,
-                                        [&result](const Json& document) { result.settings = read(document); }))
+    if (auto error =
+            json::readDocument(text, fileName, json::DuplicatePlace::LastKey,
+                               [&result](const Json& document) { result.settings = read(document); }))
         result.error = std::move(*error);
     return result;
 }
@@ -90,8 +94,9 @@ RemoteConfigSettings::Result RemoteConfigSettings::loadFile(const std::filesyste
 RemoteConfigSettings RemoteConfigSettings::loadForGame() {
     std::error_code error;
     const std::filesystem::path local = engine::AppPaths::dataDir() / "remoteconfig.json";
-    const std::filesystem::path file =
-        std::filesystem::is_regular_file(local, error) ? local : engine::AppPaths::resource("remoteconfig.json");
+    const std::filesystem::path file = std::filesystem::is_regular_file(local, error)
+                                           ? local
+                                           : engine::AppPaths::resource("remoteconfig.json");
     Result result = loadFile(file);
     if (result.ok()) return *result.settings;
     engine::log().error("Remote configuration settings refused, the shipped copies serve: {}", result.error);

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 
 #include "content/SceneDataLoader.h"
 #include "game/camera/CameraFollow.h"
@@ -27,14 +27,22 @@ Json number(float value) {
 
 std::string elementName(PoolObjType type) {
     switch (type) {
-        case PoolObjType::Turbo: return "turbo";
-        case PoolObjType::Checkpoint: return "checkpoint";
-        case PoolObjType::Opponent: return "opponent";
-        case PoolObjType::Coin: return "coin";
-        case PoolObjType::Opponent_Slow: return "opponent_slow";
-        case PoolObjType::Ramp: return "ramp";
-        case PoolObjType::RampCoin: return "ramp_coin";
-        case PoolObjType::None: break;
+        case PoolObjType::Turbo:
+            return "turbo";
+        case PoolObjType::Checkpoint:
+            return "checkpoint";
+        case PoolObjType::Opponent:
+            return "opponent";
+        case PoolObjType::Coin:
+            return "coin";
+        case PoolObjType::Opponent_Slow:
+            return "opponent_slow";
+        case PoolObjType::Ramp:
+            return "ramp";
+        case PoolObjType::RampCoin:
+            return "ramp_coin";
+        case PoolObjType::None:
+            break;
     }
     return "none";
 }
@@ -85,7 +93,8 @@ Json checkpoints(const CoreConfig& c) {
             columns["t" + std::to_string(k)] = number(times[k]);
         return columns;
     };
-    return Json{{"shotsOn", sheet(c.checkpointTimes_ShotsOn)}, {"shotsOff", sheet(c.checkpointTimes_ShotsOff)}};
+    return Json{{"shotsOn", sheet(c.checkpointTimes_ShotsOn)},
+                {"shotsOff", sheet(c.checkpointTimes_ShotsOff)}};
 }
 
 Json general(const CoreConfig& c) {
@@ -201,7 +210,8 @@ std::string document(const Json& sheets) {
     }
     char version[32];
     std::snprintf(version, sizeof version, "shipped-%08x", static_cast<unsigned>(hash & 0xFFFFFFFFu));
-    const Json doc{{"sheets", sheets}, {"version", version}, {"build", 0}, {"buildDate", "2026-01-01T00:00:00Z"}};
+    const Json doc{
+        {"sheets", sheets}, {"version", version}, {"build", 0}, {"buildDate", "2026-01-01T00:00:00Z"}};
     return doc.dump(1, '\t');
 }
 
@@ -213,10 +223,11 @@ const std::vector<std::string>& RemoteDocuments::dataNames() {
     return names;
 }
 
-std::vector<RemoteDocument> RemoteDocuments::build(const CoreConfig& config, const CameraSettings& cameraSettings,
+std::vector<RemoteDocument> RemoteDocuments::build(const CoreConfig& config,
+                                                   const CameraSettings& cameraSettings,
                                                    const SpawnSettings::Data& spawnData,
                                                    const TrafficSettings& traffic) {
-    const Json sheets[] = {racers(config),    upgrades(config),       checkpoints(config), general(config),
+    const Json sheets[] = {racers(config),   upgrades(config),       checkpoints(config), general(config),
                            spawn(spawnData), camera(cameraSettings), opponent(traffic)};
     std::vector<RemoteDocument> documents;
     for (size_t i = 0; i < dataNames().size(); ++i)
@@ -234,7 +245,8 @@ RemoteDocuments::Result RemoteDocuments::fromDataFolder(const std::filesystem::p
     if (!spawnData.ok()) return {{}, spawnData.error};
     auto traffic = TrafficSettings::loadFile(dataDir / "traffic.json");
     if (!traffic.ok()) return {{}, traffic.error};
-    result.documents = build(scene.data->config, *cameraSettings.settings, *spawnData.data, *traffic.settings);
+    result.documents =
+        build(scene.data->config, *cameraSettings.settings, *spawnData.data, *traffic.settings);
     return result;
 }
 

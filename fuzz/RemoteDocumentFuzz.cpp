@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(t > 0.0f);
     for (const auto& racer : config.players) {
         require(racer.hit.hitSpeedDec <= 0.0f && racer.turbo.turboDuration >= 0.0f);
-        require(racer.speed.upgrade.startLevel >= 0 && racer.speed.upgrade.startLevel <= racer.speed.upgrade.totalLevels);
+        require(racer.speed.upgrade.startLevel >= 0 &&
+                racer.speed.upgrade.startLevel <= racer.speed.upgrade.totalLevels);
     }
     if (const auto spawn = RemoteTuning::readSpawn(document->sheets))
         for (const SpawnObj& entry : *spawn)

@@ -14,7 +14,9 @@ const WallClock& WallClock::current() {
     return injected != nullptr ? *injected : system;
 }
 
-void WallClock::setCurrent(const WallClock* clock) { injected = clock; }
+void WallClock::setCurrent(const WallClock* clock) {
+    injected = clock;
+}
 
 int64_t SystemWallClock::utcTicks() const {
     using namespace std::chrono;

@@ -143,7 +143,8 @@ private:
         } else if (code == CURLE_ABORTED_BY_CALLBACK) {
             error = "aborted";
         } else if (code != CURLE_OK) {
-            error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer) : curl_easy_strerror(code);
+            error = transfer.errorBuffer[0] != '\0' ? std::string(transfer.errorBuffer)
+                                                    : curl_easy_strerror(code);
         } else if (status < 200 || status > 299) {
             error = "HTTP " + std::to_string(status);
         }
@@ -185,9 +186,9 @@ private:
     CURLM* multi = nullptr;
     std::mutex mutex;
     std::vector<std::shared_ptr<WebRequest>> queued;  // guarded by mutex
-    std::size_t count = 0;                              // guarded by mutex: queued + active
-    bool stopping = false;                              // guarded by mutex
-    std::unordered_map<CURL*, Transfer> active;         // worker thread only
+    std::size_t count = 0;                            // guarded by mutex: queued + active
+    bool stopping = false;                            // guarded by mutex
+    std::unordered_map<CURL*, Transfer> active;       // worker thread only
     std::thread worker;
 };
 
@@ -212,7 +213,9 @@ std::shared_ptr<WebRequest> WebRequest::get(const std::string& url, const WebReq
     return request;
 }
 
-std::size_t WebRequest::inFlight() { return WebTransfers::instance().inFlight(); }
+std::size_t WebRequest::inFlight() {
+    return WebTransfers::instance().inFlight();
+}
 
 WaitUntil untilDone(std::shared_ptr<WebRequest> request) {
     return WaitUntil{[request = std::move(request)] { return request == nullptr || request->isDone(); }};

@@ -13,10 +13,10 @@
 namespace engine {
 
 struct WebRequestOptions {
-    long connectTimeoutMs = 3000;           // giving up on a host that does not answer
-    long totalTimeoutMs = 20000;            // the whole transfer, redirects included
-    long maxRedirects = 3;                  // followed redirects; one more is an error
-    std::size_t maxBodyBytes = 4u << 20u;   // a larger answer is cut off and reported as an error
+    long connectTimeoutMs = 3000;          // giving up on a host that does not answer
+    long totalTimeoutMs = 20000;           // the whole transfer, redirects included
+    long maxRedirects = 3;                 // followed redirects; one more is an error
+    std::size_t maxBodyBytes = 4u << 20u;  // a larger answer is cut off and reported as an error
 };
 
 // One GET. Its result is read on the main thread once isDone() is true; until then it changes only

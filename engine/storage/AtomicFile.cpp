@@ -26,7 +26,8 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string& reason) {
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                         std::string& reason) {
     std::filesystem::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -14,7 +14,8 @@
 namespace engine {
 
 // Writes `bytes` to `file` atomically; false with `reason` set when it could not.
-bool writeFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes, std::string& reason);
+bool writeFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes,
+                         std::string& reason);
 
 // The whole file, or unset with `reason` ("No such file or directory", "the file is larger than ...").
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& file, std::size_t maxBytes,

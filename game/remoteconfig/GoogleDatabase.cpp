@@ -38,10 +38,13 @@ bool GoogleDatabase::downloadDue() const {
 
 void GoogleDatabase::start() {
     if (!downloadDue()) return;
-    for (auto [client, handler] : clients()) {
+    for (const auto& entry : clients()) {
+        Quindar::GoogleSpreadsheet** client = entry.first;
+        const Handler handler = entry.second;
         if (*client == nullptr) continue;
-        (*client)->GetData([this, handler](const Quindar::GoogleSpreadsheet::Data& data) { (this->*handler)(data); },
-                           nullptr);
+        (*client)->GetData(
+            [this, handler](const Quindar::GoogleSpreadsheet::Data& data) { (this->*handler)(data); },
+            nullptr);
         if (applyLaterVersions)
             (*client)->onNewVersionEvent.push_back(
                 [this, handler](const Quindar::GoogleSpreadsheet::Data& data) { (this->*handler)(data); });
@@ -52,7 +55,8 @@ void GoogleDatabase::start() {
 
 bool GoogleDatabase::isBusy() const {
     for (const Quindar::GoogleSpreadsheet* client :
-         {sheetPlayer, sheetUpgrades, sheetCheckpoints, sheetGeneralConfig, sheetSpawn, sheetCamera, sheetOpponent})
+         {sheetPlayer, sheetUpgrades, sheetCheckpoints, sheetGeneralConfig, sheetSpawn, sheetCamera,
+          sheetOpponent})
         if (client != nullptr && client->isBusy()) return true;
     return false;
 }

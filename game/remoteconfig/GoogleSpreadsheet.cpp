@@ -23,7 +23,9 @@ constexpr const char* appVersionKey = "LastApplicationVersion";
 constexpr uint64_t utcKindBit = uint64_t{1} << 62u;
 constexpr uint64_t kindMask = uint64_t{3} << 62u;
 
-const char* flagText(bool flag) { return flag ? "True" : "False"; }
+const char* flagText(bool flag) {
+    return flag ? "True" : "False";
+}
 
 // A data name becomes a file name and a resource path: it must not climb or name a folder.
 bool isPlainName(const std::string& name) {
@@ -109,13 +111,17 @@ std::string GoogleSpreadsheet::query(const std::string& extra, const std::string
            "&device=" + engine::percentEncode(GetDeviceId()) + extra + "&action=" + action;
 }
 
-std::string GoogleSpreadsheet::GetDataUrl() const { return query("", "GetData"); }
+std::string GoogleSpreadsheet::GetDataUrl() const {
+    return query("", "GetData");
+}
 
 std::string GoogleSpreadsheet::CheckVersionUrl(const std::string& version) const {
     return query("&version=" + engine::percentEncode(version), "CheckVersion");
 }
 
-std::string GoogleSpreadsheet::GetSpreadsheetIdUrl() const { return query("", "GetSpreadsheetId"); }
+std::string GoogleSpreadsheet::GetSpreadsheetIdUrl() const {
+    return query("", "GetSpreadsheetId");
+}
 
 std::shared_ptr<engine::WebRequest> GoogleSpreadsheet::send(const std::string& url) {
     std::erase_if(requests, [](const auto& request) { return request->isDone(); });
@@ -292,7 +298,8 @@ engine::Routine GoogleSpreadsheet::cycle(std::optional<Data> offline) {
             deliver(*offline, "unable to check data version. Trusting current data state.", false);
             break;
         case Answer::Outdated:
-            log(Level::Warning, std::string("trying to update data (") + (forced ? "forced" : "not forced") + ")");
+            log(Level::Warning,
+                std::string("trying to update data (") + (forced ? "forced" : "not forced") + ")");
             co_await downloadWithRetries(invalidDataRetries, offline, forced);
             break;
     }
@@ -316,8 +323,8 @@ engine::Routine GoogleSpreadsheet::checkVersion(std::string version, CheckVersio
     co_await engine::untilDone(request);
 
     if (request->hasError()) {
-        log(Level::Error,
-            "check online version connection error " + gameObject().name() + ": " + printable(request->error()));
+        log(Level::Error, "check online version connection error " + gameObject().name() + ": " +
+                              printable(request->error()));
         log(Level::Info, std::string("checked offline version mustUpdate:") + flagText(mustUpdate) +
                              " forceUpdate:" + flagText(forceUpdate));
         if (callBack) callBack(mustUpdate, forceUpdate);
@@ -348,7 +355,8 @@ engine::Routine GoogleSpreadsheet::checkVersion(std::string version, CheckVersio
     if (callBack) callBack(mustUpdate, forceUpdate);
 }
 
-engine::Routine GoogleSpreadsheet::downloadWithRetries(int retries, std::optional<Data> offline, bool forced) {
+engine::Routine GoogleSpreadsheet::downloadWithRetries(int retries, std::optional<Data> offline,
+                                                       bool forced) {
     for (;;) {
         std::optional<Data> downloaded;
         co_await downloadOnce(downloaded);

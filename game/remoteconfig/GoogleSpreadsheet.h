@@ -33,9 +33,10 @@ public:
         std::string webServiceUrl;  // base address of this document's service; empty: offline only
         std::string dataName = "data";
         bool checkDataOnStart = true;
-        float updatingDataTimeout = 4.0f;  // seconds of real time before a waiting caller gets the offline copy
-        int invalidDataRetries = 2;        // extra download attempts when there is no usable offline copy
-        float delayBetweenRetries = 5.0f;  // seconds of real time between them
+        float updatingDataTimeout =
+            4.0f;                    // seconds of real time before a waiting caller gets the offline copy
+        int invalidDataRetries = 2;  // extra download attempts when there is no usable offline copy
+        float delayBetweenRetries = 5.0f;    // seconds of real time between them
         int recheckDataEachSeconds = 14400;  // INT_MAX turns the automatic checks off
         float recheckTickTime = 60.0f;       // seconds of real time between looks at the schedule
         bool refreshTemporalDataOnApplicationUpdate = true;

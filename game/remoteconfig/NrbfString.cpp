@@ -49,7 +49,9 @@ private:
     size_t at = 0;
 };
 
-NrbfString::Read refused(std::string reason) { return {std::nullopt, std::move(reason)}; }
+NrbfString::Read refused(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
 
 }  // namespace
 

@@ -47,11 +47,16 @@ std::string breaks(Rule rule, double value) {
         case Rule::AtLeastOne:
             return value < 1.0 ? "must be 1 or more, found " + shownNumber(value) : "";
         case Rule::NotPositive:
-            return value > 0.0 ? "a hit slows the racer: must be 0 or below, found " + shownNumber(value) : "";
+            return value > 0.0 ? "a hit slows the racer: must be 0 or below, found " + shownNumber(value)
+                               : "";
         case Rule::FieldOfView:
-            return value > 0.0 && value < 180.0 ? "" : "must lie between 0 and 180 degrees, found " + shownNumber(value);
+            return value > 0.0 && value < 180.0
+                       ? ""
+                       : "must lie between 0 and 180 degrees, found " + shownNumber(value);
         case Rule::Pitch:
-            return value > -90.0 && value < 90.0 ? "" : "must lie between -90 and 90 degrees, found " + shownNumber(value);
+            return value > -90.0 && value < 90.0
+                       ? ""
+                       : "must lie between -90 and 90 degrees, found " + shownNumber(value);
     }
     return {};
 }
@@ -95,7 +100,8 @@ public:
                 fault = breaks(rule, value);
             if (!fault.empty()) {
                 // NaN marks a value with no old one (a new spawn entry): the caller refuses the lot.
-                doc.keep(index, column, fault, std::isnan(target) ? "the current values" : shownNumber(target));
+                doc.keep(index, column, fault,
+                         std::isnan(target) ? "the current values" : shownNumber(target));
                 return true;
             }
             target = static_cast<float>(value);
@@ -103,7 +109,8 @@ public:
         }
 
         bool integer(std::string_view column, int& target, Rule rule = Rule::Any) {
-            return integerWithin(column, target, rule, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            return integerWithin(column, target, rule, std::numeric_limits<int>::min(),
+                                 std::numeric_limits<int>::max());
         }
 
         // A whole number from `lowest` to `highest` (the rule applies too).
@@ -118,8 +125,8 @@ public:
             }
             std::string fault = breaks(rule, value);
             if (fault.empty() && (value < lowest || value > highest))
-                fault = "must lie in " + std::to_string(lowest) + ".." + std::to_string(highest) + ", found " +
-                        shownNumber(value);
+                fault = "must lie in " + std::to_string(lowest) + ".." + std::to_string(highest) +
+                        ", found " + shownNumber(value);
             if (!fault.empty()) {
                 doc.keep(index, column, fault, std::to_string(target));
                 return true;
@@ -193,7 +200,8 @@ public:
     }
     void stop(size_t index, std::string_view column, const std::string& why) {
         halted = true;
-        engine::log().warn("{}: {}; the rest of the {} document keeps its values", where(index, column), why, name);
+        engine::log().warn("{}: {}; the rest of the {} document keeps its values", where(index, column), why,
+                           name);
     }
 
 private:
@@ -214,14 +222,20 @@ std::string racerFault(const CoreConfig& config, const CoreConfig::PlayerData& r
             return "at " + std::to_string(bought) + " bought levels the normal speed " + shownNumber(normal) +
                    " is above the speed cap " + shownNumber(cap);
     }
-    const auto top = [](float base, float delta, int levels) { return base + delta * static_cast<float>(levels); };
-    if (top(racer.turbo.turboDuration, config.turboUpgrade.levelDeltaDuration, racer.turbo.upgrade.upgradeableLevels) < 0.0f)
+    const auto top = [](float base, float delta, int levels) {
+        return base + delta * static_cast<float>(levels);
+    };
+    if (top(racer.turbo.turboDuration, config.turboUpgrade.levelDeltaDuration,
+            racer.turbo.upgrade.upgradeableLevels) < 0.0f)
         return "the turbo duration would be negative at the highest level";
-    if (top(racer.combo.comboDuration, config.comboUpgrade.levelDeltaDuration, racer.combo.upgrade.upgradeableLevels) < 0.0f)
+    if (top(racer.combo.comboDuration, config.comboUpgrade.levelDeltaDuration,
+            racer.combo.upgrade.upgradeableLevels) < 0.0f)
         return "the combo duration would be negative at the highest level";
-    if (top(racer.hit.hitDuration, config.hitUpgrade.levelDeltaDuration, racer.hit.upgrade.upgradeableLevels) < 0.0f)
+    if (top(racer.hit.hitDuration, config.hitUpgrade.levelDeltaDuration,
+            racer.hit.upgrade.upgradeableLevels) < 0.0f)
         return "the hit duration would be negative at the highest level";
-    if (top(racer.hit.hitSpeedDec, config.hitUpgrade.levelDeltaSpeed, racer.hit.upgrade.upgradeableLevels) > 0.0f)
+    if (top(racer.hit.hitSpeedDec, config.hitUpgrade.levelDeltaSpeed, racer.hit.upgrade.upgradeableLevels) >
+        0.0f)
         return "a hit would speed the racer up at the highest level";
     return {};
 }
@@ -230,7 +244,8 @@ std::string racerFault(const CoreConfig& config, const CoreConfig::PlayerData& r
 // no fewer than those already bought.
 bool readLevels(Document::Sheet& sheet, const char* startColumn, const char* upgradeableColumn,
                 CoreConfig::UpgradePlayerConfig& upgrade) {
-    if (!sheet.integerWithin(startColumn, upgrade.startLevel, Rule::NotNegative, 0, upgrade.totalLevels)) return false;
+    if (!sheet.integerWithin(startColumn, upgrade.startLevel, Rule::NotNegative, 0, upgrade.totalLevels))
+        return false;
     return sheet.integerWithin(upgradeableColumn, upgrade.upgradeableLevels, Rule::NotNegative,
                                upgrade.upgradedLevels, std::numeric_limits<int>::max());
 }
@@ -259,8 +274,9 @@ void readRacers(const Sheets& sheets, CoreConfig& config) {
     Document doc("racers", sheets);
     for (size_t i = 0; i < doc.size(); ++i) {
         if (i >= config.players.size()) {
-            engine::log().warn("Remote configuration: racers sheet {} has no racer in the roster of {}; reading stops",
-                               i, config.players.size());
+            engine::log().warn(
+                "Remote configuration: racers sheet {} has no racer in the roster of {}; reading stops", i,
+                config.players.size());
             return;
         }
         CoreConfig::PlayerData candidate = config.players[i];
@@ -304,7 +320,8 @@ void readCheckpoints(const Sheets& sheets, CoreConfig& config) {
     Document doc("checkpoints", sheets);
     auto shotsOn = doc.sheet(0), shotsOff = doc.sheet(1);
     if (doc.size() == 0 || !sheets.begin()->is_object()) {
-        engine::log().warn("Remote configuration: checkpoints document has no sheet of times; the times stay");
+        engine::log().warn(
+            "Remote configuration: checkpoints document has no sheet of times; the times stay");
         return;
     }
     const size_t columns = sheets.begin()->size();
@@ -329,7 +346,8 @@ void readGeneralConfig(const Sheets& sheets, CoreConfig& c) {
            s.number("speed_traffic_GameForward", c.speedTraffic_GameDirectionFW, Rule::NotNegative) &&
            s.number("speed_slowTraffic_GameForward", c.speedSlowTraffic_GameDirectionFW, Rule::NotNegative) &&
            s.number("speed_traffic_GameBackward", c.speedTraffic_GameDirectionBW, Rule::NotNegative) &&
-           s.number("speed_slowTraffic_GameBackward", c.speedSlowTraffic_GameDirectionBW, Rule::NotNegative) &&
+           s.number("speed_slowTraffic_GameBackward", c.speedSlowTraffic_GameDirectionBW,
+                    Rule::NotNegative) &&
            s.integer("turbos_to_enable", c.turbosToEnable, Rule::AtLeastOne) &&
            s.number("immune_duration", c.immuneDuration, Rule::NotNegative) &&
            s.number("meters_factor", c.metersFactor, Rule::AboveZero) &&
@@ -348,9 +366,12 @@ namespace {
 
 std::optional<PoolObjType> elementType(const std::string& element) {
     static constexpr std::pair<std::string_view, PoolObjType> kinds[] = {
-        {"turbo", PoolObjType::Turbo},       {"checkpoint", PoolObjType::Checkpoint},
-        {"opponent", PoolObjType::Opponent}, {"coin", PoolObjType::Coin},
-        {"opponent_slow", PoolObjType::Opponent_Slow}, {"ramp", PoolObjType::Ramp},
+        {"turbo", PoolObjType::Turbo},
+        {"checkpoint", PoolObjType::Checkpoint},
+        {"opponent", PoolObjType::Opponent},
+        {"coin", PoolObjType::Coin},
+        {"opponent_slow", PoolObjType::Opponent_Slow},
+        {"ramp", PoolObjType::Ramp},
         {"ramp_coin", PoolObjType::RampCoin},
     };
     for (const auto& [name, type] : kinds)
@@ -394,12 +415,13 @@ std::optional<std::vector<SpawnObj>> readSpawn(const Sheets& sheets) {
         int priority = 0, ignore = 0;
         float f[10] = {};
         static constexpr const char* distances[10] = {
-            "start_dist_min_GameForward",  "start_dist_max_GameForward",  "end_dist_min_GameForward",
-            "end_dist_max_GameForward",    "dist_delta_GameForward",      "start_dist_min_GameBackward",
-            "start_dist_max_GameBackward", "end_dist_min_GameBackward",   "end_dist_max_GameBackward",
+            "start_dist_min_GameForward",  "start_dist_max_GameForward", "end_dist_min_GameForward",
+            "end_dist_max_GameForward",    "dist_delta_GameForward",     "start_dist_min_GameBackward",
+            "start_dist_max_GameBackward", "end_dist_min_GameBackward",  "end_dist_max_GameBackward",
             "dist_delta_GameBackward"};
         priority = -1;  // stays -1 when the value is refused
-        if (!s.integer("priority", priority, Rule::NotNegative) || !s.integer("ignore", ignore)) return std::nullopt;
+        if (!s.integer("priority", priority, Rule::NotNegative) || !s.integer("ignore", ignore))
+            return std::nullopt;
         if (priority < 0) usable = false;
         for (size_t k = 0; k < 10; ++k) {
             f[k] = std::numeric_limits<float>::quiet_NaN();
@@ -414,11 +436,13 @@ std::optional<std::vector<SpawnObj>> readSpawn(const Sheets& sheets) {
                 usable = false;
             }
         }
-        list.emplace_back(*type, priority, ignore != 0, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
+        list.emplace_back(*type, priority, ignore != 0, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8],
+                          f[9]);
     }
     const auto missing = [&list](PoolObjType type, const char* what) {
         if (hasType(list, type)) return false;
-        engine::log().warn("Remote configuration: spawn document has no {} entry; the current schedule stays", what);
+        engine::log().warn("Remote configuration: spawn document has no {} entry; the current schedule stays",
+                           what);
         return true;
     };
     if (!usable) {
@@ -436,9 +460,11 @@ void readCamera(const Sheets& sheets, CameraFollow& camera) {
     Document doc("camera", sheets);
     auto s = doc.sheet(0);
     CameraFollow& c = camera;
-    const auto before = std::array{c.distToPlayerDefault, c.distToPlayerSpeedUp, c.heightToPlayerDefault,
-                                   c.heightToPlayerSpeedUpLand, c.heightToPlayerSpeedUpAir, c.fovDefault,
-                                   c.fovSpeedUpLand, c.fovSpeedUpAir, c.rotationDefault, c.rotationSpeedUp};
+    const auto before = std::array{c.distToPlayerDefault,      c.distToPlayerSpeedUp,
+                                   c.heightToPlayerDefault,    c.heightToPlayerSpeedUpLand,
+                                   c.heightToPlayerSpeedUpAir, c.fovDefault,
+                                   c.fovSpeedUpLand,           c.fovSpeedUpAir,
+                                   c.rotationDefault,          c.rotationSpeedUp};
     (void)(s.number("dist_default", c.distToPlayerDefault, Rule::AboveZero) &&
            s.number("dist_speedUp", c.distToPlayerSpeedUp, Rule::AboveZero) &&
            s.number("height_default", c.heightToPlayerDefault, Rule::NotNegative) &&
@@ -469,7 +495,8 @@ void readCamera(const Sheets& sheets, CameraFollow& camera) {
     // A speed-up value never lies under its resting one: the camera only ever widens while speeding up.
     const auto pair = [&](float& rest, float& speedUp, float oldRest, float oldSpeedUp, const char* column) {
         if (speedUp >= rest) return;
-        s.refuse(column, "the speed-up value " + shownNumber(speedUp) + " lies under the resting " + shownNumber(rest));
+        s.refuse(column, "the speed-up value " + shownNumber(speedUp) + " lies under the resting " +
+                             shownNumber(rest));
         rest = oldRest;
         speedUp = oldSpeedUp;
     };
@@ -499,7 +526,8 @@ std::optional<OpponentLaneChanges> readOpponent(const Sheets& sheets) {
           s.number("change_lane_dist_max", v.distMax, Rule::NotNegative)))
         return std::nullopt;
     // The five travel together in one event: one refused value keeps all of the current ones.
-    if (std::isnan(v.timeMin) || std::isnan(v.timeMax) || v.odds < 0 || std::isnan(v.distMin) || std::isnan(v.distMax)) {
+    if (std::isnan(v.timeMin) || std::isnan(v.timeMax) || v.odds < 0 || std::isnan(v.distMin) ||
+        std::isnan(v.distMax)) {
         engine::log().warn("Remote configuration: opponent document refused; the current lane changes stay");
         return std::nullopt;
     }

@@ -27,7 +27,9 @@ int64_t daysFromCivil(int year, int month, int day) {
     return static_cast<int64_t>(era) * 146097 + doe - daysTo0001;
 }
 
-bool leapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool leapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 }  // namespace
 
@@ -83,12 +85,14 @@ std::optional<SpreadsheetData> SpreadsheetData::fromJson(std::string_view text) 
     if (sheets == document.end() || version == document.end() || build == document.end() ||
         buildDate == document.end())
         return std::nullopt;
-    if (!sheets->is_object() || !version->is_string() || !build->is_number_integer() || !buildDate->is_string())
+    if (!sheets->is_object() || !version->is_string() || !build->is_number_integer() ||
+        !buildDate->is_string())
         return std::nullopt;
-    const bool fitsInt = build->is_number_unsigned()
-                             ? build->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                             : build->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                   build->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+    const bool fitsInt =
+        build->is_number_unsigned()
+            ? build->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+            : build->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                  build->get<int64_t>() <= std::numeric_limits<int32_t>::max();
     if (!fitsInt) return std::nullopt;
     const auto ticks = parseDateTimeTicks(buildDate->get_ref<const std::string&>());
     if (!ticks) return std::nullopt;

@@ -13,9 +13,9 @@ namespace Quindar {
 
 struct SpreadsheetData {
     nlohmann::ordered_json sheets = nlohmann::ordered_json::object();  // sheet name → {column: value}
-    std::string version;     // version identifier of the data
-    int32_t build = 0;       // build number of the data
-    std::string buildDate;   // as the service wrote it, e.g. "2026-12-24T05:00:00Z"
+    std::string version;                                               // version identifier of the data
+    int32_t build = 0;                                                 // build number of the data
+    std::string buildDate;       // as the service wrote it, e.g. "2026-12-24T05:00:00Z"
     int64_t buildDateTicks = 0;  // the same in ticks (100 ns since year 1), as written (no zone shift)
 
     // A JSON object with all of "sheets" (an object), "version" (a text), "build" (a whole number

@@ -23,7 +23,8 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& file) {
 }
 
 Quindar::SpreadsheetData shipped(const std::string& name) {
-    const auto read = Quindar::NrbfString::deserialize(fileBytes(dataDir / "GoogleSpreadSheets" / (name + ".bytes")));
+    const auto read =
+        Quindar::NrbfString::deserialize(fileBytes(dataDir / "GoogleSpreadSheets" / (name + ".bytes")));
     EXPECT_TRUE(read.text.has_value()) << name << ": " << read.reason;
     auto data = Quindar::SpreadsheetData::fromJson(read.text.value_or(""));
     EXPECT_TRUE(data.has_value()) << name;
@@ -53,7 +54,8 @@ TEST(RemoteDocuments, EveryVariantSharesTheShippedTuning) {
         RemoteTuning::readGeneralConfig(shipped("generalConfig").sheets, applied);
         EXPECT_EQ(applied.players.size(), variant.data->config.players.size()) << entry.path();
         for (size_t i = 0; i < applied.players.size(); ++i)
-            EXPECT_EQ(applied.players[i].speed.speedPlayerMax, variant.data->config.players[i].speed.speedPlayerMax)
+            EXPECT_EQ(applied.players[i].speed.speedPlayerMax,
+                      variant.data->config.players[i].speed.speedPlayerMax)
                 << entry.path() << " racer " << i;
         EXPECT_EQ(applied.metersFactor, variant.data->config.metersFactor) << entry.path();
     }
@@ -121,7 +123,8 @@ TEST(RemoteConfigSettings, TheShippedSettingsAreOfflineWithTheClientDefaults) {
 
 TEST(RemoteConfigSettings, RefusesWhatCouldNotWork) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"webServiceUrl": "ftp://host"})", "s.json: webServiceUrl: expected an http:// or https:// address"},
+        {R"({"webServiceUrl": "ftp://host"})",
+         "s.json: webServiceUrl: expected an http:// or https:// address"},
         {R"({"webServiceUrl": "http://h/x?pass=1"})",
          "s.json: webServiceUrl: the base address may hold no query, fragment or spaces"},
         {R"({"databaseType": "Daily"})",

@@ -9,8 +9,9 @@ std::vector<uint8_t> shippedBytes(const content::RemoteDocument& document) {
     return Quindar::NrbfString::serialize(document.json).bytes;
 }
 
-bool writeDocuments(const std::vector<content::RemoteDocument>& documents, const std::filesystem::path& bytesDir,
-                    const std::filesystem::path& jsonDir, std::string& error) {
+bool writeDocuments(const std::vector<content::RemoteDocument>& documents,
+                    const std::filesystem::path& bytesDir, const std::filesystem::path& jsonDir,
+                    std::string& error) {
     for (const auto& dir : {bytesDir, jsonDir}) {
         std::error_code made;
         if (!dir.empty()) std::filesystem::create_directories(dir, made);

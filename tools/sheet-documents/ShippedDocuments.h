@@ -15,7 +15,8 @@ std::vector<uint8_t> shippedBytes(const content::RemoteDocument& document);
 
 // Writes <dataName>.bytes into `bytesDir` and/or <dataName>.json into `jsonDir` (an empty path
 // skips that form). False, with the reason in `error`, when a file could not be written.
-bool writeDocuments(const std::vector<content::RemoteDocument>& documents, const std::filesystem::path& bytesDir,
-                    const std::filesystem::path& jsonDir, std::string& error);
+bool writeDocuments(const std::vector<content::RemoteDocument>& documents,
+                    const std::filesystem::path& bytesDir, const std::filesystem::path& jsonDir,
+                    std::string& error);
 
 }  // namespace tools

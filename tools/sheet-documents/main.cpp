@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
     CLI::App app{"Writes the remote configuration documents made from data/"};
     std::string dataDir = "data", bytesDir, jsonDir;
-    app.add_option("--data", dataDir, "the data folder to read (default: data)")->check(CLI::ExistingDirectory);
+    app.add_option("--data", dataDir, "the data folder to read (default: data)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--bytes", bytesDir, "write <name>.bytes here (the game's data/GoogleSpreadSheets)");
     app.add_option("--json", jsonDir, "write <name>.json here (a folder for tools/sheet-service)");
     CLI11_PARSE(app, argc, argv);

@@ -12,11 +12,11 @@ namespace tools {
 namespace {
 
 constexpr std::pair<std::string_view, Fault> faultNames[] = {
-    {"refuse", Fault::Refuse},          {"delay", Fault::Delay},
-    {"500", Fault::Status500},          {"empty", Fault::EmptyBody},
+    {"refuse", Fault::Refuse},           {"delay", Fault::Delay},
+    {"500", Fault::Status500},           {"empty", Fault::EmptyBody},
     {"truncated", Fault::TruncatedBody}, {"malformed", Fault::MalformedJson},
-    {"missing-key", Fault::MissingKey}, {"slow", Fault::SlowDownload},
-    {"redirect", Fault::Redirect},      {"redirect-loop", Fault::RedirectLoop},
+    {"missing-key", Fault::MissingKey},  {"slow", Fault::SlowDownload},
+    {"redirect", Fault::Redirect},       {"redirect-loop", Fault::RedirectLoop},
     {"force", Fault::ForceUpdate},
 };
 
@@ -46,9 +46,13 @@ std::optional<Fault> faultNamed(std::string_view name) {
 
 SheetService::SheetService(Options serviceOptions) : options(std::move(serviceOptions)) {}
 
-SheetService::~SheetService() { stop(); }
+SheetService::~SheetService() {
+    stop();
+}
 
-std::string SheetService::baseUrl() const { return "http://" + options.host + ":" + std::to_string(boundPort); }
+std::string SheetService::baseUrl() const {
+    return "http://" + options.host + ":" + std::to_string(boundPort);
+}
 
 bool SheetService::start(std::string& error) {
     stopping = false;
@@ -125,7 +129,8 @@ std::size_t SheetService::requestCount(std::string_view action) const {
 std::optional<Fault> SheetService::faultFor(const std::string& document, const std::string& action) const {
     std::lock_guard lock(mutex);
     for (auto it = faults.rbegin(); it != faults.rend(); ++it)
-        if ((it->document.empty() || it->document == document) && (it->action.empty() || it->action == action))
+        if ((it->document.empty() || it->document == document) &&
+            (it->action.empty() || it->action == action))
             return it->fault;
     return std::nullopt;
 }
@@ -134,7 +139,8 @@ void SheetService::setupRoutes() {
     server->Get(R"(/([A-Za-z0-9_\-]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string document = req.matches[1];
         Request seen{document, req.get_param_value("action"), req.get_param_value("device"),
-                     req.get_param_value("version"), samePhrase(req.get_param_value("pass"), options.passPhrase)};
+                     req.get_param_value("version"),
+                     samePhrase(req.get_param_value("pass"), options.passPhrase)};
         {
             std::lock_guard lock(mutex);
             log.push_back(seen);
@@ -185,7 +191,8 @@ void SheetService::setupRoutes() {
                     ? parsed["version"].get<std::string>()
                     : std::string();
             const bool mustUpdate = served != seen.version;
-            body = nlohmann::json{{"mustUpdate", mustUpdate}, {"forceUpdate", mustUpdate && fault == Fault::ForceUpdate}}
+            body = nlohmann::json{{"mustUpdate", mustUpdate},
+                                  {"forceUpdate", mustUpdate && fault == Fault::ForceUpdate}}
                        .dump();
         } else if (seen.action == "GetData") {
             body = *text;
@@ -210,17 +217,17 @@ void SheetService::setupRoutes() {
         }
         if (fault == Fault::SlowDownload) {
             const int total = options.slowDownloadMs;
-            res.set_content_provider(
-                body.size(), "application/json",
-                [this, body, total](size_t offset, size_t, httplib::DataSink& sink) {
-                    // Ten pieces, one every tenth of the download time.
-                    const size_t piece = std::max<size_t>(1, (body.size() + 9) / 10);
-                    for (int waited = 0; waited < total / 10 && !stopping; waited += 10)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    if (stopping) return false;
-                    sink.write(body.data() + offset, std::min(piece, body.size() - offset));
-                    return true;
-                });
+            res.set_content_provider(body.size(), "application/json",
+                                     [this, body, total](size_t offset, size_t, httplib::DataSink& sink) {
+                                         // Ten pieces, one every tenth of the download time.
+                                         const size_t piece = std::max<size_t>(1, (body.size() + 9) / 10);
+                                         for (int waited = 0; waited < total / 10 && !stopping; waited += 10)
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                         if (stopping) return false;
+                                         sink.write(body.data() + offset,
+                                                    std::min(piece, body.size() - offset));
+                                         return true;
+                                     });
             return;
         }
         res.set_content(body, "application/json");

@@ -48,10 +48,10 @@ struct FaultRule {
 class SheetService {
 public:
     struct Options {
-        std::filesystem::path folder;     // <name>.json documents: {"sheets", "version", "build", "buildDate"}
-        std::string passPhrase;           // requests with another pass are refused with 403
+        std::filesystem::path folder;    // <name>.json documents: {"sheets", "version", "build", "buildDate"}
+        std::string passPhrase;          // requests with another pass are refused with 403
         std::string host = "127.0.0.1";  // loopback unless told otherwise
-        int port = 0;                     // 0: any free port
+        int port = 0;                    // 0: any free port
         int delayMs = 1000;
         int slowDownloadMs = 10000;
     };

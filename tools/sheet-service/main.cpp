@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
     tools::SheetService::Options options;
     std::string folder, passFile;
     std::vector<std::string> faultSpecs;
-    app.add_option("--folder", folder, "folder of <name>.json documents")->required()->check(CLI::ExistingDirectory);
+    app.add_option("--folder", folder, "folder of <name>.json documents")
+        ->required()
+        ->check(CLI::ExistingDirectory);
     app.add_option("--pass-file", passFile, "file whose first line is the pass phrase the game sends")
         ->required()
         ->check(CLI::ExistingFile);

@@ -21,7 +21,8 @@ protected:
     void SetUp() override {
         std::filesystem::create_directories(root.path() / "served");
         std::ofstream(root.path() / "served" / "doc.json")
-            << R"({"sheets":{"s":{"a":")" << std::string(5000, 'x') << R"("}},"version":"v1","build":1,"buildDate":"2026-12-24T00:00:00Z"})";
+            << R"({"sheets":{"s":{"a":")" << std::string(5000, 'x')
+            << R"("}},"version":"v1","build":1,"buildDate":"2026-12-24T00:00:00Z"})";
         service.emplace(tools::SheetService::Options{
             .folder = root.path() / "served", .passPhrase = pass, .delayMs = 800, .slowDownloadMs = 3000});
         std::string error;

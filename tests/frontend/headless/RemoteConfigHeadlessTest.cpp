@@ -6,8 +6,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "content/RemoteDocuments.h"
@@ -54,14 +54,16 @@ protected:
     }
 
     void settings(const std::string& url, const std::string& databaseType = "Real") {
-        std::ofstream(root.path() / "progress" / "remoteconfig.json")
-            << nlohmann::json{{"webServiceUrl", url}, {"passPhrase", pass}, {"printDebug", true},
-                              {"databaseType", databaseType}}
-                   .dump();
+        std::ofstream(root.path() / "progress" / "remoteconfig.json") << nlohmann::json{
+            {"webServiceUrl", url},
+            {"passPhrase", pass},
+            {"printDebug", true},
+            {"databaseType", databaseType}}.dump();
     }
 
     int run(const std::filesystem::path& trace) {
-        const std::string command = std::string(SLIPSTREAM_BINARY) + " --headless --races 1 --seed 7 --data-dir " +
+        const std::string command = std::string(SLIPSTREAM_BINARY) +
+                                    " --headless --races 1 --seed 7 --data-dir " +
                                     (root.path() / "progress").string() + " --trace " + trace.string() +
                                     " >/dev/null 2>" + (root.path() / "log.txt").string();
         const int status = std::system(command.c_str());

@@ -27,10 +27,10 @@ TEST(GoogleDatabaseSync, TheNextSyncIsTheNextThreeOClock) {
         int64_t expected;
     };
     const Case cases[] = {
-        {christmasEve + 14 * hour, christmasEve + 27 * hour},            // 14:00 → 03:00 tomorrow
-        {christmasEve + hour + hour / 2, christmasEve + 3 * hour},        // 01:30 → 03:00 today
-        {christmasEve + 3 * hour, christmasEve + 27 * hour},             // 03:00:00 sharp → tomorrow
-        {christmasEve + 3 * hour - 1, christmasEve + 3 * hour},           // a tick before → today
+        {christmasEve + 14 * hour, christmasEve + 27 * hour},       // 14:00 → 03:00 tomorrow
+        {christmasEve + hour + hour / 2, christmasEve + 3 * hour},  // 01:30 → 03:00 today
+        {christmasEve + 3 * hour, christmasEve + 27 * hour},        // 03:00:00 sharp → tomorrow
+        {christmasEve + 3 * hour - 1, christmasEve + 3 * hour},     // a tick before → today
     };
     for (const Case& c : cases)
         EXPECT_EQ(GoogleDatabase::nextSyncTicks(c.now), c.expected) << c.now;
@@ -89,12 +89,24 @@ CoreConfig rosterOf(size_t racers) {
 }
 
 Json racerSheet() {
-    return Json{{"speed_GameForward", 55},        {"speed_GameBackward", 45},      {"speed_GameStatic", 40},
-                {"speed_GameShots", 42},          {"speed_max", 90},               {"speed_start_level", 2},
-                {"speed_upgradeable_levels", 4},  {"turbo_speed_inc", 30},         {"turbo_duration", 8},
-                {"turbo_start_level", 1},         {"turbo_upgradeable_levels", 3}, {"combo_speed_inc", 3},
-                {"combo_duration", 2.5},          {"combo_start_level", 0},        {"combo_upgradeable_levels", 5},
-                {"hit_speed_dec", -12},           {"hit_duration", 0.75},          {"hit_start_level", 3},
+    return Json{{"speed_GameForward", 55},
+                {"speed_GameBackward", 45},
+                {"speed_GameStatic", 40},
+                {"speed_GameShots", 42},
+                {"speed_max", 90},
+                {"speed_start_level", 2},
+                {"speed_upgradeable_levels", 4},
+                {"turbo_speed_inc", 30},
+                {"turbo_duration", 8},
+                {"turbo_start_level", 1},
+                {"turbo_upgradeable_levels", 3},
+                {"combo_speed_inc", 3},
+                {"combo_duration", 2.5},
+                {"combo_start_level", 0},
+                {"combo_upgradeable_levels", 5},
+                {"hit_speed_dec", -12},
+                {"hit_duration", 0.75},
+                {"hit_start_level", 3},
                 {"hit_upgradeable_levels", 2}};
 }
 
@@ -120,16 +132,20 @@ TEST(RemoteTuning, ABadValueIsLoggedWithItsPlaceAndTheOldValueStays) {
     };
     const Case cases[] = {
         {"hit_speed_dec", 5,
-         "Remote configuration: racers sheet 0 (\"first\") column \"hit_speed_dec\": a hit slows the racer: must be 0 or "
+         "Remote configuration: racers sheet 0 (\"first\") column \"hit_speed_dec\": a hit slows the racer: "
+         "must be 0 or "
          "below, found 5; keeping -10"},
         {"turbo_duration", -1,
-         "Remote configuration: racers sheet 0 (\"first\") column \"turbo_duration\": must be 0 or more, found -1; "
+         "Remote configuration: racers sheet 0 (\"first\") column \"turbo_duration\": must be 0 or more, "
+         "found -1; "
          "keeping 10"},
         {"speed_start_level", 11,
-         "Remote configuration: racers sheet 0 (\"first\") column \"speed_start_level\": must lie in 0..10, found 11; "
+         "Remote configuration: racers sheet 0 (\"first\") column \"speed_start_level\": must lie in 0..10, "
+         "found 11; "
          "keeping 0"},
         {"speed_max", 1e40,
-         "Remote configuration: racers sheet 0 (\"first\") column \"speed_max\": the number 1e+40 is out of range; "
+         "Remote configuration: racers sheet 0 (\"first\") column \"speed_max\": the number 1e+40 is out of "
+         "range; "
          "keeping 100"},
     };
     for (const Case& c : cases) {
@@ -151,7 +167,8 @@ TEST(RemoteTuning, ARacerThatWouldBreakTheSpeedCapKeepsAllItsValues) {
     sheet["speed_max"] = 20;  // under the normal speed of 55
     LogCapture log;
     RemoteTuning::readRacers(Json{{"first", sheet}}, config);
-    EXPECT_EQ(config.players[0].speed.speedPlayer_GameDirectionFW, CoreConfig::SpeedData{}.speedPlayer_GameDirectionFW);
+    EXPECT_EQ(config.players[0].speed.speedPlayer_GameDirectionFW,
+              CoreConfig::SpeedData{}.speedPlayer_GameDirectionFW);
     EXPECT_EQ(config.players[0].speed.speedPlayerMax, 100.0f);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("is above the speed cap 20"), std::string::npos) << log.lines()[0];
@@ -168,7 +185,8 @@ TEST(RemoteTuning, AMissingOrUnreadableColumnStopsTheReaderThere) {
     EXPECT_EQ(config.players[1].speed.speedPlayerMax, 100.0f);  // the next sheet is not read
 
     CoreConfig general = rosterOf(1);
-    RemoteTuning::readGeneralConfig(Json{{"g", {{"accel_player_fw", "12.5"}, {"accel_player_bw", -40}}}}, general);
+    RemoteTuning::readGeneralConfig(Json{{"g", {{"accel_player_fw", "12.5"}, {"accel_player_bw", -40}}}},
+                                    general);
     EXPECT_EQ(general.accelPlayerFw, 12.5f);  // numbers written as text read too
     EXPECT_EQ(general.accelPlayerBw, -40.0f);
     EXPECT_EQ(general.accelOpponentFw_GameDirectionFW, 20.0f);  // missing: stays
@@ -180,16 +198,18 @@ TEST(RemoteTuning, MoreRacerSheetsThanRacersStopAtTheFirstWithoutARacer) {
     RemoteTuning::readRacers(Json{{"a", racerSheet()}, {"b", racerSheet()}}, config);
     EXPECT_EQ(config.players.size(), 1u);
     EXPECT_EQ(config.players[0].speed.speedPlayerMax, 90.0f);
-    EXPECT_EQ(log.lines().back(), "Remote configuration: racers sheet 1 has no racer in the roster of 1; reading stops");
+    EXPECT_EQ(log.lines().back(),
+              "Remote configuration: racers sheet 1 has no racer in the roster of 1; reading stops");
 }
 
 TEST(RemoteTuning, GeneralConfigurationRefusesWhatTheSceneLoaderRefuses) {
     CoreConfig config = rosterOf(1);
     Json sheet = Json::object();
-    for (const char* key : {"accel_player_fw", "accel_player_bw", "accel_opponent_fw_GameForward",
-                            "accel_opponent_bw_GameForward", "accel_opponent_fw_GameBackward",
-                            "accel_opponent_bw_GameBackward", "speed_traffic_GameForward", "speed_slowTraffic_GameForward",
-                            "speed_traffic_GameBackward", "speed_slowTraffic_GameBackward"})
+    for (const char* key :
+         {"accel_player_fw", "accel_player_bw", "accel_opponent_fw_GameForward",
+          "accel_opponent_bw_GameForward", "accel_opponent_fw_GameBackward", "accel_opponent_bw_GameBackward",
+          "speed_traffic_GameForward", "speed_slowTraffic_GameForward", "speed_traffic_GameBackward",
+          "speed_slowTraffic_GameBackward"})
         sheet[key] = 9;
     sheet["turbos_to_enable"] = 0;
     sheet["immune_duration"] = 4;
@@ -210,7 +230,8 @@ TEST(RemoteTuning, GeneralConfigurationRefusesWhatTheSceneLoaderRefuses) {
     EXPECT_EQ(config.distSlipsteam_GameDirectionBW, 12.0f);
     EXPECT_EQ(log.lines().size(), 3u);
     EXPECT_EQ(log.lines()[2],
-              "Remote configuration: general configuration sheet 0 (\"general\") column \"num_combos_add_time\": must be 1 "
+              "Remote configuration: general configuration sheet 0 (\"general\") column "
+              "\"num_combos_add_time\": must be 1 "
               "or more, found 0; keeping 5");
 }
 
@@ -226,7 +247,8 @@ TEST(RemoteTuning, CheckpointsAreWrittenInPlaceAndNeverResized) {
     EXPECT_EQ(config.checkpointTimes_ShotsOff, (std::vector<float>{50, 51, 52, 53, 54, 55}));
 
     CoreConfig zero = rosterOf(1);
-    RemoteTuning::readCheckpoints(Json{{"on", {{"t0", 0}, {"t1", 9}}}, {"off", {{"t0", 8}, {"t1", 9}}}}, zero);
+    RemoteTuning::readCheckpoints(Json{{"on", {{"t0", 0}, {"t1", 9}}}, {"off", {{"t0", 8}, {"t1", 9}}}},
+                                  zero);
     EXPECT_EQ(zero.checkpointTimes_ShotsOn[0], 30.0f);  // a time of 0 would end the race at the gate
     EXPECT_EQ(zero.checkpointTimes_ShotsOn[1], 9.0f);
 }
@@ -248,7 +270,9 @@ Json spawnSheet(const char* element) {
 }
 
 TEST(RemoteTuning, TheSpawnListSkipsUnknownElementsAndRefusesASchedulThatCannotRace) {
-    const Json sheets{{"a", spawnSheet("checkpoint")}, {"b", spawnSheet("opponent")}, {"c", spawnSheet("rocket")},
+    const Json sheets{{"a", spawnSheet("checkpoint")},
+                      {"b", spawnSheet("opponent")},
+                      {"c", spawnSheet("rocket")},
                       {"d", spawnSheet("turbo")}};
     const auto list = RemoteTuning::readSpawn(sheets);
     ASSERT_TRUE(list.has_value());
@@ -275,7 +299,8 @@ TEST(RemoteTuning, CameraAndOpponentValuesKeepTheirJointRules) {
     RemoteTuning::readCamera(Json{{"cam", {{"dist_default", 15}, {"dist_speedUp", 14}}}}, camera);
     EXPECT_EQ(camera.distToPlayerDefault, 10.0f);  // the speed-up distance may not lie under the resting one
     EXPECT_EQ(camera.distToPlayerSpeedUp, 12.0f);
-    RemoteTuning::readCamera(Json{{"cam", {{"dist_default", 15}, {"dist_speedUp", 18}, {"height_default", 4}}}}, camera);
+    RemoteTuning::readCamera(
+        Json{{"cam", {{"dist_default", 15}, {"dist_speedUp", 18}, {"height_default", 4}}}}, camera);
     EXPECT_EQ(camera.distToPlayerDefault, 15.0f);
     EXPECT_EQ(camera.distToPlayerSpeedUp, 18.0f);
 
@@ -292,6 +317,46 @@ TEST(RemoteTuning, CameraAndOpponentValuesKeepTheirJointRules) {
     Json reversed = opponent;
     reversed["o"]["change_lane_time_max"] = 1;
     EXPECT_FALSE(RemoteTuning::readOpponent(reversed));
+}
+
+}  // namespace
+
+#include "tests/game/remoteconfig/SpreadsheetFixture.h"
+
+namespace {
+
+class GoogleDatabaseOnline : public testing_support::SpreadsheetFixture {};
+
+TEST_F(GoogleDatabaseOnline, ANewVersionFoundByTheCheckRetunesTheRunningGame) {
+    const auto general = [](float metersFactor, const std::string& version) {
+        return R"({"sheets":{"general":{"accel_player_fw":20,"accel_player_bw":-50,"accel_opponent_fw_GameForward":20,)"
+               R"("accel_opponent_bw_GameForward":-40,"accel_opponent_fw_GameBackward":-7,"accel_opponent_bw_GameBackward":-150,)"
+               R"("speed_traffic_GameForward":15,"speed_slowTraffic_GameForward":5,"speed_traffic_GameBackward":7,)"
+               R"("speed_slowTraffic_GameBackward":1,"turbos_to_enable":3,"immune_duration":6,"meters_factor":)" +
+               std::to_string(metersFactor) +
+               R"(,"add_meters_turbo":100,"add_meters_explosion":10,"add_meters_combo":10,"add_time_saveMe":10,)"
+               R"("add_time_combos":2,"num_combos_add_time":5,"max_combos":20,"dist_slipsteam_GameForward":10,)"
+               R"("dist_slipsteam_GameBackward":15}},"version":")" +
+               version + R"(","build":1,"buildDate":"2026-12-24T06:00:00Z"})";
+    };
+    serve("generalConfig", general(18.0f, "v1"));
+    CoreConfig config;
+    config.registerInstance();
+    auto& database = scene->createObject("GoogleDatabase").addComponent<GoogleDatabase>();
+    database.databaseType = GoogleDatabase::DatabaseType::Test;
+    Quindar::GoogleSpreadsheet::Settings s;
+    s.recheckDataEachSeconds = 30;
+    s.recheckTickTime = 5.0f;
+    database.sheetGeneralConfig = &client("generalConfig", s);
+    ASSERT_TRUE(runUntil([&] { return database.answersApplied() == 1 && !database.isBusy(); }, 2.0));
+    EXPECT_EQ(config.metersFactor, 18.0f);
+
+    // The designer edits the sheet; half a minute later the client's own check finds the new version.
+    serve("generalConfig", general(24.0f, "v2"));
+    wallClock.advanceSeconds(31);
+    ASSERT_TRUE(runUntil([&] { return database.answersApplied() == 2; }, 6.0));
+    EXPECT_EQ(config.metersFactor, 24.0f);
+    CoreConfig::clearInstance();
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ TEST_F(GoogleSpreadsheetTest, FirstStartOfflineServesTheShippedCopyAtOnce) {
     EXPECT_EQ(caller.data->version, "shipped-1");
     EXPECT_LE(caller.servedAt, 4.0);
     EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][racers] checking if version shipped-1 is updated"));
-    EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][racers] checked offline version mustUpdate:False forceUpdate:False"));
+    EXPECT_TRUE(logged(
+        log, "[GoogleSpreadsheets][racers] checked offline version mustUpdate:False forceUpdate:False"));
     EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][racers] data ok"));
     EXPECT_FALSE(sheet.obtainingData);
 }
@@ -71,7 +72,9 @@ TEST_F(GoogleSpreadsheetTest, FirstStartOnlineDownloadsWritesTheCacheAndItsKeys)
     EXPECT_EQ(caller.data->build, 3);
     EXPECT_EQ(cached("racers"), document("v7"));
     EXPECT_FALSE(store.hasKey("MustUpdateracersv7"));  // a fresh download clears its old answer
-    EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][racers] There is no valid data version to check, downloading in force mode"));
+    EXPECT_TRUE(logged(
+        log,
+        "[GoogleSpreadsheets][racers] There is no valid data version to check, downloading in force mode"));
     EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][racers] saved data in Temporal folder"));
     EXPECT_EQ(service->requestCount("GetData"), 1u);
     EXPECT_EQ(service->requests().front().device, sheet.GetDeviceId());
@@ -94,8 +97,9 @@ TEST_F(GoogleSpreadsheetTest, AnOutdatedCopyIsReplacedForcedOrNot) {
         EXPECT_EQ(cached(name), document("v2"));
         EXPECT_EQ(store.getInt("MustUpdate" + name + "v1"), 1);
         EXPECT_EQ(store.getInt("ForceUpdate" + name + "v1"), forced ? 1 : 0);
-        EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][" + name + "] checked online version mustUpdate:True forceUpdate:" +
-                                    (forced ? "True" : "False")));
+        EXPECT_TRUE(logged(
+            log, "[GoogleSpreadsheets][" + name +
+                     "] checked online version mustUpdate:True forceUpdate:" + (forced ? "True" : "False")));
         EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][" + name + "] trying to update data (" +
                                     (forced ? "forced" : "not forced") + ")"));
     }
@@ -110,18 +114,22 @@ TEST_F(GoogleSpreadsheetTest, EveryServiceFaultEndsWithItsLogLineAndTheBestCopy)
         const char* servedVersion;
     };
     const Case cases[] = {
-        {"check500", Fault::Status500, "CheckVersion", "check online version connection error Client: HTTP 500", "v1"},
+        {"check500", Fault::Status500, "CheckVersion",
+         "check online version connection error Client: HTTP 500", "v1"},
         {"checkempty", Fault::EmptyBody, "CheckVersion", "the check version response is empty", "v1"},
         {"checkbad", Fault::MalformedJson, "CheckVersion",
          "the check version json format is not correct : {\"sheets\": {oops", "v1"},
         {"get500", Fault::Status500, "GetData", "Connection error : HTTP 500", "v1"},
         {"getempty", Fault::EmptyBody, "GetData", "the data response is empty", "v1"},
-        {"getbad", Fault::MalformedJson, "GetData", "the data json format is not correct : {\"sheets\": {oops", "v1"},
+        {"getbad", Fault::MalformedJson, "GetData",
+         "the data json format is not correct : {\"sheets\": {oops", "v1"},
         {"getmissing", Fault::MissingKey, "GetData",
          R"(the data json format is not correct : {"sheets":{"s":{"a":1}},"version":"v2","build":3})", "v1"},
         {"getcut", Fault::TruncatedBody, "GetData", "Connection error : ", "v1"},
-        {"getloop", Fault::RedirectLoop, "GetData", "Connection error : Maximum (3) redirects followed", "v1"},
+        {"getloop", Fault::RedirectLoop, "GetData", "Connection error : Maximum (3) redirects followed",
+         "v1"},
         {"getredirect", Fault::Redirect, "GetData", "", "v2"},
+        {"getdelay", Fault::Delay, "GetData", "", "v2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +193,8 @@ TEST_F(GoogleSpreadsheetTest, TheLocalTimeOutServesTheCallerAndTheLateNewVersion
     LogCapture log;
     auto& sheet = client("racers", quiet());
     std::vector<std::string> newVersions;
-    sheet.onNewVersionEvent.push_back([&](const GoogleSpreadsheet::Data& d) { newVersions.push_back(d.version); });
+    sheet.onNewVersionEvent.push_back(
+        [&](const GoogleSpreadsheet::Data& d) { newVersions.push_back(d.version); });
     Caller caller;
     ask(sheet, caller);
     // The clock runs on while the slow answer trickles in: the caller is served by the time-out.
@@ -226,8 +235,9 @@ TEST_F(GoogleSpreadsheetTest, AnAppUpdateDropsTheCacheAndItsMetaFileAndTheShippe
     EXPECT_FALSE(std::filesystem::exists(cacheFile("racers")));
     EXPECT_FALSE(std::filesystem::exists(cacheFile("racers").string() + ".meta"));
     EXPECT_EQ(store.getString("LastApplicationVersionracers"), engine::Application::version());
-    EXPECT_TRUE(logged(log, "[GoogleSpreadsheets][racers] using 'refresh temp data in application update' option. "
-                            "Application version change, removing temporal data."));
+    EXPECT_TRUE(logged(log,
+                       "[GoogleSpreadsheets][racers] using 'refresh temp data in application update' option. "
+                       "Application version change, removing temporal data."));
 }
 
 TEST_F(GoogleSpreadsheetTest, AnUnreadableCacheFileCountsAsAbsent) {
@@ -242,7 +252,8 @@ TEST_F(GoogleSpreadsheetTest, AnUnreadableCacheFileCountsAsAbsent) {
     ASSERT_TRUE(runUntil([&] { return caller.data.has_value(); }, 4.0));
     EXPECT_EQ(caller.data->version, "shipped-1");
     EXPECT_EQ(log.errors().front(),
-              "[GoogleSpreadsheets][racers] failed to deserialize. Reason: the data ends inside the serialization header");
+              "[GoogleSpreadsheets][racers] failed to deserialize. Reason: the data ends inside the "
+              "serialization header");
 }
 
 TEST_F(GoogleSpreadsheetTest, ThePeriodicCheckLooksAtCreationAndAgainWhenTheLastCheckIsOld) {
@@ -282,8 +293,9 @@ TEST_F(GoogleSpreadsheetTest, QueryValuesAreEncodedAndThePassPhraseNeverReachesT
     EXPECT_EQ(seen[0].device, "dev&action=GetSpreadsheetId");
     EXPECT_EQ(seen[0].version, "v1&x=1");
     EXPECT_TRUE(seen[0].passAccepted);
-    EXPECT_EQ(sheet.GetSpreadsheetIdUrl(), service->baseUrl() + "/racers?pass=" + pass +
-                                               "&device=dev%26action%3DGetSpreadsheetId&action=GetSpreadsheetId");
+    EXPECT_EQ(sheet.GetSpreadsheetIdUrl(),
+              service->baseUrl() + "/racers?pass=" + pass +
+                  "&device=dev%26action%3DGetSpreadsheetId&action=GetSpreadsheetId");
     for (const auto& line : log.lines(spdlog::level::trace))
         EXPECT_EQ(line.find(pass), std::string::npos) << line;
 }
@@ -301,7 +313,8 @@ TEST_F(GoogleSpreadsheetTest, TheCacheIsWrittenWholeOverALongerOldFile) {
     sheet.SaveTempData(std::string(5000, 'x'));
     sheet.SaveTempData("short");
     EXPECT_EQ(cached("racers"), "short");
-    EXPECT_EQ(std::filesystem::file_size(cacheFile("racers")), Quindar::NrbfString::serialize("short").bytes.size());
+    EXPECT_EQ(std::filesystem::file_size(cacheFile("racers")),
+              Quindar::NrbfString::serialize("short").bytes.size());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cacheFile("racers").parent_path()),
                             std::filesystem::directory_iterator{}),
               1);  // no temporary file left behind

@@ -19,10 +19,11 @@ std::vector<uint8_t> bytes(std::initializer_list<int> values) {
 }
 
 // The header every such file starts with: record 0, root id 1, header id -1, version 1.0.
-const std::vector<uint8_t> header = bytes({0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00,
-                                           0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+const std::vector<uint8_t> header = bytes(
+    {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
 
-std::vector<uint8_t> file(const std::vector<uint8_t>& lengthPrefix, const std::string& text, bool end = true) {
+std::vector<uint8_t> file(const std::vector<uint8_t>& lengthPrefix, const std::string& text,
+                          bool end = true) {
     std::vector<uint8_t> out = header;
     for (int b : {0x06, 0x01, 0x00, 0x00, 0x00})
         out.push_back(static_cast<uint8_t>(b));
@@ -93,7 +94,8 @@ TEST(NrbfString, RefusesMalformedInputWithItsReason) {
     };
     const Case cases[] = {
         {"empty", {}, "the data is empty"},
-        {"not a header", bytes({0x06, 0x01}), "the first record is of type 6, not a serialization header (0)"},
+        {"not a header", bytes({0x06, 0x01}),
+         "the first record is of type 6, not a serialization header (0)"},
         {"cut in the header", std::vector<uint8_t>(header.begin(), header.begin() + 9),
          "the data ends inside the serialization header"},
         {"version 2.0", wrongVersion, "the format version is 2.0, not 1.0"},
@@ -104,7 +106,8 @@ TEST(NrbfString, RefusesMalformedInputWithItsReason) {
          "the data ends inside the string length"},
         {"six length bytes", file({0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, ""),
          "the string length prefix is longer than 5 bytes"},
-        {"length above int", file({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, ""), "the string length is above 2147483647"},
+        {"length above int", file({0xFF, 0xFF, 0xFF, 0xFF, 0x0F}, ""),
+         "the string length is above 2147483647"},
         {"length past the end", file({0x7F}, "short"),
          "the string length 127 runs past the end of the data (6 bytes left)"},
         {"invalid UTF-8", file({0x02}, "\xC3\x28"), "the string is not valid UTF-8"},

@@ -40,7 +40,8 @@ protected:
         engine::AppPaths::setCacheDir(root.path() / "cache");
         engine::KeyValueStore::setInstance(&store);
         engine::WallClock::setCurrent(&wallClock);
-        wallClock.set(engine::WallClock::ticksAtUnixEpoch + 1'800'000'000LL * engine::WallClock::ticksPerSecond);
+        wallClock.set(engine::WallClock::ticksAtUnixEpoch +
+                      1'800'000'000LL * engine::WallClock::ticksPerSecond);
         Quindar::GoogleSpreadsheet::passPhrase = pass;
         Quindar::GoogleSpreadsheet::requestOptions = engine::WebRequestOptions{};
         service.emplace(tools::SheetService::Options{
@@ -85,12 +86,14 @@ protected:
     std::optional<std::string> cached(const std::string& name) const {
         std::ifstream in(cacheFile(name), std::ios::binary);
         if (!in) return std::nullopt;
-        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
         return Quindar::NrbfString::deserialize(bytes).text;
     }
 
     // A client named "Client" of the data set `name`, at the service unless told otherwise.
-    Quindar::GoogleSpreadsheet& client(const std::string& name, Quindar::GoogleSpreadsheet::Settings settings = {}) {
+    Quindar::GoogleSpreadsheet& client(const std::string& name,
+                                       Quindar::GoogleSpreadsheet::Settings settings = {}) {
         settings.dataName = name;
         if (settings.webServiceUrl.empty()) settings.webServiceUrl = service->baseUrl() + "/" + name;
         settings.printDebug = true;
