@@ -79,6 +79,9 @@ private:
     WebTransfers() {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
+        // A few connections per host at a time, the rest wait their turn: a burst of requests at
+        // start-up must not overrun a small server's queue of pending connections.
+        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 4L);
     }
 
     static size_t write(char* data, size_t size, size_t count, void* user) {
