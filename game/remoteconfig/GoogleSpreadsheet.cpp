@@ -256,6 +256,7 @@ void GoogleSpreadsheet::GetData(DataCallBack callBack, DataErrorCallBack errorCa
         return;
     }
     obtainingData = true;
+    ++cycleNumber;
     currentCallBack = std::move(callBack);
     currentErrorCallBack = std::move(errorCallBack);
 
@@ -268,18 +269,18 @@ void GoogleSpreadsheet::GetData(DataCallBack callBack, DataErrorCallBack errorCa
         DeleteData();
         store.setString(appVersionKey + dataName, appVersion);
     }
-    startRoutine(cycle(readOfflineCopy()));
+    startRoutine(cycle(readOfflineCopy(), cycleNumber));
 }
 
-engine::Routine GoogleSpreadsheet::cycle(std::optional<Data> offline) {
+engine::Routine GoogleSpreadsheet::cycle(std::optional<Data> offline, uint64_t number) {
     if (!offline) {
         log(Level::Warning, "There is no valid data version to check, downloading in force mode");
-        co_await downloadWithRetries(invalidDataRetries, std::nullopt, true);
+        co_await downloadWithRetries(invalidDataRetries, std::nullopt, true, number);
         co_return;
     }
     log(Level::Info, "checking if version " + offline->version + " is updated");
     stopRoutine(timeoutRoutine);
-    timeoutRoutine = startRoutine(localTimeout(*offline));
+    timeoutRoutine = startRoutine(localTimeout(*offline, number));
     enum class Answer { None, Failed, Current, Outdated } answer = Answer::None;
     bool forced = false;
     co_await checkVersion(
@@ -291,16 +292,16 @@ engine::Routine GoogleSpreadsheet::cycle(std::optional<Data> offline) {
         [&answer] { answer = Answer::Failed; });
     switch (answer) {
         case Answer::Current:
-            deliver(*offline, "data ok", false);
+            deliver(*offline, "data ok", false, number);
             break;
         case Answer::None:
         case Answer::Failed:
-            deliver(*offline, "unable to check data version. Trusting current data state.", false);
+            deliver(*offline, "unable to check data version. Trusting current data state.", false, number);
             break;
         case Answer::Outdated:
             log(Level::Warning,
                 std::string("trying to update data (") + (forced ? "forced" : "not forced") + ")");
-            co_await downloadWithRetries(invalidDataRetries, offline, forced);
+            co_await downloadWithRetries(invalidDataRetries, offline, forced, number);
             break;
     }
 }
@@ -355,32 +356,30 @@ engine::Routine GoogleSpreadsheet::checkVersion(std::string version, CheckVersio
     if (callBack) callBack(mustUpdate, forceUpdate);
 }
 
-engine::Routine GoogleSpreadsheet::downloadWithRetries(int retries, std::optional<Data> offline,
-                                                       bool forced) {
+engine::Routine GoogleSpreadsheet::downloadWithRetries(int retries, std::optional<Data> offline, bool forced,
+                                                       uint64_t cycle) {
     for (;;) {
         std::optional<Data> downloaded;
         co_await downloadOnce(downloaded);
         if (downloaded) {
             const bool isNew = !offline || offline->version != downloaded->version;
-            deliver(*downloaded, "", isNew);
+            deliver(*downloaded, "", isNew, cycle);
             co_return;
         }
         if (!forced) {
             if (offline) {
-                deliver(*offline, "", false);
-            } else {
-                if (currentErrorCallBack) {
-                    DataErrorCallBack errorCallBack = std::move(currentErrorCallBack);
-                    currentCallBack = nullptr;
-                    currentErrorCallBack = nullptr;
-                    errorCallBack();
-                }
+                deliver(*offline, "", false, cycle);
+            } else if (isCurrent(cycle)) {
+                DataErrorCallBack errorCallBack = std::move(currentErrorCallBack);
+                currentCallBack = nullptr;
+                currentErrorCallBack = nullptr;
                 endCycle();
+                if (errorCallBack) errorCallBack();
             }
             co_return;
         }
         if (retries <= 0) {
-            reportFailure("unable to update invalid data");
+            reportFailure("unable to update invalid data", cycle);
             co_return;
         }
         --retries;
@@ -426,8 +425,10 @@ engine::Routine GoogleSpreadsheet::onlineData(DataCallBack callBack, DataErrorCa
     }
 }
 
-void GoogleSpreadsheet::deliver(const Data& data, const std::string& message, bool isNewVersion) {
-    if (currentCallBack) {
+void GoogleSpreadsheet::deliver(const Data& data, const std::string& message, bool isNewVersion,
+                                uint64_t cycle) {
+    const bool current = isCurrent(cycle);
+    if (current && currentCallBack) {
         if (!message.empty()) log(Level::Info, message);
         DataCallBack callBack = std::move(currentCallBack);
         currentCallBack = nullptr;
@@ -440,10 +441,11 @@ void GoogleSpreadsheet::deliver(const Data& data, const std::string& message, bo
         for (const auto& listener : std::vector(onNewVersionEvent))
             listener(data);
     }
-    endCycle();
+    if (current) endCycle();
 }
 
-void GoogleSpreadsheet::reportFailure(const std::string& message) {
+void GoogleSpreadsheet::reportFailure(const std::string& message, uint64_t cycle) {
+    if (!isCurrent(cycle)) return;
     if (currentErrorCallBack) {
         log(Level::Error, message);
         DataErrorCallBack errorCallBack = std::move(currentErrorCallBack);
@@ -463,14 +465,14 @@ void GoogleSpreadsheet::endCycle() {
     timeoutRoutine = {};
 }
 
-engine::Routine GoogleSpreadsheet::localTimeout(Data offline) {
+engine::Routine GoogleSpreadsheet::localTimeout(Data offline, uint64_t cycle) {
     float waited = 0.0f;
     while (waited <= updatingDataTimeout) {
         co_await engine::NextFrame{};
         waited += engine::Time::unscaledDeltaTime();
     }
     timeoutRoutine = {};  // this routine ends here; the delivery below must not stop it
-    deliver(offline, "connection timed out (local)", false);
+    deliver(offline, "connection timed out (local)", false, cycle);
 }
 
 engine::Routine GoogleSpreadsheet::recheck() {

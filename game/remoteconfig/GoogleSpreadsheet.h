@@ -117,22 +117,27 @@ private:
     std::optional<Data> readOfflineCopy();
     std::optional<Data> readStored(const std::filesystem::path& file);
 
-    void deliver(const Data& data, const std::string& message, bool isNewVersion);
-    void reportFailure(const std::string& message);
+    // The routines of a cycle carry its number: once that cycle has ended (the local time-out, or a
+    // later cycle), what they still bring reaches only onNewVersionEvent, never a later caller.
+    bool isCurrent(uint64_t cycle) const { return obtainingData && cycle == cycleNumber; }
+    void deliver(const Data& data, const std::string& message, bool isNewVersion, uint64_t cycle);
+    void reportFailure(const std::string& message, uint64_t cycle);
     void endCycle();
 
-    engine::Routine cycle(std::optional<Data> offline);
+    engine::Routine cycle(std::optional<Data> offline, uint64_t number);
     engine::Routine checkVersion(std::string version, CheckVersionCallBack callBack,
                                  CheckVersionErrorCallBack errorCallBack);
-    engine::Routine downloadWithRetries(int retries, std::optional<Data> offline, bool forced);
+    engine::Routine downloadWithRetries(int retries, std::optional<Data> offline, bool forced,
+                                        uint64_t cycle);
     // One download; `result` is set on success.
     engine::Routine downloadOnce(std::optional<Data>& result);
     engine::Routine onlineData(DataCallBack callBack, DataErrorCallBack errorCallBack);
-    engine::Routine localTimeout(Data offline);
+    engine::Routine localTimeout(Data offline, uint64_t cycle);
     engine::Routine recheck();
 
     std::vector<std::shared_ptr<engine::WebRequest>> requests;  // sent and maybe unfinished
     engine::RoutineHandle timeoutRoutine;
+    uint64_t cycleNumber = 0;  // of the latest cycle
 };
 
 }  // namespace Quindar
