@@ -209,6 +209,31 @@ TEST_F(GoogleSpreadsheetTest, TheLocalTimeOutServesTheCallerAndTheLateNewVersion
     EXPECT_EQ(cached("racers"), document("v13"));
 }
 
+TEST_F(GoogleSpreadsheetTest, ALateDownloadOfAnEndedCycleNeverServesTheNextCaller) {
+    cache("racers", document("v12"));
+    markAppVersionCurrent("racers");
+    serve("racers", document("v13"));
+    service->addFault({Fault::SlowDownload, "racers", "GetData"});
+    auto& sheet = client("racers", quiet());
+    std::vector<std::string> newVersions;
+    sheet.onNewVersionEvent.push_back([&](const GoogleSpreadsheet::Data& d) { newVersions.push_back(d.version); });
+    Caller first, second;
+    ask(sheet, first);
+    ASSERT_TRUE(runUntil([&] { return first.data.has_value(); }, 5.0, false, 0.1));  // served by the time-out
+    size_t eventsWhenServed = 0;
+    sheet.GetData(
+        [&](const GoogleSpreadsheet::Data& d) {
+            second.data = d;
+            eventsWhenServed = newVersions.size();
+        },
+        nullptr);
+    ASSERT_TRUE(runUntil([&] { return second.data.has_value(); }, 2.0));
+    EXPECT_EQ(second.data->version, "v13");
+    // The first cycle's download arrived first and went to the event; the second caller got its own.
+    EXPECT_EQ(eventsWhenServed, 1u);
+    EXPECT_EQ(newVersions, std::vector<std::string>{"v13"});
+}
+
 TEST_F(GoogleSpreadsheetTest, ALaterCallerTakesOverTheCallbacksOfARunningCycle) {
     serve("racers", document("v1"));
     auto& sheet = client("racers", quiet());
