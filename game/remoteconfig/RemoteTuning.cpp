@@ -76,7 +76,10 @@ std::optional<double> cellNumber(const Json& cell) {
 // per fault: "<document> sheet <i> ("<name>") column "<key>": <what is wrong>".
 class Document {
 public:
-    Document(std::string_view documentName, const Sheets& sheets) : name(documentName) {
+    // `makesNewEntries`: the document builds new records (the spawn list), so a refused value has
+    // no old value to keep and refuses the whole document.
+    Document(std::string_view documentName, const Sheets& sheets, bool makesNewEntries = false)
+        : name(documentName), newEntries(makesNewEntries) {
         if (!sheets.is_object()) return;
         for (const auto& [key, value] : sheets.items())
             list.emplace_back(key, &value);
@@ -193,6 +196,10 @@ public:
                Json(std::string(column)).dump();
     }
     void keep(size_t index, std::string_view column, const std::string& why, const std::string& old) {
+        if (newEntries) {
+            engine::log().warn("{}: {}; the {} document is refused", where(index, column), why, name);
+            return;
+        }
         engine::log().warn("{}: {}; keeping {}", where(index, column), why, old);
     }
     void refused(size_t index, std::string_view column, const std::string& why) {
@@ -207,6 +214,7 @@ public:
 private:
     std::string name;
     std::vector<std::pair<std::string, const Json*>> list;
+    bool newEntries = false;
     bool halted = false;
 };
 
@@ -399,7 +407,7 @@ bool hasType(const std::vector<SpawnObj>& list, PoolObjType type) {
 }  // namespace
 
 std::optional<std::vector<SpawnObj>> readSpawn(const Sheets& sheets) {
-    Document doc("spawn", sheets);
+    Document doc("spawn", sheets, true);
     std::vector<SpawnObj> list;
     bool usable = true;
     for (size_t i = 0; i < doc.size(); ++i) {
@@ -412,21 +420,21 @@ std::optional<std::vector<SpawnObj>> readSpawn(const Sheets& sheets) {
                                Json(element).dump());
             continue;
         }
-        int priority = 0, ignore = 0;
-        float f[10] = {};
         static constexpr const char* distances[10] = {
             "start_dist_min_GameForward",  "start_dist_max_GameForward", "end_dist_min_GameForward",
             "end_dist_max_GameForward",    "dist_delta_GameForward",     "start_dist_min_GameBackward",
             "start_dist_max_GameBackward", "end_dist_min_GameBackward",  "end_dist_max_GameBackward",
             "dist_delta_GameBackward"};
-        priority = -1;  // stays -1 when the value is refused
+        // A refused value leaves its marker (-1, NaN) behind: a new entry has no old value to keep.
+        int priority = -1, ignore = 0;
+        float f[10];
         if (!s.integer("priority", priority, Rule::NotNegative) || !s.integer("ignore", ignore))
             return std::nullopt;
         if (priority < 0) usable = false;
         for (size_t k = 0; k < 10; ++k) {
             f[k] = std::numeric_limits<float>::quiet_NaN();
             if (!s.number(distances[k], f[k])) return std::nullopt;
-            if (std::isnan(f[k])) usable = false;  // a value out of range was refused: there is no old one
+            if (std::isnan(f[k])) usable = false;
         }
         for (const int direction : {0, 5}) {
             const std::string fault = spacingFault(f[direction], f[direction + 1], f[direction + 2],

@@ -269,7 +269,7 @@ Json spawnSheet(const char* element) {
                 {"dist_delta_GameBackward", 0}};
 }
 
-TEST(RemoteTuning, TheSpawnListSkipsUnknownElementsAndRefusesASchedulThatCannotRace) {
+TEST(RemoteTuning, TheSpawnListSkipsUnknownElementsAndRefusesAScheduleThatCannotRace) {
     const Json sheets{{"a", spawnSheet("checkpoint")},
                       {"b", spawnSheet("opponent")},
                       {"c", spawnSheet("rocket")},
@@ -286,6 +286,15 @@ TEST(RemoteTuning, TheSpawnListSkipsUnknownElementsAndRefusesASchedulThatCannotR
     backwards["dist_delta_GameForward"] = 10;  // moving away from an end range that lies below
     EXPECT_FALSE(RemoteTuning::readSpawn(
         Json{{"a", spawnSheet("checkpoint")}, {"b", spawnSheet("opponent")}, {"d", backwards}}));
+    Json negative = spawnSheet("turbo");
+    negative["priority"] = -3;
+    LogCapture log;
+    EXPECT_FALSE(RemoteTuning::readSpawn(
+        Json{{"a", spawnSheet("checkpoint")}, {"b", spawnSheet("opponent")}, {"d", negative}}));
+    EXPECT_EQ(log.lines().front(),
+              "Remote configuration: spawn sheet 2 (\"d\") column \"priority\": must be 0 or more, found -3; "
+              "the spawn "
+              "document is refused");
     Json missing = spawnSheet("turbo");
     missing.erase("ignore");
     EXPECT_FALSE(RemoteTuning::readSpawn(

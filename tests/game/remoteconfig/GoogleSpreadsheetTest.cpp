@@ -216,7 +216,8 @@ TEST_F(GoogleSpreadsheetTest, ALateDownloadOfAnEndedCycleNeverServesTheNextCalle
     service->addFault({Fault::SlowDownload, "racers", "GetData"});
     auto& sheet = client("racers", quiet());
     std::vector<std::string> newVersions;
-    sheet.onNewVersionEvent.push_back([&](const GoogleSpreadsheet::Data& d) { newVersions.push_back(d.version); });
+    sheet.onNewVersionEvent.push_back(
+        [&](const GoogleSpreadsheet::Data& d) { newVersions.push_back(d.version); });
     Caller first, second;
     ask(sheet, first);
     ASSERT_TRUE(runUntil([&] { return first.data.has_value(); }, 5.0, false, 0.1));  // served by the time-out
