@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build asan bench format deps clean sheets fuzz fuzz-build
+.PHONY: play test build asan bench fuzz fuzz-build fuzz-short format deps clean sheets
 
 deps:
 	@bash scripts/install-deps
@@ -14,7 +14,7 @@ play: build
 test: build
 	ctest --preset release
 	$(MAKE) asan
-	$(MAKE) fuzz FUZZ_SECONDS=10
+	$(MAKE) fuzz-short
 
 asan: deps
 	cmake --preset asan >/dev/null
@@ -24,19 +24,18 @@ asan: deps
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
 
-# libFuzzer runs of the readers of outside data, FUZZ_SECONDS each (clang build in build-fuzz/);
-# new inputs that reach new code are kept in build-fuzz/corpus/, the seeds stay in fuzz/corpus/.
-FUZZ_SECONDS ?= 120
+# The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
+# inside `make test`. Seeds are the shipped data files and fuzz/corpus/<target>/; findings land in
+# build-fuzz/findings/.
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
+
 fuzz: fuzz-build
-	@for t in nrbf_string:nrbf remote_document:document; do \
-	  name=$${t%%:*}; seeds=$${t##*:}; mkdir -p build-fuzz/corpus/$$seeds; \
-	  echo "== fuzz_$$name for $(FUZZ_SECONDS) s"; \
-	  ./build-fuzz/bin/fuzz_$$name -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    build-fuzz/corpus/$$seeds fuzz/corpus/$$seeds 2>&1 | grep -E '^(stat::number_of_executed_units|stat::new_units_added|==|SUMMARY|Done)' || exit 1; \
-	done
+	bash scripts/run-fuzz 300
+
+fuzz-short: fuzz-build
+	bash scripts/run-fuzz 20
 
 # Writes the shipped remote documents (data/GoogleSpreadSheets/*.bytes) again from data/; a test
 # fails until this has run after a change of the tuning in data/.
