@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build asan bench fuzz fuzz-build fuzz-short format deps clean sheets
+.PHONY: play test build asan tsan bench fuzz fuzz-build fuzz-short format deps clean sheets
 
 deps:
 	@bash scripts/install-deps
@@ -13,6 +13,7 @@ play: build
 
 test: build
 	ctest --preset release
+	$(MAKE) tsan
 	$(MAKE) asan
 	$(MAKE) fuzz-short
 
@@ -20,6 +21,13 @@ asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The dispatcher and the Java bridge under the thread sanitizer: native threads calling back
+# while the main thread runs frames.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
@@ -46,4 +54,4 @@ format:
 	find engine game content frontend app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-asan build-fuzz
+	rm -rf build build-debug build-asan build-tsan build-fuzz

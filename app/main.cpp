@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "content/SceneDataLoader.h"
 #include "engine/app/AppPaths.h"
@@ -56,8 +57,13 @@ int main(int argc, char** argv) {
                       ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    std::pair<int, int> size{game.width, game.height};
+    auto* sizeOption =
+        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
+            ->delimiter('x')
+            ->check(CLI::PositiveNumber);
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen}) {
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption}) {
         windowOnly->excludes("--headless");
         summaryFlag->excludes(windowOnly);
     }
@@ -78,6 +84,8 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
+    game.width = size.first;
+    game.height = size.second;
     if (app.count("--seed") > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

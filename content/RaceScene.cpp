@@ -1,20 +1,25 @@
 #include "content/RaceScene.h"
 
 #include "content/CameraBuilder.h"
+#include "content/EffectsBuilder.h"
 #include "content/JsonReading.h"
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
 #include "content/RemoteConfigBuilder.h"
+#include "content/RemoteDocuments.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
+#include "content/SoundBuilder.h"
 #include "content/SpawnSettings.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
+#include "content/models/RacerClips.h"
 #include "content/models/VehicleStyles.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/race/Core.h"
@@ -62,15 +67,24 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     engine::GameObject& manager = scene.createObject("GameManager");
     out.config = &manager.addComponent<CoreConfigComponent>(data.config);
     // The remote configuration asks for its documents before the racer registry links the racers.
-    out.remoteConfig =
-        &RemoteConfigBuilder::build(scene, mainCameraFollow(scene), RemoteConfigSettings::loadForGame());
+    CameraFollow* camera = mainCameraFollow(scene);
+    out.remoteConfig = &RemoteConfigBuilder::build(
+        scene, camera, RemoteConfigSettings::loadForGame(),
+        camera != nullptr
+            ? RemoteDocuments::build(data.config, *camera, spawn.data->spawnList, *traffic.settings)
+            : std::vector<RemoteDocument>{});
     out.racers = data.racers;
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
     manager.addComponent<AppEventHandler>();
+    // The ads live on an object of their own, which names itself after the class at its start.
+    out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
     RacerVisuals::build(scene, out.config->config, out.racers);
+    for (size_t i = 0; i < out.racers.size() && i < out.config->config.players.size(); ++i)
+        if (engine::GameObject* racer = out.config->config.players[i].playerGameplay)
+            RacerClips::attach(*racer, out.racers[i].model, out.config->config.playersAnimation, false);
     if (auto* lanes = manager.getComponent<LaneManager>()) {
         lanes->opponentChangeLaneTimeMin = traffic.settings->randomOrders.timeMin;
         lanes->opponentChangeLaneTimeMax = traffic.settings->randomOrders.timeMax;
@@ -78,7 +92,9 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     }
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
-                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings);
+                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
+                              data.config.playersAnimation);
+    EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     if (auto unknown = track.settings->unknownTemplate(
             [&scene](const std::string& name) { return scene.hasTemplate(name); }))
         return trackFile.string() + ": " + json::printable(*unknown, 200);
@@ -93,6 +109,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
+    if (auto refused = SoundBuilder::build(scene, &out.sound)) return refused;
     return std::nullopt;
 }
 

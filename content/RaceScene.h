@@ -15,6 +15,8 @@ class Gameplay;
 class CoreConfigComponent;
 class GoogleDatabase;
 class PoolManager;
+class SoundManager;
+class AdsManager;
 
 namespace content {
 
@@ -28,7 +30,9 @@ struct RaceScene {
     CoreConfigComponent* config = nullptr;
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
+    AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
+    SoundManager* sound = nullptr;
     GoogleDatabase* remoteConfig = nullptr;  // the reader of the remote documents
     std::vector<RacerLook> racers;
 

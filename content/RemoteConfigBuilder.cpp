@@ -1,14 +1,34 @@
 #include "content/RemoteConfigBuilder.h"
 
 #include "content/RemoteDocuments.h"
+#include "engine/app/AppPaths.h"
+#include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "game/remoteconfig/NrbfString.h"
 
 #include <climits>
 #include "game/remoteconfig/GoogleDatabase.h"
 
 namespace content {
 
+namespace {
+
+// The text of the shipped copy of a document; empty when there is none or it does not read.
+std::string shippedText(const std::string& dataName) {
+    std::string reason;
+    const auto bytes = engine::readWholeFile(
+        engine::AppPaths::resource(std::string(Quindar::GoogleSpreadsheet::cacheFolder) + "/" + dataName +
+                                   Quindar::GoogleSpreadsheet::shippedExtension),
+        Quindar::GoogleSpreadsheet::maxFileBytes, reason);
+    if (!bytes) return {};
+    return Quindar::NrbfString::deserialize(*bytes).text.value_or("");
+}
+
+}  // namespace
+
 GoogleDatabase& RemoteConfigBuilder::build(engine::Scene& scene, CameraFollow* camera,
-                                           const RemoteConfigSettings& settings) {
+                                           const RemoteConfigSettings& settings,
+                                           const std::vector<RemoteDocument>& sceneDocuments) {
     Quindar::GoogleSpreadsheet::passPhrase = settings.passPhrase;
     Quindar::GoogleSpreadsheet::requestOptions = settings.transfers;
 
@@ -28,6 +48,13 @@ GoogleDatabase& RemoteConfigBuilder::build(engine::Scene& scene, CameraFollow* c
             client.recheckDataEachSeconds = INT_MAX;
         }
         client.dataName = names[i];
+        const std::string& own = i < sceneDocuments.size() ? sceneDocuments[i].json : std::string();
+        client.useShippedCopy = own == shippedText(names[i]);
+        if (!client.useShippedCopy)
+            engine::log().info(
+                "Remote configuration: the shipped {} document holds other values than this scene; "
+                "offline, the scene's own values stay",
+                names[i]);
         client.webServiceUrl = settings.webServiceUrl.empty() ? "" : settings.webServiceUrl + "/" + names[i];
         engine::GameObject& sheet = scene.createObject("GoogleSheet_" + names[i]);
         sheet.transform().setParent(&object.transform());

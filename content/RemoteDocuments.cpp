@@ -123,10 +123,10 @@ Json general(const CoreConfig& c) {
                   {"dist_slipsteam_GameBackward", number(c.distSlipsteam_GameDirectionBW)}}}};
 }
 
-Json spawn(const SpawnSettings::Data& data) {
+Json spawn(const std::vector<SpawnObj>& spawnList) {
     Json sheets = Json::object();
-    for (size_t i = 0; i < data.spawnList.size(); ++i) {
-        const SpawnObj& e = data.spawnList[i];
+    for (size_t i = 0; i < spawnList.size(); ++i) {
+        const SpawnObj& e = spawnList[i];
         sheets[std::to_string(i) + "_" + elementName(e.type)] = Json{
             {"element", elementName(e.type)},
             {"priority", e.priority},
@@ -146,49 +146,47 @@ Json spawn(const SpawnSettings::Data& data) {
     return sheets;
 }
 
-Json camera(const CameraSettings& camera) {
-    // Column → camera.json key, in the order the reader takes them.
-    struct Column {
-        const char* column;
-        const char* key;
-        float CameraFollow::*field;
-    };
-    static const Column columns[] = {
-        {"dist_default", "distToPlayerDefault", &CameraFollow::distToPlayerDefault},
-        {"dist_speedUp", "distToPlayerSpeedUp", &CameraFollow::distToPlayerSpeedUp},
-        {"height_default", "heightToPlayerDefault", &CameraFollow::heightToPlayerDefault},
-        {"height_speedUp_land", "heightToPlayerSpeedUpLand", &CameraFollow::heightToPlayerSpeedUpLand},
-        {"height_speedUp_air", "heightToPlayerSpeedUpAir", &CameraFollow::heightToPlayerSpeedUpAir},
-        {"fov_default", "fovDefault", &CameraFollow::fovDefault},
-        {"fov_speedUp_land", "fovSpeedUpLand", &CameraFollow::fovSpeedUpLand},
-        {"fov_speedUp_air", "fovSpeedUpAir", &CameraFollow::fovSpeedUpAir},
-        {"rotation_default", "rotationDefault", &CameraFollow::rotationDefault},
-        {"rotation_speedUp", "rotationSpeedUp", &CameraFollow::rotationSpeedUp},
-        {"inc_dist", "incDistToPlayer", &CameraFollow::incDistToPlayer},
-        {"dec_dist", "decDistToPlayer", &CameraFollow::decDistToPlayer},
-        {"dec_dist_after_hit", "decDistToPlayerAfterHit", &CameraFollow::decDistToPlayerAfterHit},
-        {"inc_height", "incHeightToPlayer", &CameraFollow::incHeightToPlayer},
-        {"dec_height", "decHeightToPlayer", &CameraFollow::decHeightToPlayer},
-        {"dec_height_after_hit", "decHeightToPlayerAfterHit", &CameraFollow::decHeightToPlayerAfterHit},
-        {"inc_fov", "incFov", &CameraFollow::incFov},
-        {"dec_fov", "decFov", &CameraFollow::decFov},
-        {"dec_fov_after_hit", "decFovAfterHit", &CameraFollow::decFovAfterHit},
-        {"inc_rotation", "incRotation", &CameraFollow::incRotation},
-        {"dec_rotation", "decRotation", &CameraFollow::decRotation},
-        {"dec_rotation_after_hit_land", "decRotationAfterHitLand", &CameraFollow::decRotationAfterHitLand},
-        {"dec_rotation_after_hit_air", "decRotationAfterHitAir", &CameraFollow::decRotationAfterHitAir},
-        {"shake_hit_dist", "shakeHitMaxDisplacement", &CameraFollow::shakeHitMaxDisplacement},
-        {"shake_hit_speed", "shakeHitSpeed", &CameraFollow::shakeHitSpeed},
-        {"shake_hit_duration", "shakeHitDuration", &CameraFollow::shakeHitDuration},
-        {"shake_turbo_dist", "shakeTurboMaxDisplacement", &CameraFollow::shakeTurboMaxDisplacement},
-        {"shake_turbo_speed", "shakeTurboSpeed", &CameraFollow::shakeTurboSpeed},
-    };
-    const CameraFollow defaults;  // the camera's own values, for optional camera.json keys left out
+// Column → camera.json key and CameraFollow field, in the order the reader takes them.
+struct CameraColumn {
+    const char* column;
+    const char* key;
+    float CameraFollow::*field;
+};
+const CameraColumn cameraColumns[] = {
+    {"dist_default", "distToPlayerDefault", &CameraFollow::distToPlayerDefault},
+    {"dist_speedUp", "distToPlayerSpeedUp", &CameraFollow::distToPlayerSpeedUp},
+    {"height_default", "heightToPlayerDefault", &CameraFollow::heightToPlayerDefault},
+    {"height_speedUp_land", "heightToPlayerSpeedUpLand", &CameraFollow::heightToPlayerSpeedUpLand},
+    {"height_speedUp_air", "heightToPlayerSpeedUpAir", &CameraFollow::heightToPlayerSpeedUpAir},
+    {"fov_default", "fovDefault", &CameraFollow::fovDefault},
+    {"fov_speedUp_land", "fovSpeedUpLand", &CameraFollow::fovSpeedUpLand},
+    {"fov_speedUp_air", "fovSpeedUpAir", &CameraFollow::fovSpeedUpAir},
+    {"rotation_default", "rotationDefault", &CameraFollow::rotationDefault},
+    {"rotation_speedUp", "rotationSpeedUp", &CameraFollow::rotationSpeedUp},
+    {"inc_dist", "incDistToPlayer", &CameraFollow::incDistToPlayer},
+    {"dec_dist", "decDistToPlayer", &CameraFollow::decDistToPlayer},
+    {"dec_dist_after_hit", "decDistToPlayerAfterHit", &CameraFollow::decDistToPlayerAfterHit},
+    {"inc_height", "incHeightToPlayer", &CameraFollow::incHeightToPlayer},
+    {"dec_height", "decHeightToPlayer", &CameraFollow::decHeightToPlayer},
+    {"dec_height_after_hit", "decHeightToPlayerAfterHit", &CameraFollow::decHeightToPlayerAfterHit},
+    {"inc_fov", "incFov", &CameraFollow::incFov},
+    {"dec_fov", "decFov", &CameraFollow::decFov},
+    {"dec_fov_after_hit", "decFovAfterHit", &CameraFollow::decFovAfterHit},
+    {"inc_rotation", "incRotation", &CameraFollow::incRotation},
+    {"dec_rotation", "decRotation", &CameraFollow::decRotation},
+    {"dec_rotation_after_hit_land", "decRotationAfterHitLand", &CameraFollow::decRotationAfterHitLand},
+    {"dec_rotation_after_hit_air", "decRotationAfterHitAir", &CameraFollow::decRotationAfterHitAir},
+    {"shake_hit_dist", "shakeHitMaxDisplacement", &CameraFollow::shakeHitMaxDisplacement},
+    {"shake_hit_speed", "shakeHitSpeed", &CameraFollow::shakeHitSpeed},
+    {"shake_hit_duration", "shakeHitDuration", &CameraFollow::shakeHitDuration},
+    {"shake_turbo_dist", "shakeTurboMaxDisplacement", &CameraFollow::shakeTurboMaxDisplacement},
+    {"shake_turbo_speed", "shakeTurboSpeed", &CameraFollow::shakeTurboSpeed},
+};
+
+Json camera(const CameraFollow& follow) {
     Json sheet = Json::object();
-    for (const auto& [column, key, field] : columns) {
-        const auto value = camera.valueOf(key);
-        sheet[column] = number(value ? *value : defaults.*field);
-    }
+    for (const auto& [column, key, field] : cameraColumns)
+        sheet[column] = number(follow.*field);
     return Json{{"camera", sheet}};
 }
 
@@ -223,12 +221,11 @@ const std::vector<std::string>& RemoteDocuments::dataNames() {
     return names;
 }
 
-std::vector<RemoteDocument> RemoteDocuments::build(const CoreConfig& config,
-                                                   const CameraSettings& cameraSettings,
-                                                   const SpawnSettings::Data& spawnData,
+std::vector<RemoteDocument> RemoteDocuments::build(const CoreConfig& config, const CameraFollow& cameraFollow,
+                                                   const std::vector<SpawnObj>& spawnList,
                                                    const TrafficSettings& traffic) {
-    const Json sheets[] = {racers(config),   upgrades(config),       checkpoints(config), general(config),
-                           spawn(spawnData), camera(cameraSettings), opponent(traffic)};
+    const Json sheets[] = {racers(config),   upgrades(config),     checkpoints(config), general(config),
+                           spawn(spawnList), camera(cameraFollow), opponent(traffic)};
     std::vector<RemoteDocument> documents;
     for (size_t i = 0; i < dataNames().size(); ++i)
         documents.push_back({dataNames()[i], document(sheets[i])});
@@ -245,8 +242,11 @@ RemoteDocuments::Result RemoteDocuments::fromDataFolder(const std::filesystem::p
     if (!spawnData.ok()) return {{}, spawnData.error};
     auto traffic = TrafficSettings::loadFile(dataDir / "traffic.json");
     if (!traffic.ok()) return {{}, traffic.error};
-    result.documents =
-        build(scene.data->config, *cameraSettings.settings, *spawnData.data, *traffic.settings);
+    // The camera's own values where camera.json leaves an optional key out.
+    CameraFollow follow;
+    for (const auto& [column, key, field] : cameraColumns)
+        if (const auto value = cameraSettings.settings->valueOf(key)) follow.*field = *value;
+    result.documents = build(scene.data->config, follow, spawnData.data->spawnList, *traffic.settings);
     return result;
 }
 

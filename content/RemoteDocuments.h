@@ -13,6 +13,8 @@
 #include "content/SpawnSettings.h"
 #include "content/TrafficSettings.h"
 
+class CameraFollow;
+
 namespace content {
 
 struct RemoteDocument {
@@ -29,9 +31,8 @@ public:
 
     // The documents of the given tuning. Their version is "shipped-" and a hash of their sheets, so a
     // service serving the same sheets reports them current.
-    static std::vector<RemoteDocument> build(const CoreConfig& config, const CameraSettings& camera,
-                                             const SpawnSettings::Data& spawn,
-                                             const TrafficSettings& traffic);
+    static std::vector<RemoteDocument> build(const CoreConfig& config, const CameraFollow& camera,
+                                             const std::vector<SpawnObj>& spawnList, const TrafficSettings& traffic);
 
     // The same from the files of a data folder (scene.json, camera.json, spawn.json, traffic.json);
     // the refusal of the first file that does not load otherwise.

@@ -60,6 +60,7 @@ int HeadlessRunner::run() {
         std::fflush(stdout);
     };
     scene.createObject("Bot").addComponent<Bot>();
+    if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
     double raceStart = 0.0;
@@ -77,9 +78,11 @@ int HeadlessRunner::run() {
         }
         clock.advance(frameSeconds);
         session.runFrame();
-        // While the remote configuration waits on the network, the virtual clock keeps pace with the
-        // wall, so its real-time waits and its time-out mean the seconds they say.
-        if (const GoogleDatabase* remote = session.race().remoteConfig; remote != nullptr && remote->isBusy())
+        if (afterFrame) afterFrame(scene);
+        // While a transfer of the remote configuration is on the wire, the virtual clock keeps pace
+        // with the wall, so its time-out means the seconds it says against a real network.
+        if (const GoogleDatabase* remote = session.race().remoteConfig;
+            remote != nullptr && remote->isTransferring())
             std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds));
     }
     EventTrace::close();

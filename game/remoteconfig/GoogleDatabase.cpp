@@ -53,6 +53,14 @@ void GoogleDatabase::start() {
     engine::KeyValueStore::Instance().flush();
 }
 
+bool GoogleDatabase::isTransferring() const {
+    for (const Quindar::GoogleSpreadsheet* client :
+         {sheetPlayer, sheetUpgrades, sheetCheckpoints, sheetGeneralConfig, sheetSpawn, sheetCamera,
+          sheetOpponent})
+        if (client != nullptr && client->isTransferring()) return true;
+    return false;
+}
+
 bool GoogleDatabase::isBusy() const {
     for (const Quindar::GoogleSpreadsheet* client :
          {sheetPlayer, sheetUpgrades, sheetCheckpoints, sheetGeneralConfig, sheetSpawn, sheetCamera,

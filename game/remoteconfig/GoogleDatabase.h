@@ -33,6 +33,8 @@ public:
 
     // Whether any client still works on a request (the headless run waits for them before racing).
     bool isBusy() const;
+    // Whether any client has a transfer on the wire.
+    bool isTransferring() const;
     // Documents written into the tuning so far (each reader counts once per answer).
     int answersApplied() const { return applied; }
 

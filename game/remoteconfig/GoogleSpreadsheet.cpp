@@ -69,7 +69,8 @@ GoogleSpreadsheet::GoogleSpreadsheet(const Settings& s)
       recheckDataEachSeconds(s.recheckDataEachSeconds),
       recheckTickTime(s.recheckTickTime),
       refreshTemporalDataOnApplicationUpdate(s.refreshTemporalDataOnApplicationUpdate),
-      printDebug(s.printDebug) {}
+      printDebug(s.printDebug),
+      useShippedCopy(s.useShippedCopy) {}
 
 void GoogleSpreadsheet::awake() {
     engine::log().info("[GoogleSpreadsheets][{}] Device id  : {}", dataName, printable(GetDeviceId()));
@@ -84,8 +85,12 @@ void GoogleSpreadsheet::onDestroy() {
 }
 
 bool GoogleSpreadsheet::isBusy() const {
-    return obtainingData || std::any_of(requests.begin(), requests.end(),
-                                        [](const auto& request) { return !request->isDone(); });
+    return obtainingData || isTransferring();
+}
+
+bool GoogleSpreadsheet::isTransferring() const {
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const auto& request) { return !request->isDone(); });
 }
 
 void GoogleSpreadsheet::log(Level level, const std::string& message) const {
@@ -165,7 +170,7 @@ std::filesystem::path GoogleSpreadsheet::temporalDataPath() const {
 }
 
 std::filesystem::path GoogleSpreadsheet::shippedDataPath() const {
-    if (!isPlainName(dataName)) return {};
+    if (!useShippedCopy || !isPlainName(dataName)) return {};
     try {
         return engine::AppPaths::resource(std::string(cacheFolder) + "/" + dataName + shippedExtension);
     } catch (const std::exception&) {

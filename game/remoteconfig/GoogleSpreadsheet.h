@@ -41,6 +41,7 @@ public:
         float recheckTickTime = 60.0f;       // seconds of real time between looks at the schedule
         bool refreshTemporalDataOnApplicationUpdate = true;
         bool printDebug = false;
+        bool useShippedCopy = true;  // false: the shipped copy does not match this scene's data
     };
 
     GoogleSpreadsheet() = default;
@@ -74,6 +75,8 @@ public:
 
     // A cycle runs or a transfer of this client is still under way.
     bool isBusy() const;
+    // A transfer of this client is on the wire.
+    bool isTransferring() const;
 
     std::string webServiceUrl;
     std::string dataName = "data";
@@ -85,6 +88,9 @@ public:
     float recheckTickTime = 60.0f;
     bool refreshTemporalDataOnApplicationUpdate = true;
     bool printDebug = false;
+    // The copy shipped with the game is an offline copy only while it holds the data the scene was
+    // built from (a build variant or a test scene with other tuning must not be overwritten by it).
+    bool useShippedCopy = true;
     // Receives data of a new version that arrives when no caller waits.
     std::vector<std::function<void(const Data&)>> onNewVersionEvent;
     bool obtainingData = false;
