@@ -14,6 +14,7 @@ play: build
 test: build
 	ctest --preset release
 	$(MAKE) tsan
+	$(MAKE) fuzz-short
 	$(MAKE) asan
 	$(MAKE) fuzz-short
 
@@ -21,6 +22,18 @@ asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
+# inside `make test`. Seeds are the shipped data files; findings land in build-fuzz/findings/.
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+fuzz: fuzz-build
+	bash scripts/run-fuzz 300
+
+fuzz-short: fuzz-build
+	bash scripts/run-fuzz 20
 
 # The dispatcher and the Java bridge under the thread sanitizer: native threads calling back
 # while the main thread runs frames.
