@@ -16,7 +16,6 @@ test: build
 	$(MAKE) tsan
 	$(MAKE) fuzz-short
 	$(MAKE) asan
-	$(MAKE) fuzz-short
 
 asan: deps
 	cmake --preset asan >/dev/null
@@ -24,7 +23,8 @@ asan: deps
 	ctest --preset asan
 
 # The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
-# inside `make test`. Seeds are the shipped data files; findings land in build-fuzz/findings/.
+# inside `make test`. Seeds are the shipped data files and fuzz/corpus/<target>/; findings land in
+# build-fuzz/findings/.
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
@@ -44,19 +44,6 @@ tsan: deps
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
-
-# The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
-# inside `make test`. Seeds are the shipped data files and fuzz/corpus/<target>/; findings land in
-# build-fuzz/findings/.
-fuzz-build: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz
-
-fuzz: fuzz-build
-	bash scripts/run-fuzz 300
-
-fuzz-short: fuzz-build
-	bash scripts/run-fuzz 20
 
 # Writes the shipped remote documents (data/GoogleSpreadSheets/*.bytes) again from data/; a test
 # fails until this has run after a change of the tuning in data/.
