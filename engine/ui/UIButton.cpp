@@ -20,7 +20,8 @@ UIWidget* UIButton::widget() const {
 
 bool UIButton::hitTest(glm::vec2 screenPixels, int screenWidth, int screenHeight) const {
     const UIWidget* w = widget();
-    if (!w || !w->isActiveAndEnabled()) return false;
+    // A widget switched off but still in the hierarchy is invisible yet still takes presses.
+    if (!w || !w->gameObject().activeInHierarchy()) return false;
     const UIRoot* r = w->root();
     const glm::vec2 v = r ? r->screenToVirtual(screenPixels, screenWidth, screenHeight) : screenPixels;
     UIRect clip;
