@@ -2,6 +2,7 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     app.add_option("--continues", headlessOptions.continues, "continues to take per race")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
+    bool spend = false;
+    app.add_flag("--spend", spend, "before each race buy what the coins allow (upgrades of the racer, then racers)");
+    std::string windowSize;
+    auto* sizeOption = app.add_option("--size", windowSize, "window: size in points, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--data-dir", dataDir,
                    "folder for saved progress (headless default: a fresh temporary one)");
     app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
@@ -57,7 +62,7 @@ int main(int argc, char** argv) {
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen}) {
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption}) {
         windowOnly->excludes("--headless");
         summaryFlag->excludes(windowOnly);
     }
@@ -68,6 +73,19 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : usageError;
     }
 
+    if (!windowSize.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 160 ||
+            h < 160 || w > 8192 || h > 8192) {
+            fmt::print(stderr, "--size: expected WIDTHxHEIGHT between 160 and 8192, found \"{}\"\n", windowSize);
+            return usageError;
+        }
+        game.width = w;
+        game.height = h;
+    }
+    headlessOptions.spend = spend;
+    game.spend = spend;
     const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);
     if (headless) {

@@ -37,6 +37,11 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     if (!traffic.ok()) return traffic.error;
     auto spawn = SpawnSettings::loadFile(engine::AppPaths::resource("spawn.json"));
     if (!spawn.ok()) return spawn.error;
+    SelectionSettings selection;
+    if (auto refused = SelectionSettings::loadFile(engine::AppPaths::resource("selection.json"), selection))
+        return refused;
+    std::vector<PanelLayout> layouts;
+    if (auto refused = Screens::readLayouts(layouts)) return refused;
     if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
@@ -71,6 +76,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
+    SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
+    Screens::build(scene, layouts, out.screens);
     return std::nullopt;
 }
 

@@ -21,7 +21,8 @@ struct GameOptions {
     int width = 1280;                 // window size in screen points
     int height = 720;
     bool fullscreen = false;
-    float scoreSeconds = 3.0f;  // how long the result stays before the next race starts
+    float scoreSeconds = 3.0f;  // how long the result stays before the selection screen returns
+    bool spend = false;         // bot runs: buy what the coins allow before each race
 };
 
 // Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene

@@ -2,6 +2,7 @@
 
 #include "engine/app/AppPaths.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeServicesSystem.h"
 #include "frontend/RaceDirector.h"
@@ -28,6 +29,7 @@ std::optional<std::string> GameSession::start(const SessionOptions& options) {
     engine::Scene& scene = *scenePtr;
     scene.addSystem<engine::NativeServicesSystem>(scene, nativeServices);
     scene.addSystem<engine::InputSystem>(scene);
+    scene.addSystem<engine::UIEventSystem>(scene);  // after the input step: buttons take their touches first
     scene.getOrAddSystem<engine::PhysicsWorld>();
 
     content::RaceSceneOptions raceOptions;
@@ -42,7 +44,8 @@ std::optional<std::string> GameSession::start(const SessionOptions& options) {
 RaceDirector& GameSession::addRaceDirector() {
     auto& director = scenePtr->createObject("RaceDirector").addComponent<RaceDirector>();
     director.gameplay = raceScene.gameplay;
-    director.pools = raceScene.pools;
+    director.selection = raceScene.selection.manager;
+    director.screens = &raceScene.screens;
     return director;
 }
 

@@ -8,6 +8,8 @@
 #include "content/ui/PanelLayout.h"
 #include "engine/ui/UIIcons.h"
 
+#include <glm/common.hpp>
+
 namespace content {
 namespace {
 
@@ -110,13 +112,17 @@ TweenSpec readTween(const Json& value, const std::string& place) {
     return t;
 }
 
-ButtonSpec readButton(const Json& value, const std::string& place) {
+// Colours not given follow the widget's own: hover a little lighter, pressed darker.
+ButtonSpec readButton(const Json& value, const std::string& place, glm::vec4 widgetColor) {
     if (!value.is_object()) json::refuse(place, "expected a button object, found " + json::describe(value));
     Fields f(value, place, {"default", "hover", "pressed", "disabled", "padding", "focusOrder"},
              {.suggestKeys = true});
     ButtonSpec b;
+    b.defaultColor = widgetColor;
     f.optional("default", b.defaultColor, readColor);
-    b.hoverColor = b.defaultColor;
+    b.hoverColor = glm::vec4(glm::mix(glm::vec3(b.defaultColor), glm::vec3(1.0f), 0.25f), b.defaultColor.a);
+    b.pressedColor = glm::vec4(glm::vec3(b.defaultColor) * 0.7f, b.defaultColor.a);
+    b.disabledColor = glm::vec4(0.5f, 0.5f, 0.5f, b.defaultColor.a);
     f.optional("hover", b.hoverColor, readColor);
     f.optional("pressed", b.pressedColor, readColor);
     f.optional("disabled", b.disabledColor, readColor);
@@ -237,7 +243,7 @@ void readWidget(const Json& value, const std::string& place, WidgetSpec& w,
         gf.require("bottom", w.gradientBottom, readColor);
         gf.require("top", w.gradientTop, readColor);
     }
-    if (const Json* b = f.find("button")) w.button = readButton(*b, f.at("button"));
+    if (const Json* b = f.find("button")) w.button = readButton(*b, f.at("button"), w.color);
     if (const Json* list = f.find("tweens")) {
         if (!list->is_array())
             json::refuse(f.at("tweens"), "expected a list of tweens, found " + json::describe(*list));
