@@ -2,14 +2,15 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "content/SceneDataLoader.h"
 #include "engine/app/AppPaths.h"
 #include "engine/core/Log.h"
 #include "frontend/GameRun.h"
+#include "frontend/RunScript.h"
 #include "frontend/headless/HeadlessRunner.h"
 
 namespace {
@@ -43,9 +44,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
     bool spend = false;
-    app.add_flag("--spend", spend, "before each race buy what the coins allow (upgrades of the racer, then racers)");
+    app.add_flag("--spend", spend,
+                 "before each race buy what the coins allow (upgrades of the racer, then racers)");
     std::string windowSize;
-    auto* sizeOption = app.add_option("--size", windowSize, "window: size in points, WIDTHxHEIGHT (default 1280x720)");
+    auto* sizeOption =
+        app.add_option("--size", windowSize, "window: size in points, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--data-dir", dataDir,
                    "folder for saved progress (headless default: a fresh temporary one)");
     app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
@@ -59,6 +62,31 @@ int main(int argc, char** argv) {
                                  "window: time this many frames with the bot; prints the summary as JSON")
                       ->check(CLI::PositiveNumber)
                       ->excludes(frames);
+    std::string badScript;  // the first --press or --shot text that does not read
+    app.add_option_function<std::vector<std::string>>(
+           "--press",
+           [&](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) {
+                   if (auto item = frontend::parsePress(text))
+                       game.presses.push_back(*item);
+                   else if (badScript.empty())
+                       badScript = "--press: expected FRAME:X,Y, found \"" + text + "\"";
+               }
+           },
+           "window: click at FRAME:X,Y (window points from the top-left); repeatable")
+        ->needs(frames);
+    app.add_option_function<std::vector<std::string>>(
+           "--shot",
+           [&](const std::vector<std::string>& texts) {
+               for (const std::string& text : texts) {
+                   if (auto item = frontend::parseShot(text))
+                       game.shots.push_back(*item);
+                   else if (badScript.empty())
+                       badScript = "--shot: expected FRAME:FILE, found \"" + text + "\"";
+               }
+           },
+           "window: PNG after FRAME, as FRAME:FILE; repeatable")
+        ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
@@ -74,15 +102,18 @@ int main(int argc, char** argv) {
     }
 
     if (!windowSize.empty()) {
-        int w = 0, h = 0;
-        char x = 0, extra = 0;
-        if (std::sscanf(windowSize.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 160 ||
-            h < 160 || w > 8192 || h > 8192) {
-            fmt::print(stderr, "--size: expected WIDTHxHEIGHT between 160 and 8192, found \"{}\"\n", windowSize);
+        const auto size = frontend::parseSize(windowSize);
+        if (!size) {
+            fmt::print(stderr, "--size: expected WIDTHxHEIGHT between 160 and 8192, found \"{}\"\n",
+                       windowSize);
             return usageError;
         }
-        game.width = w;
-        game.height = h;
+        game.width = size->first;
+        game.height = size->second;
+    }
+    if (!badScript.empty()) {
+        fmt::print(stderr, "{}\n", badScript);
+        return usageError;
     }
     headlessOptions.spend = spend;
     game.spend = spend;

@@ -1,5 +1,6 @@
 // Builds the single scene from data/: the configuration, the race core, the racers, the road,
-// the spawner and the camera, the selection screen's place and the screens (panels and widgets). The window and the headless mode build the same scene.
+// the spawner and the camera, the selection screen's place and the screens (panels and widgets). The window
+// and the headless mode build the same scene.
 #pragma once
 
 #include <filesystem>

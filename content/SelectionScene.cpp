@@ -77,13 +77,14 @@ engine::GameObject& SelectionScene::buildLandBlock(engine::Scene& scene, engine:
     builtLength = length;
     auto& mesh = ground[night ? 1 : 0];
     if (!mesh) mesh = groundMesh(length, night);
-    engine::GameObject& block = addMeshObject(scene, &parent, fmt::format("SelectionBlockLand{}", index), mesh);
+    engine::GameObject& block =
+        addMeshObject(scene, &parent, fmt::format("SelectionBlockLand{}", index), mesh);
     // Scenery beside the racers: trees and pines near, lamp posts at the kerb, houses behind.
     for (int k = 0; k < static_cast<int>(length / 20.0f); ++k) {
         const float z = 20.0f * static_cast<float>(k) + 5.0f;
         const float jitter = static_cast<float>((k * 37 + index * 11) % 7) - 3.0f;
-        place(scene, block.transform(), (k + index) % 2 ? "scenery.pine" : "scenery.tree", {-30.0f - jitter, 0, z}, 0,
-              night);
+        place(scene, block.transform(), (k + index) % 2 ? "scenery.pine" : "scenery.tree",
+              {-30.0f - jitter, 0, z}, 0, night);
         place(scene, block.transform(), (k + index) % 2 ? "scenery.tree" : "scenery.pine",
               {31.0f + jitter, 0, z + 10.0f}, 0, night);
         if (k % 2 == 0) {
@@ -126,12 +127,14 @@ engine::GameObject& SelectionScene::buildAirBlock(engine::Scene& scene, engine::
 }
 
 void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, CoreConfig& config,
-                           const std::vector<RacerLook>& looks, const SelectionSettings& settings, SelectionPlace& out) {
+                           const std::vector<RacerLook>& looks, const SelectionSettings& settings,
+                           SelectionPlace& out) {
     const bool night = config.gameDaytime == GameDaytime::Night;
 
     // Each racer's selection model on its mark, its wheels turning on the spot.
     for (size_t i = 0; i < config.players.size() && i < looks.size(); ++i) {
-        engine::GameObject* model = ModelLibrary::build(scene, looks[i].model, looks[i].name + " (selection)");
+        engine::GameObject* model =
+            ModelLibrary::build(scene, looks[i].model, looks[i].name + " (selection)");
         if (!model) continue;
         if (night) ModelLibrary::showNightLights(*model, true);
         std::vector<engine::GameObject*> wheels;
@@ -142,8 +145,10 @@ void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, Co
     }
 
     // The scenery rings sit under the land and the air marks of the first racer.
-    const glm::vec3 land = config.players.empty() ? glm::vec3(0, -10000, -16) : config.players[0].iniSelectionPositionLand;
-    const glm::vec3 air = config.players.empty() ? glm::vec3(0, -9994, -16) : config.players[0].iniSelectionPositionAir;
+    const glm::vec3 land =
+        config.players.empty() ? glm::vec3(0, -10000, -16) : config.players[0].iniSelectionPositionLand;
+    const glm::vec3 air =
+        config.players.empty() ? glm::vec3(0, -9994, -16) : config.players[0].iniSelectionPositionAir;
     engine::GameObject& landRoot = scene.createObject("SelectionScenaryLand");
     landRoot.transform().setPosition({ringCenterX, land.y, land.z});
     engine::GameObject& airRoot = scene.createObject("SelectionScenaryAir");
@@ -158,7 +163,8 @@ void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, Co
     // Only the environment of this build gets blocks: the other ring stays empty and hidden.
     for (int i = 0; i < settings.blockCount; ++i) {
         if (config.gameEnvironment == GameEnvironment::Air)
-            selection.selectionBlocksAir.push_back(&buildAirBlock(scene, airRoot.transform(), i, settings.blockLength));
+            selection.selectionBlocksAir.push_back(
+                &buildAirBlock(scene, airRoot.transform(), i, settings.blockLength));
         else
             selection.selectionBlocksLand.push_back(
                 &buildLandBlock(scene, landRoot.transform(), i, settings.blockLength, night));

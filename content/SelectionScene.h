@@ -27,7 +27,8 @@ class SelectionScene {
 public:
     SelectionScene() = delete;
     static void build(engine::Scene& scene, engine::GameObject& manager, CoreConfig& config,
-                      const std::vector<RacerLook>& looks, const SelectionSettings& settings, SelectionPlace& out);
+                      const std::vector<RacerLook>& looks, const SelectionSettings& settings,
+                      SelectionPlace& out);
     // The scenery blocks on their own, for the checks of each environment.
     static engine::GameObject& buildLandBlock(engine::Scene& scene, engine::Transform& parent, int index,
                                               float length, bool night);

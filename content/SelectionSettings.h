@@ -26,7 +26,8 @@ struct SelectionSettings {
 
     // The refusal is "<file>: <place>: <reason>".
     static std::optional<std::string> loadFile(const std::filesystem::path& file, SelectionSettings& out);
-    static std::optional<std::string> parse(std::string_view text, const std::string& fileName, SelectionSettings& out);
+    static std::optional<std::string> parse(std::string_view text, const std::string& fileName,
+                                            SelectionSettings& out);
 };
 
 }  // namespace content

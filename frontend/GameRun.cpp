@@ -83,7 +83,7 @@ int runGame(const GameOptions& options) {
         // A person plays through the screens; the bot presses through them (racer i % roster for
         // race i). Until the score screen exists the result stays a moment, then the selection returns.
         auto& director = session.addRaceDirector();
-        director.autoPlay = botRun;
+        director.autoPlay = botRun && options.presses.empty();
         const int rosterSize = static_cast<int>(session.race().racers.size());
         director.racerFor = [rosterSize](int race) { return rosterSize > 0 ? race % rosterSize : 0; };
         director.scoreDelay = options.scoreSeconds;
@@ -104,6 +104,8 @@ int runGame(const GameOptions& options) {
         run.benchFrames = options.benchFrames;
         run.steppedClock = botRun ? &steppedClock : nullptr;
         run.screenshotFolder = engine::AppPaths::dataDir();
+        run.presses = options.presses;
+        run.shots = options.shots;
         result = runWindowed(scene, *window, run);
         window->setInputFilter({});
         scene.sendApplicationQuit();

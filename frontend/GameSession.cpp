@@ -2,9 +2,9 @@
 
 #include "engine/app/AppPaths.h"
 #include "engine/input/Input.h"
-#include "engine/ui/UIEventSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeServicesSystem.h"
+#include "engine/ui/UIEventSystem.h"
 #include "frontend/RaceDirector.h"
 #include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"

@@ -34,7 +34,8 @@ int nextRacerToBuy() {
     const CoreConfig* config = CoreConfig::Instance();
     const int n = config ? static_cast<int>(config->players.size()) : 0;
     for (int i = 0; i < n && i < static_cast<int>(products.size()); ++i)
-        if (!UIManager::isPlayerAvailable(i) && products[static_cast<size_t>(i)].prize == AppEventHandlerData::PrizeType::Coins)
+        if (!UIManager::isPlayerAvailable(i) &&
+            products[static_cast<size_t>(i)].prize == AppEventHandlerData::PrizeType::Coins)
             return i;
     return -1;
 }
@@ -85,7 +86,7 @@ bool RaceDirector::spendStep(int wanted) {
 
 void RaceDirector::menuStep() {
     UIManager* ui = UIManager::Instance();
-    if (!ui || !ui->IsPanelSelect() || !selection || selection->selectedToPlay) return;
+    if (!ui || !ui->loadingEnded() || !ui->IsPanelSelect() || !selection || selection->selectedToPlay) return;
     if (waitFrames > 0) {
         --waitFrames;
         return;

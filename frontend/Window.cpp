@@ -152,6 +152,20 @@ bool Window::pollEvents() {
     return !closed;
 }
 
+void Window::pushMouseButton(int x, int y, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
 void Window::swapBuffers() {
     SDL_GL_SwapWindow(window);
 }

@@ -37,7 +37,8 @@ constexpr std::array<UpgradeRow, 4> upgradeRows{{{"speed", "Speed", UpgradeType:
                                                  {"hit", "Hit", UpgradeType::Hit}}};
 
 void wireSelectionWidgets(const BuiltPanel& p) {
-    if (auto* bar = p.find("selectionCoins")) bar->addComponent<UISelectionCoins>().label = bar->getComponent<engine::UILabel>();
+    if (auto* bar = p.find("selectionCoins"))
+        bar->addComponent<UISelectionCoins>().label = bar->getComponent<engine::UILabel>();
     if (auto* play = p.find("bttPlay")) {
         auto& w = play->addComponent<UIPlay>();
         w.playLb = p.find("playLb");
@@ -50,7 +51,8 @@ void wireSelectionWidgets(const BuiltPanel& p) {
     if (auto* rows = p.find("upgradeRows")) rows->addComponent<UIUpgradeAnchor>();
     for (const UpgradeRow& r : upgradeRows) {
         const std::string key = r.key, suffix = r.suffix;
-        if (auto* button = p.find("bttUpgrade" + suffix)) button->addComponent<UIUpgrade>().upgradeType = r.type;
+        if (auto* button = p.find("bttUpgrade" + suffix))
+            button->addComponent<UIUpgrade>().upgradeType = r.type;
         if (auto* cost = p.find("cost" + suffix)) cost->addComponent<UIUpgradeCost>(r.type);
         if (auto* row = p.find(key + "Row")) {
             auto& progress = row->addComponent<UIProgress>();
@@ -89,7 +91,8 @@ engine::GameObject* Screens::find(const std::string& name) const {
     return nullptr;
 }
 
-std::optional<std::string> Screens::readLayouts(std::vector<PanelLayout>& layouts, const std::filesystem::path& folder) {
+std::optional<std::string> Screens::readLayouts(std::vector<PanelLayout>& layouts,
+                                                const std::filesystem::path& folder) {
     const std::filesystem::path dir = folder.empty() ? engine::AppPaths::resource("ui") : folder;
     layouts.clear();
     for (const char* file : files) {

@@ -30,7 +30,8 @@ struct Screens {
 
     // Reads every layout of `folder` (by default the resources' ui/), in the order of `files`; the one
     // refusal message of the first file refused otherwise.
-    static std::optional<std::string> readLayouts(std::vector<PanelLayout>& out, const std::filesystem::path& folder = {});
+    static std::optional<std::string> readLayouts(std::vector<PanelLayout>& out,
+                                                  const std::filesystem::path& folder = {});
     // Builds the layouts readLayouts gave.
     static void build(engine::Scene& scene, const std::vector<PanelLayout>& layouts, Screens& out);
 };

@@ -70,7 +70,8 @@ void SelectionManager::reset() {
                 {0.0f, blockLowDist, blockMinZ + static_cast<float>(i) * blockLength});
     for (int i = 0; i < rosterSize(); ++i) {
         if (engine::GameObject* model = selectionModel(i)) {
-            model->transform().setPosition(config->players[static_cast<size_t>(i)].iniSelectionPosition(*config));
+            model->transform().setPosition(
+                config->players[static_cast<size_t>(i)].iniSelectionPosition(*config));
             model->transform().setRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
     }
@@ -188,6 +189,7 @@ void SelectionManager::moveRacers(float dt) {
     for (int i = 0; i < n; ++i) {
         PlayerMoves& m = playersMoves[static_cast<size_t>(i)];
         engine::GameObject* model = selectionModel(i);
-        if (m.isMoving && model && glm::distance(model->transform().position(), m.targetPos) < 0.2f) m.isMoving = false;
+        if (m.isMoving && model && glm::distance(model->transform().position(), m.targetPos) < 0.2f)
+            m.isMoving = false;
     }
 }

@@ -20,13 +20,12 @@ void UIBrowseArrow::press() {
 }
 
 void UIBrowseArrow::focusPlayerHandler(void*, FocusPlayerEventArgs& args) {
-    if (!sp) return;
     const CoreConfig* config = CoreConfig::Instance();
     const int last = config ? static_cast<int>(config->players.size()) - 1 : 0;
     const int focused = args.FocusedPlayer();
     // Only the drawing goes: the widget stays, so its button still takes presses.
     const bool atEnd = side == InputAction::Left ? focused <= 0 : focused >= last;
-    sp->setEnabled(!atEnd);
+    if (sp) sp->setEnabled(!atEnd);
     for (engine::Transform* child : transform().children())
         child->gameObject().setActive(!atEnd);
 }

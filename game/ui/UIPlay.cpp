@@ -51,7 +51,8 @@ void UIPlay::refresh() {
     const int price = focusPlayer >= 0 && focusPlayer < static_cast<int>(products.size())
                           ? products[static_cast<size_t>(focusPlayer)].coins
                           : 0;
-    if (auto* label = buyLb ? buyLb->getComponent<engine::UILabel>() : nullptr) label->text = std::to_string(price);
+    if (auto* label = buyLb ? buyLb->getComponent<engine::UILabel>() : nullptr)
+        label->text = std::to_string(price);
     const bool affordable = Database::LoadCoins() >= price;
     if (btt) btt->isEnabled = affordable;
     setColors(affordable ? white : grey);

@@ -11,8 +11,8 @@ class UIButton;
 
 class UIPlay : public engine::Behaviour {
 public:
-    engine::GameObject* playLb = nullptr;  // the play caption
-    engine::GameObject* buyLb = nullptr;   // the price caption, with a text label
+    engine::GameObject* playLb = nullptr;   // the play caption
+    engine::GameObject* buyLb = nullptr;    // the price caption, with a text label
     engine::GameObject* buyIcon = nullptr;  // the coin icon
     engine::UIButton* btt = nullptr;
     int focusPlayer = 0;  // racer index

@@ -8,7 +8,8 @@
 class UIUpgradeCost : public engine::Behaviour {
 public:
     // The type is fixed at creation: the upgrade event is subscribed then.
-    explicit UIUpgradeCost(CoreConfig::UpgradeType type = CoreConfig::UpgradeType::Speed) : upgradeType(type) {}
+    explicit UIUpgradeCost(CoreConfig::UpgradeType type = CoreConfig::UpgradeType::Speed)
+        : upgradeType(type) {}
 
     CoreConfig::UpgradeType upgradeType = CoreConfig::UpgradeType::Speed;
     int currentPlayer = -1;  // racer index; -1 until a racer was focused

@@ -1,5 +1,6 @@
-// The real race in the window under a private X server: the bot races 240 frames (four seconds on
-// the stepped clock) by day and by night, and the last frame must show what a player needs: the sky,
+// The real race in the window under a private X server: the bot goes through the loading and
+// selection screens (about 212 frames on the stepped clock) and races 240 frames (four seconds)
+// by day and by night, and the last frame must show what a player needs: the sky,
 // the road with its markings, the racer in front of the camera and the traffic ahead. Also the
 // frame-time summary of the benchmark mode, and the message when there is no display.
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
 
     Image race(const std::string& variant, const std::string& name) {
         const fs::path png = folder / (name + ".png");
-        std::vector<std::string> args{"--frames", "240", "--screenshot", png.string()};
+        std::vector<std::string> args{"--frames", "452", "--screenshot", png.string()};
         if (!variant.empty()) args.insert(args.end(), {"--variant", variant});
         const fs::path log = folder / (name + ".log");
         EXPECT_EQ(runGame(args, display->name(), log), 0) << window_check::readFile(log);

@@ -88,8 +88,11 @@ TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
 
 // Many races in one process: after the first race, the subscribers, the pool sizes and the
 // number of live objects come back to the same values after every race (the sanitizer build
-// checks that nothing leaks). Items placed but not yet started keep waiting for their SpawnItem
-// across a release, as the item motion is meant to; they are bounded by the item pools.
+// checks that nothing leaks). The selection screen then shows the racer just raced, and its
+// widgets subscribe as that racer needs (an owned racer shows its upgrade buttons), so the
+// subscribers are compared with the last sample of the same racer. Items placed but not yet started keep
+// waiting for their SpawnItem across a release, as the item motion is meant to; they are bounded by the item
+// pools.
 TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
     struct Sample {
         size_t subscribers = 0;   // every event but SpawnItem
@@ -118,8 +121,11 @@ TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
     };
     ASSERT_EQ(runner.run(), 0);
     ASSERT_EQ(samples.size(), 24u);
+    constexpr size_t roster = 6;  // the racers of data/scene.json; race i uses racer i % 6
     for (size_t i = 1; i < samples.size(); ++i) {
-        EXPECT_EQ(samples[i].subscribers, samples[0].subscribers) << "after race " << i;
+        if (i >= roster) {
+            EXPECT_EQ(samples[i].subscribers, samples[i - roster].subscribers) << "after race " << i;
+        }
         EXPECT_EQ(samples[i].objects, samples[0].objects) << "after race " << i;
         EXPECT_EQ(samples[i].poolSizes, samples[0].poolSizes) << "after race " << i;
         EXPECT_LE(samples[i].waitingItems, static_cast<size_t>(itemPoolSize)) << "after race " << i;
