@@ -152,6 +152,13 @@ void UIManager::awake() {
     for (engine::GameObject* p :
          {panelLoad, panelSelect, panelOptions, panelGameplay, panelScore, panelSaveMe})
         show(p, true);
+    // Once the lock has popped open over a racer just bought, it goes, with its shine.
+    if (auto* pop = componentOf<engine::TweenScale>(iconLock))
+        pop->onFinished = [this] {
+            if (!isPlayerAvailable(lockFocus)) return;
+            show(iconLock, false);
+            show(iconLockShinning, false);
+        };
     subscribeAll();
     startRoutine(loadingWait());
 }
@@ -448,6 +455,7 @@ void UIManager::playerInputKeyHandler(void*, PlayerInputKeyEventArgs& args) {
 }
 
 void UIManager::focusPlayerHandler(void*, FocusPlayerEventArgs& args) {
+    lockFocus = args.FocusedPlayer();
     if (isPlayerAvailable(args.FocusedPlayer())) {
         show(iconLock, false);
     } else {

@@ -194,6 +194,7 @@ private:
     bool socialNetworkReward = false;
     TutorialStep tutorialStep = TutorialStep::None;
     bool loadingEndedRaised = false;
+    int lockFocus = 0;  // the racer the lock icon was last set for
     bool subscribed = false;
     engine::RoutineHandle fadeRoutine;
 };
