@@ -38,9 +38,9 @@ protected:
         return window_check::run(command, window_check::windowEnvironment(onDisplay), log);
     }
 
-    Image race(const std::string& variant, const std::string& name) {
+    Image race(const std::string& variant, const std::string& name, int frames = 452) {
         const fs::path png = folder / (name + ".png");
-        std::vector<std::string> args{"--frames", "452", "--screenshot", png.string()};
+        std::vector<std::string> args{"--frames", std::to_string(frames), "--screenshot", png.string()};
         if (!variant.empty()) args.insert(args.end(), {"--variant", variant});
         const fs::path log = folder / (name + ".log");
         EXPECT_EQ(runGame(args, display->name(), log), 0) << window_check::readFile(log);
@@ -101,7 +101,9 @@ TEST_F(GameWindowTest, DayRaceShowsSkyRoadRacerAndTraffic) {
 }
 
 TEST_F(GameWindowTest, NightRaceIsDarkWithTheRoadAndTheLightsReadable) {
-    const Image night = race(fs::path(SLIPSTREAM_RESOURCE_DIR) / "variants" / "backward-night.json", "night");
+    // Later in the race, when oncoming traffic is in the lanes ahead.
+    const Image night =
+        race(fs::path(SLIPSTREAM_RESOURCE_DIR) / "variants" / "backward-night.json", "night", 600);
     ASSERT_FALSE(night.data.empty());
     EXPECT_GT(night.fraction(skyLeft, skyTop, skyRight, skyBottom,
                              [](const Pixel& p) { return p.luminance() < 50; }),
