@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/SceneDataLoader.h"
@@ -46,9 +47,6 @@ int main(int argc, char** argv) {
     bool spend = false;
     app.add_flag("--spend", spend,
                  "before each race buy what the coins allow (upgrades of the racer, then racers)");
-    std::string windowSize;
-    auto* sizeOption =
-        app.add_option("--size", windowSize, "window: size in points, WIDTHxHEIGHT (default 1280x720)");
     app.add_option("--data-dir", dataDir,
                    "folder for saved progress (headless default: a fresh temporary one)");
     app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
@@ -89,6 +87,11 @@ int main(int argc, char** argv) {
         ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    std::pair<int, int> size{game.width, game.height};
+    auto* sizeOption =
+        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
+            ->delimiter('x')
+            ->check(CLI::PositiveNumber);
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption}) {
         windowOnly->excludes("--headless");
@@ -101,16 +104,6 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : usageError;
     }
 
-    if (!windowSize.empty()) {
-        const auto size = frontend::parseSize(windowSize);
-        if (!size) {
-            fmt::print(stderr, "--size: expected WIDTHxHEIGHT between 160 and 8192, found \"{}\"\n",
-                       windowSize);
-            return usageError;
-        }
-        game.width = size->first;
-        game.height = size->second;
-    }
     if (!badScript.empty()) {
         fmt::print(stderr, "{}\n", badScript);
         return usageError;
@@ -127,6 +120,8 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
+    game.width = size.first;
+    game.height = size.second;
     if (app.count("--seed") > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

@@ -1,37 +1,47 @@
 #include "content/RaceScene.h"
 
 #include "content/CameraBuilder.h"
+#include "content/EffectsBuilder.h"
+#include "content/JsonReading.h"
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
+#include "content/SoundBuilder.h"
 #include "content/SpawnSettings.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
+#include "content/models/RacerClips.h"
+#include "content/models/VehicleStyles.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/Core.h"
-#include "game/core/CoreConfigComponent.h"
-#include "game/core/Gameplay.h"
+#include "game/ads/AdsManager.h"
 #include "game/platform/AppEventHandler.h"
+#include "game/race/Core.h"
+#include "game/race/CoreConfigComponent.h"
+#include "game/race/Gameplay.h"
 #include "game/racers/LaneManager.h"
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
+#include "game/ui/UIManager.h"
 
 namespace content {
 
 std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceSceneOptions& options,
                                             RaceScene& out) {
+    // A refused styles file leaves no vehicle to build: say why rather than "unknown model".
+    if (const auto& refused = VehicleStyles::shippedRefusal()) return *refused;
     auto loaded = SceneDataLoader::loadFile(options.sceneFile);
     if (!loaded.ok()) return loaded.error;
     SceneData& data = *loaded.data;
     RacingSettings racing;
     if (auto refused = RacingSettings::loadFile(engine::AppPaths::resource("racing.json"), racing))
         return refused;
-    auto track = TrackSettings::loadFile(engine::AppPaths::resource("track.json"));
+    const std::filesystem::path trackFile = engine::AppPaths::resource("track.json");
+    auto track = TrackSettings::loadFile(trackFile);
     if (!track.ok()) return track.error;
     auto traffic = TrafficSettings::loadFile(engine::AppPaths::resource("traffic.json"));
     if (!traffic.ok()) return traffic.error;
@@ -55,8 +65,13 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
     manager.addComponent<AppEventHandler>();
+    // The ads live on an object of their own, which names itself after the class at its start.
+    out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
     RacerVisuals::build(scene, out.config->config, out.racers);
+    for (size_t i = 0; i < out.racers.size() && i < out.config->config.players.size(); ++i)
+        if (engine::GameObject* racer = out.config->config.players[i].playerGameplay)
+            RacerClips::attach(*racer, out.racers[i].model, out.config->config.playersAnimation, false);
     if (auto* lanes = manager.getComponent<LaneManager>()) {
         lanes->opponentChangeLaneTimeMin = traffic.settings->randomOrders.timeMin;
         lanes->opponentChangeLaneTimeMax = traffic.settings->randomOrders.timeMax;
@@ -64,7 +79,12 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     }
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
-                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings);
+                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
+                              data.config.playersAnimation);
+    EffectsBuilder::build(scene, out.config->config, *traffic.settings);
+    if (auto unknown = track.settings->unknownTemplate(
+            [&scene](const std::string& name) { return scene.hasTemplate(name); }))
+        return trackFile.string() + ": " + json::printable(*unknown, 200);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
     scene.instantiate("track.apron");
     out.pools = &pools;
@@ -78,6 +98,14 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     SpawnSettings::apply(*spawn.data, spawner);
     SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
     Screens::build(scene, layouts, out.screens);
+    // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
+    if (out.ads && out.screens.manager) {
+        UIManager* ui = out.screens.manager;
+        out.ads->panels.IsPanelSaveMe = [ui] { return ui->IsPanelSaveMe(); };
+        out.ads->panels.IsPanelScore = [ui] { return ui->IsPanelScore(); };
+        out.ads->panels.OpenPanelGameplay = [ui] { ui->OpenPanelGameplay(); };
+    }
+    if (auto refused = SoundBuilder::build(scene, &out.sound)) return refused;
     return std::nullopt;
 }
 

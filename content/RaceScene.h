@@ -17,6 +17,8 @@ class Core;
 class Gameplay;
 class CoreConfigComponent;
 class PoolManager;
+class SoundManager;
+class AdsManager;
 
 namespace content {
 
@@ -30,7 +32,9 @@ struct RaceScene {
     CoreConfigComponent* config = nullptr;
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
+    AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
+    SoundManager* sound = nullptr;
     std::vector<RacerLook> racers;
     SelectionPlace selection;  // the selection screen's manager and camera
     Screens screens;           // the panels and their widgets

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/models/ModelLibrary.h"
+#include "content/models/RacerClips.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/racers/Opponent.h"
@@ -114,22 +115,24 @@ const char* SceneTemplates::trafficModel(GameCategory category, const std::strin
 }
 
 void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool night,
-                               const TrafficSettings& traffic) {
+                               const TrafficSettings& traffic, GameAnimation animation) {
     const auto& physics = scene.getOrAddSystem<engine::PhysicsWorld>();
     const int itemLayer = physics.layerFromName("Item");
     const int rampLayer = physics.layerFromName("Ramp");
 
     for (const char* size : {"traffic.small", "traffic.medium", "traffic.large", "traffic.long"}) {
         const std::string name = size;
-        scene.defineTemplate(name, [name, category, night, traffic](engine::Scene& s) -> engine::GameObject& {
-            engine::GameObject& opponent = OpponentFactory::createOpponent(
-                s, traffic.traffic, category, Opponent::OpponentBehaviour::Normal, name);
-            attachModel(s, opponent, trafficModel(category, name));
-            moveLampsUnder(opponent, "IndicatorLeft");
-            moveLampsUnder(opponent, "IndicatorRight");
-            ModelLibrary::showNightLights(opponent, night);
-            return opponent;
-        });
+        scene.defineTemplate(
+            name, [name, category, night, traffic, animation](engine::Scene& s) -> engine::GameObject& {
+                engine::GameObject& opponent = OpponentFactory::createOpponent(
+                    s, traffic.traffic, category, Opponent::OpponentBehaviour::Normal, name);
+                attachModel(s, opponent, trafficModel(category, name));
+                RacerClips::attach(opponent, trafficModel(category, name), animation, true);
+                moveLampsUnder(opponent, "IndicatorLeft");
+                moveLampsUnder(opponent, "IndicatorRight");
+                ModelLibrary::showNightLights(opponent, night);
+                return opponent;
+            });
     }
 
     scene.defineTemplate("item.coin", [itemLayer](engine::Scene& s) -> engine::GameObject& {

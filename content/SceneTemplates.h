@@ -6,7 +6,7 @@
 
 #include "content/TrafficSettings.h"
 #include "engine/Engine.h"
-#include "game/core/GameVariant.h"
+#include "game/types/GameVariant.h"
 
 namespace content {
 
@@ -16,8 +16,9 @@ public:
 
     // The physics layers must be named first (RacingSettings::applyPhysics).
     // At night the lamps and headlights of the copies cast their light pools.
+    // Animal and thing traffic carries the clips of `animation` (none for GameAnimation::None).
     static void defineAll(engine::Scene& scene, GameCategory category, bool night,
-                          const TrafficSettings& traffic);
+                          const TrafficSettings& traffic, GameAnimation animation = GameAnimation::None);
 
     // The model id of each traffic size for a category ("traffic.small" ... "traffic.long").
     static const char* trafficModel(GameCategory category, const std::string& size);

@@ -20,7 +20,8 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
-#include "game/events/EventTrace.h"
+#include "game/race/RacePauseKey.h"
+#include "game/trace/EventTrace.h"
 
 namespace frontend {
 namespace {
@@ -89,6 +90,7 @@ int runGame(const GameOptions& options) {
         director.scoreDelay = options.scoreSeconds;
         director.spend = options.spend;
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
+        scene.createObject("PauseKey").addComponent<RacePauseKey>().gameplay = session.race().gameplay;
 
         content::RaceOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());

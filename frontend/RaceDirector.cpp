@@ -4,12 +4,13 @@
 
 #include "content/ui/Screens.h"
 #include "engine/ui/UIButton.h"
+#include "game/ads/RewardedVideoOffer.h"
 #include "game/core/CoreConfig.h"
-#include "game/core/Gameplay.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
 #include "game/platform/AppEventHandlerData.h"
+#include "game/race/Gameplay.h"
 #include "game/selection/SelectionManager.h"
 #include "game/selection/Shop.h"
 #include "game/ui/UIManager.h"
@@ -110,7 +111,7 @@ void RaceDirector::menuStep() {
 }
 
 void RaceDirector::update() {
-    using State = Gameplay::State;
+    using State = RaceState;
     const float now = engine::Time::time();
     switch (phase) {
         case Phase::Menu:
@@ -139,8 +140,9 @@ void RaceDirector::update() {
             } else if (GameplayData::GameplayState != State::Dead) {
                 phase = Phase::Racing;  // someone else continued the race
             } else if (continuesTaken < continuesPerRace && now - phaseStart >= saveMeDelay) {
+                // The continue button's way: a rewarded video on a phone, at once on a desktop.
                 ++continuesTaken;
-                EventManager::OnSaveMe();
+                RewardedVideoOffer::offer(RewardedVideoOffer::SaveMe, [] { EventManager::OnSaveMe(); });
                 phase = Phase::Racing;
             }
             break;

@@ -38,13 +38,4 @@ std::optional<ScriptedShot> parseShot(std::string_view text) {
     return ScriptedShot{*frame, std::string(text)};
 }
 
-std::optional<std::pair<int, int>> parseSize(std::string_view text) {
-    const auto w = takeNumber(text);
-    if (!w || !(take(text, 'x') || take(text, 'X'))) return std::nullopt;
-    const auto h = takeNumber(text);
-    if (!h || !text.empty()) return std::nullopt;
-    if (*w < 160 || *h < 160 || *w > 8192 || *h > 8192) return std::nullopt;
-    return std::pair{*w, *h};
-}
-
 }  // namespace frontend

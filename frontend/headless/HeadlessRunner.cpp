@@ -13,7 +13,7 @@
 #include "frontend/headless/Bot.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
-#include "game/events/EventTrace.h"
+#include "game/trace/EventTrace.h"
 
 namespace frontend {
 namespace {
@@ -58,6 +58,7 @@ int HeadlessRunner::run() {
         std::fflush(stdout);
     };
     scene.createObject("Bot").addComponent<Bot>();
+    if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
     double raceStart = 0.0;
@@ -75,6 +76,7 @@ int HeadlessRunner::run() {
         }
         clock.advance(frameSeconds);
         session.runFrame();
+        if (afterFrame) afterFrame(scene);
     }
     EventTrace::close();
     return exitCode;

@@ -51,6 +51,8 @@ void Player::resetRaceState() {
 
 void Player::StartRunningHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) {
     if (rb == nullptr) findParts();  // parts added after the racer was created
+    // A race that ended during a hard pause left the body frozen; this race drives it again.
+    if (rb != nullptr) rb->setIsKinematic(false);
     resetRaceState();
     initSpeed();
     currentLane = newLane = Lane::Middle();
@@ -109,7 +111,7 @@ void Player::fixedUpdate() {
 }
 
 void Player::updateTargetSpeed() {
-    if (GameplayData::GameplayState != Gameplay::State::Racing) {
+    if (GameplayData::GameplayState != RaceState::Racing) {
         targetSpeed = 0.0f;
         return;
     }
@@ -273,7 +275,7 @@ void Player::StartTutorialStepHandler(void* /*sender*/, StartTutorialStepEventAr
 
 void Player::JumpRampHandler(void* /*sender*/, EventArgs& /*args*/) {
     startLift(false);
-    if (GameplayData::GameplayState == Gameplay::State::Racing) {
+    if (GameplayData::GameplayState == RaceState::Racing) {
         EventManager::OnAddCombo(GameplayData::MaxCombos);
         EventManager::OnEnableImmune();
     }

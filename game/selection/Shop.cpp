@@ -4,7 +4,7 @@
 #include "game/persistence/Database.h"
 #include "game/platform/AppEventHandlerData.h"
 #include "game/platform/Bridge.h"
-#include "game/ui/UIManager.h"
+#include "game/selection/PlayerAvailability.h"
 
 namespace {
 
@@ -88,8 +88,7 @@ bool Shop::buyPlayer(int racer) {
         return false;
     }
     const auto& product = AppEventHandlerData::Instance().PlayerProducts()[static_cast<size_t>(racer)];
-    if (product.prize != AppEventHandlerData::PrizeType::Coins || UIManager::isPlayerAvailable(racer))
-        return false;
+    if (product.prize != AppEventHandlerData::PrizeType::Coins || isPlayerAvailable(racer)) return false;
     const int balance = Database::LoadCoins();
     const int price = product.coins;
     if (balance < 0 || price < 0) {

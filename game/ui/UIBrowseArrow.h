@@ -5,7 +5,7 @@
 
 #include "engine/Engine.h"
 #include "game/events/SelectionEventArgs.h"
-#include "game/racers/InputAction.h"
+#include "game/types/InputAction.h"
 
 namespace engine {
 class UISprite;

@@ -14,6 +14,7 @@
 #include "game/persistence/Database.h"
 #include "game/platform/AppEventHandlerData.h"
 #include "game/platform/Bridge.h"
+#include "game/selection/PlayerAvailability.h"
 
 using Quindar::Bridge;
 
@@ -35,10 +36,7 @@ std::string UIManager::generalFormat(float value) {
 }
 
 bool UIManager::isPlayerAvailable(int racer) {
-    if (Database::LoadUnlockPlayer(racer)) return true;
-    const auto& products = AppEventHandlerData::Instance().PlayerProducts();
-    return racer >= 0 && racer < static_cast<int>(products.size()) &&
-           products[static_cast<size_t>(racer)].prize == AppEventHandlerData::PrizeType::Free;
+    return ::isPlayerAvailable(racer);
 }
 
 void UIManager::show(engine::GameObject* o, bool visible) {

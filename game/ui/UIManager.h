@@ -19,7 +19,7 @@
 #include "game/events/RaceFlowEventArgs.h"
 #include "game/events/SelectionEventArgs.h"
 #include "game/events/TutorialEventArgs.h"
-#include "game/tutorial/TutorialTypes.h"
+#include "game/types/TutorialTypes.h"
 
 namespace engine {
 class UILabel;

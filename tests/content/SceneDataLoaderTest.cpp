@@ -10,8 +10,11 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
+#include "game/persistence/Database.h"
+#include "game/race/CoreConfigComponent.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ Json minimalScene() {
     return Json::parse(R"({
         "gameDirection": "Forward", "gameStaticType": "Heavy", "gameShots": "Off", "gameRamps": "On",
         "gameEnvironment": "Land", "gameDaytime": "Day", "playersCategory": "Vehicle", "playersAnimation": "None",
-        "players": [{"name": "Solo", "model": "vehicle.test",
+        "players": [{"name": "Solo", "model": "vehicle.coupe",
                      "speed": {"upgrade": {}}, "turbo": {"upgrade": {}},
                      "combo": {"upgrade": {}}, "hit": {"upgrade": {}}}],
         "checkpointTimes_ShotsOff": [30],
@@ -70,7 +73,7 @@ const Broken brokenFiles[] = {
      {"gameDirection", "given twice"}},
     {"DuplicateNestedKey",
      nullptr,
-     withDuplicate("model", "\"vehicle.other\""),
+     withDuplicate("model", "\"vehicle.truck\""),
      {"players[0].model", "given twice"}},
     {"WrongTypeNumber",
      [](Json& s) { racer(s)["speed"]["speedPlayerMax"] = "fast"; },
@@ -122,6 +125,17 @@ const Broken brokenFiles[] = {
      [](Json& s) { racer(s).erase("model"); },
      "",
      {"players[0]", "missing required key \"model\""}},
+    {"RacerWithUnknownModel",
+     [](Json& s) { racer(s)["model"] = "vehicle.hatchbak"; },
+     "",
+     {"players[0].model", "unknown model \"vehicle.hatchbak\" (did you mean \"vehicle.hatchback\"?)"}},
+    {"RosterTooLong",
+     [](Json& s) {
+         for (int i = 0; i < 100; ++i)
+             s["players"].push_back(racer(s));
+     },
+     "",
+     {"players", "has 101 entries, more than the 100 allowed"}},
     {"RacerWithEmptyName", [](Json& s) { racer(s)["name"] = ""; }, "", {"players[0].name", "needs a name"}},
     {"RacerNameUsedTwice",
      [](Json& s) { s["players"].push_back(racer(s)); },
@@ -148,7 +162,18 @@ const Broken brokenFiles[] = {
          s["checkpointTimes_ShotsOff"] = {30, 0};
      },
      "",
-     {"checkpointTimes_ShotsOff[1]", "above 0"}},
+     {"checkpointTimes_ShotsOff[1]", "1 seconds or more", "found 0"}},
+    // Shorter than a frame the race never reaches its score; a few frames end it before it began.
+    {"CheckpointTimeBelowAFrame",
+     [](Json& s) { s["checkpointTimes_ShotsOff"] = {1e-45}; },
+     "",
+     {"checkpointTimes_ShotsOff[0]", "1 seconds or more"}},
+    {"CheckpointTimeOfAFewFrames",
+     [](Json& s) {
+         s["checkpointTimes_ShotsOff"] = {30, 25, 0.02};
+     },
+     "",
+     {"checkpointTimes_ShotsOff[2]", "1 seconds or more", "found 0.02"}},
     {"NumCombosAddTimeBelowOne",
      [](Json& s) { s["numCombosAddTime"] = 0; },
      "",
@@ -302,7 +327,7 @@ TEST(SceneDataLoader, MinimalFileTakesConstructionDefaults) {
     EXPECT_EQ(racer.turbo.upgrade.totalLevels, 10);
     EXPECT_EQ(racer.player, nullptr);
     EXPECT_EQ(result.data->racers[0].name, "Solo");
-    EXPECT_EQ(result.data->racers[0].model, "vehicle.test");
+    EXPECT_EQ(result.data->racers[0].model, "vehicle.coupe");
 }
 
 TEST(SceneDataLoader, ReadsWrittenValuesIntoTheirFields) {
@@ -364,7 +389,7 @@ TEST(SceneDataLoader, LoadIntoFillsTheRegisteredConfiguration) {
     TempDir folder;
     const std::string path = writeFile(folder, "good.json", minimalScene().dump());
     CoreConfig config;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     std::vector<content::RacerLook> racers;
 
     EXPECT_FALSE(content::SceneDataLoader::loadInto(path, config, racers).has_value());
@@ -457,6 +482,38 @@ TEST(ShippedSceneData, TheBuildIsTheForwardVehicleGame) {
     EXPECT_EQ(result.data->summary(),
               "Forward · Vehicle · shots Off · ramps On · Land · Day · 6 racers: Comet, Brick, Dart, Nova, "
               "Drifter, Apex");
+}
+
+// A store from a build with a longer scale (or a damaged one) cannot buy the shipped racers more
+// than their scale holds.
+TEST(ShippedSceneData, SavedLevelsBeyondTheShippedScaleAreHeldToIt) {
+    auto result = SceneDataLoader::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json");
+    ASSERT_TRUE(result.ok()) << result.error;
+    CoreConfig& config = result.data->config;
+    const auto& turbo = config.players.at(0).turbo.upgrade;
+    const int highest = turbo.MaxUpgradeableLevel() - turbo.startLevel;
+    ASSERT_GT(highest, 0);
+
+    engine::KeyValueStore store;
+    engine::KeyValueStore::setInstance(&store);
+    Database::SaveTurboUpgradedLevels(0, highest + 40);
+    Database::SaveComboUpgradedLevels(0, -3);
+    Database::SaveHitUpgradedLevels(0, highest);
+    {
+        LogCapture log;
+        CoreConfigComponent::registerAndLoadLevels(config);
+        EXPECT_EQ(log.lines().size(), 2u);
+    }
+    const auto& racer = config.players.at(0);
+    EXPECT_EQ(racer.turbo.upgrade.upgradedLevels, highest);
+    EXPECT_EQ(racer.combo.upgrade.upgradedLevels, 0);
+    EXPECT_EQ(racer.hit.upgrade.upgradedLevels,
+              std::min(highest, racer.hit.upgrade.MaxUpgradeableLevel() - racer.hit.upgrade.startLevel));
+    EXPECT_FLOAT_EQ(
+        racer.turbo.TurboDurationUpgraded(),
+        racer.turbo.turboDuration + config.turboUpgrade.levelDeltaDuration * static_cast<float>(highest));
+    CoreConfig::clearInstance();
+    engine::KeyValueStore::setInstance(nullptr);
 }
 
 }  // namespace

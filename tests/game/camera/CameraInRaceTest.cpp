@@ -4,7 +4,7 @@
 
 #include "game/camera/CameraFollow.h"
 #include "tests/game/camera/CameraFixture.h"
-#include "tests/game/core/RaceFixture.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace camera_test {
 namespace {
@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(CameraInRaceTest, TurboZoomsAndShakesThenCalmsDownInItsLastSeconds) {
-    race_test::RaceSetup s;
+    race_test::RaceTuning s;
     s.turboDuration = 10.0f;
     startRace(s);
     driveFor(11.0f);  // past the follow ramp-in

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
 #include "game/persistence/Database.h"
+#include "game/race/CoreConfigComponent.h"
 
 namespace {
 
@@ -95,7 +97,7 @@ TEST_F(CoreConfigTest, NormalSpeedByShotsAndDirection) {
         CoreConfig config;
         config.gameShots = row.shots;
         config.gameDirection = row.direction;
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         EXPECT_EQ(speed.SpeedPlayerUpgraded(), row.expected);
         EXPECT_EQ(speed.SpeedPlayerUpgraded(config), row.expected);
     }
@@ -108,7 +110,7 @@ TEST_F(CoreConfigTest, UpgradedValuesAddTheGlobalIncrementPerBoughtLevel) {
     config.comboUpgrade = {0.25f, 0.125f};
     config.hitUpgrade = {1.0f, -0.0625f};
     config.players.resize(1);
-    config.registerAndLoadLevels();  // nothing saved: all levels 0
+    CoreConfigComponent::registerAndLoadLevels(config);  // nothing saved: all levels 0
 
     CoreConfig::PlayerData& racer = config.players[0];
     racer.speed.upgrade.upgradedLevels = 4;
@@ -168,7 +170,7 @@ TEST_F(CoreConfigTest, RacerWithoutSavedLevelsStartsAtZeroWithBaseValues) {
     // Stale levels from the scene are replaced by what saved progress holds, which is nothing.
     config.players[1].speed.upgrade.upgradedLevels = 3;
     config.players[1].hit.upgrade.upgradedLevels = 2;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
 
     for (const CoreConfig::PlayerData& racer : config.players) {
         EXPECT_EQ(racer.speed.upgrade.upgradedLevels, 0);
@@ -208,7 +210,11 @@ TEST_F(CoreConfigTest, CreationLoadsEachRacersLevelsFromTheSavedProgressFile) {
     CoreConfig config;
     config.speedUpgrade = {1.5f, 3.0f};
     config.players.resize(3);
-    config.registerAndLoadLevels();
+    for (auto& racer : config.players)
+        for (auto type : {CoreConfig::UpgradeType::Speed, CoreConfig::UpgradeType::Turbo,
+                          CoreConfig::UpgradeType::Combo, CoreConfig::UpgradeType::Hit})
+            racer.upgradeOf(type).upgradeableLevels = 5;
+    CoreConfigComponent::registerAndLoadLevels(config);
 
     ASSERT_EQ(CoreConfig::Instance(), &config);
     struct Row {
@@ -230,11 +236,50 @@ TEST_F(CoreConfigTest, CreationLoadsEachRacersLevelsFromTheSavedProgressFile) {
     EXPECT_TRUE(Database::AllPlayersBought());
 }
 
+// Saved levels are held to what can be bought: 0 to upgradeableLevels, and no further than the
+// scale's end (startLevel 8 of 10 leaves 2 however many are upgradeable).
+TEST_F(CoreConfigTest, SavedLevelsOutsideTheScaleAreHeldToIt) {
+    struct Case {
+        int saved, startLevel, upgradeable, loaded;
+        bool logged;
+    };
+    const Case cases[] = {
+        {3, 0, 5, 3, false}, {5, 0, 5, 5, false}, {6, 0, 5, 5, true}, {2147483647, 0, 5, 5, true},
+        {-1, 0, 5, 0, true}, {-9, 2, 5, 0, true}, {4, 8, 5, 2, true}, {0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.saved << ", start " << c.startLevel);
+        Database::SaveSpeedUpgradedLevels(0, c.saved);
+        Database::SaveHitUpgradedLevels(0, c.saved);
+        CoreConfig config;
+        config.speedUpgrade = {1.5f, 3.0f};
+        config.players.resize(1);
+        for (auto type : {CoreConfig::UpgradeType::Speed, CoreConfig::UpgradeType::Hit}) {
+            config.players[0].upgradeOf(type).startLevel = c.startLevel;
+            config.players[0].upgradeOf(type).upgradeableLevels = c.upgradeable;
+        }
+        LogCapture log;
+        CoreConfigComponent::registerAndLoadLevels(config);
+        EXPECT_EQ(config.players[0].speed.upgrade.upgradedLevels, c.loaded);
+        EXPECT_EQ(config.players[0].hit.upgrade.upgradedLevels, c.loaded);
+        EXPECT_FLOAT_EQ(config.players[0].speed.SpeedPlayerUpgraded(),
+                        50 + 1.5f * static_cast<float>(c.loaded));
+        ASSERT_EQ(log.lines().size(), c.logged ? 2u : 0u);
+        if (c.logged) {
+            EXPECT_NE(
+                log.lines()[0].find("Saved speed upgrade level " + std::to_string(c.saved) + " of racer 0"),
+                std::string::npos)
+                << log.lines()[0];
+            EXPECT_NE(log.lines()[1].find("hit upgrade"), std::string::npos) << log.lines()[1];
+        }
+    }
+}
+
 TEST_F(CoreConfigTest, RegistrationBelongsToOneObject) {
     EXPECT_EQ(CoreConfig::Instance(), nullptr);
     {
         CoreConfig config;
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         EXPECT_EQ(CoreConfig::Instance(), &config);
 
         const CoreConfig copy = config;  // a copy is not registered...
@@ -255,7 +300,7 @@ TEST_F(CoreConfigTest, SelectionPositionFollowsTheEnvironment) {
     CoreConfig::PlayerData& racer = config.players[0];
     racer.iniSelectionPositionLand = {6, -10000, -16};
     racer.iniSelectionPositionAir = {6, -9994, -16};
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     EXPECT_EQ(racer.iniSelectionPosition(), racer.iniSelectionPositionLand);
     config.gameEnvironment = GameEnvironment::Air;
     EXPECT_EQ(racer.iniSelectionPosition(), racer.iniSelectionPositionAir);

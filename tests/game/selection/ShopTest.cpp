@@ -13,6 +13,7 @@
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
 #include "game/platform/AppEventHandlerData.h"
+#include "game/race/CoreConfigComponent.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -37,7 +38,7 @@ protected:
                 p.upgradeOf(type).startLevel = 2;
                 p.upgradeOf(type).upgradeableLevels = 2;
             }
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         SceneFixture::SetUp();
         scene->createObject("Shop").addComponent<Shop>();
         EventManager::SaveCoins.subscribe(this, &ShopTest::saveCoinsHandler);

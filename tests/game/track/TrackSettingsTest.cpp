@@ -133,6 +133,25 @@ TEST(TrackSettingsTest, BrokenFilesAreRefusedNamingThePlaceAndTheFault) {
          },
          "props[0].posFromPlayer: expected a position [x, y, z], found a list"},
         {"about not a text", [](Json& t) { t["about"] = 3; }, "about: expected a text, found the number 3"},
+        // Every copy is made before the race: a huge amount used to hang the start.
+        {"amount too large", [](Json& t) { t["pools"][3]["templates"][0]["amount"] = 2147483647; },
+         "pools[3].templates[0].amount: the amount 2147483647 is above the 500 copies one template may have"},
+        {"copies too many in all",
+         [](Json& t) {
+             for (int i = 0; i < 5; ++i)
+                 t["pools"][3]["templates"].push_back({{"template", "coin"}, {"amount", 500}});
+         },
+         "(top level): the pools and themes ask for 2511 copies, more than the 2000 allowed"},
+        {"too many templates",
+         [](Json& t) {
+             t["pools"][3]["templates"] = Json(std::vector<Json>(1001, {{"template", "c"}, {"amount", 0}}));
+         },
+         "pools[3].templates: has 1001 entries, more than the 1000 allowed"},
+        {"too many props",
+         [](Json& t) {
+             t["props"] = Json(std::vector<Json>(1001, {{"template", "h"}, {"posFromPlayer", {0, 0, 0}}}));
+         },
+         "props: has 1001 entries, more than the 1000 allowed"},
     };
     for (const Case& c : cases) {
         Json track = minimalTrack();
@@ -159,6 +178,21 @@ TEST(TrackSettingsTest, MissingFileIsLoggedOnceAndGivesNothing) {
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("absent.json: cannot be read"), std::string::npos) << log.errors()[0];
     EXPECT_FALSE(TrackSettings::load(dir.path()).has_value()) << "a folder is no file";
+}
+
+TEST(TrackSettingsTest, TemplatesTheSceneDoesNotDefineAreNamedWithTheirPlace) {
+    const auto result = TrackSettings::loadFile(shippedFile);
+    ASSERT_TRUE(result.ok()) << result.error;
+    TrackSettings settings = *result.settings;
+    const auto allDefined = [](const std::string&) { return true; };
+    EXPECT_EQ(settings.unknownTemplate(allDefined), std::nullopt);
+    settings.props.push_back({"scenery.volcano", {}});
+    const auto withoutVolcano = [](const std::string& name) { return name != "scenery.volcano"; };
+    EXPECT_EQ(settings.unknownTemplate(withoutVolcano),
+              "props[1].template: unknown template \"scenery.volcano\"");
+    const auto withoutRamp = [](const std::string& name) { return name != "item.ramp"; };
+    EXPECT_EQ(settings.unknownTemplate(withoutRamp),
+              "pools[5].templates[0].template: unknown template \"item.ramp\"");
 }
 
 // The shipped data drives the real pools and road on a scene whose templates are bare objects.
@@ -204,10 +238,43 @@ TEST_F(ShippedTrackTest, FillsEveryPoolOnePerFrameAndLaysTheRoad) {
 
     auto* player = &scene->createObject("Racer").addComponent<Player>();
     const std::vector<float> checkpointTimes{30.0f};
-    StartRaceEventArgs args(player, 0, &checkpointTimes, 50, 100, 30, 20, 3, 3, 40, 10, 5, 3, 10, 2,
-                            ThemeId::Theme01, 30, 60, 10, 10, 10, 10, 1, 100, 10, 2, 5, 50, 10,
-                            GameDirection::Forward, GameStaticType::Heavy, GameCategory::Vehicle,
-                            GameShots::Off, 10, 10);
+    StartRaceEventArgs args(RaceSetup{
+        .selectedPlayer = player,
+        .selectedPlayerInd = 0,
+        .checkpointTimes = &checkpointTimes,
+        .accelPlayerFw = 10,
+        .accelPlayerBw = 10,
+        .accelOpponentFw = 10,
+        .accelOpponentBw = 10,
+        .speedPlayer = 50,
+        .speedPlayerMax = 100,
+        .speedTraffic = 30,
+        .speedSlowTraffic = 20,
+        .immuneDuration = 3,
+        .turbosToEnable = 3,
+        .turboSpeedInc = 40,
+        .turboDuration = 10,
+        .comboSpeedInc = 5,
+        .comboDuration = 3,
+        .hitSpeedDec = 10,
+        .hitDuration = 2,
+        .themeIni = ThemeId::Theme01,
+        .themeChangeTimeMin = 30,
+        .themeChangeTimeMax = 60,
+        .metersFactor = 1,
+        .addMetersTurbo = 100,
+        .addTimeSaveMe = 10,
+        .addTimeCombos = 2,
+        .numCombosAddTime = 5,
+        .addMetersExplosion = 50,
+        .addMetersCombo = 10,
+        .playersCategory = GameCategory::Vehicle,
+        .gameDirection = GameDirection::Forward,
+        .gameStaticType = GameStaticType::Heavy,
+        .shots = GameShots::Off,
+        .distSlipsteam = 10,
+        .maxCombos = 10,
+    });
     EventManager::StartRace.raise(nullptr, args);
     std::vector<float> zs;
     for (const Block* block : manager.PlacedBlocks())

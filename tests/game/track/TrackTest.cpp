@@ -12,6 +12,7 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/race/CoreConfigComponent.h"
 #include "game/racers/Player.h"
 #include "game/track/AtrezoFollow.h"
 #include "game/track/TrackGenerator.h"
@@ -70,17 +71,50 @@ protected:
 
     void startRace(ThemeId themeIni = ThemeId::Theme01) {
         const std::vector<float> checkpointTimes{30.0f};
-        StartRaceEventArgs args(player, 0, &checkpointTimes, 50, 100, 30, 20, 3, 3, 40, 10, 5, 3, 10, 2,
-                                themeIni, 30, 60, 10, 10, 10, 10, 1, 100, 10, 2, 5, 50, 10,
-                                GameDirection::Forward, GameStaticType::Heavy, GameCategory::Vehicle,
-                                GameShots::Off, 10, 10);
+        StartRaceEventArgs args(RaceSetup{
+            .selectedPlayer = player,
+            .selectedPlayerInd = 0,
+            .checkpointTimes = &checkpointTimes,
+            .accelPlayerFw = 10,
+            .accelPlayerBw = 10,
+            .accelOpponentFw = 10,
+            .accelOpponentBw = 10,
+            .speedPlayer = 50,
+            .speedPlayerMax = 100,
+            .speedTraffic = 30,
+            .speedSlowTraffic = 20,
+            .immuneDuration = 3,
+            .turbosToEnable = 3,
+            .turboSpeedInc = 40,
+            .turboDuration = 10,
+            .comboSpeedInc = 5,
+            .comboDuration = 3,
+            .hitSpeedDec = 10,
+            .hitDuration = 2,
+            .themeIni = themeIni,
+            .themeChangeTimeMin = 30,
+            .themeChangeTimeMax = 60,
+            .metersFactor = 1,
+            .addMetersTurbo = 100,
+            .addTimeSaveMe = 10,
+            .addTimeCombos = 2,
+            .numCombosAddTime = 5,
+            .addMetersExplosion = 50,
+            .addMetersCombo = 10,
+            .playersCategory = GameCategory::Vehicle,
+            .gameDirection = GameDirection::Forward,
+            .gameStaticType = GameStaticType::Heavy,
+            .shots = GameShots::Off,
+            .distSlipsteam = 10,
+            .maxCombos = 10,
+        });
         EventManager::StartRace.raise(nullptr, args);
         GameplayData::Player = player;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
     }
     void endRace() {
         EventManager::OnEndRace();
-        GameplayData::GameplayState = Gameplay::State::Offgame;
+        GameplayData::GameplayState = RaceState::Offgame;
         GameplayData::Player = nullptr;
     }
 
@@ -225,12 +259,12 @@ TEST_F(TrackTest, ThemeThatCannotGrowShortensTheChainWithOneWarning) {
 TEST_F(TrackTest, NoRecyclingWhilePausedOrOffgame) {
     build({{"Road", 100.0f, 4}});
     startRace();
-    for (Gameplay::State state : {Gameplay::State::Pause, Gameplay::State::Offgame}) {
+    for (RaceState state : {RaceState::Pause, RaceState::Offgame}) {
         GameplayData::GameplayState = state;
         driveTo(500.0f);
         EXPECT_EQ(placedZ(), (std::vector<float>{0.0f, 100.0f, 200.0f}));
     }
-    for (Gameplay::State state : {Gameplay::State::TimeOut, Gameplay::State::Dead}) {
+    for (RaceState state : {RaceState::TimeOut, RaceState::Dead}) {
         startRace();
         GameplayData::GameplayState = state;
         driveTo(121.0f);
@@ -327,7 +361,7 @@ TEST_F(TrackTest, LandGameDrawsASurfaceEachTimeABlockIsLaid) {
 TEST_F(TrackTest, AirGameSwitchesTheSurfaceOffEachTimeABlockIsLaid) {
     CoreConfig config;
     config.gameEnvironment = GameEnvironment::Air;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     build({{"PaintedRoad", 100.0f, 4}});
     startRace();
     driveTo(121.0f);
@@ -356,7 +390,7 @@ TEST_F(TrackTest, PropKeepsItsDistanceAheadOfThePlayerWhilePlaying) {
     EXPECT_EQ(prop.MyPos(), prop.posFromPlayer);
 
     GameplayData::Player = player;
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     player->transform().setPosition({3.5f, 1.0f, 250.0f});
     frame(step);
     EXPECT_EQ(prop.transform().position(), glm::vec3(-30.0f, 5.0f, 650.0f));
