@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
                        badScript = "--press: expected FRAME:X,Y, found \"" + text + "\"";
                }
            },
-           "window: click at FRAME:X,Y (window points from the top-left); repeatable")
-        ->needs(frames);
+           "window: click at FRAME:X,Y (window points from the top-left); repeatable; with --frames or "
+           "--bench-frames")
+        ->excludes("--headless");
     app.add_option_function<std::vector<std::string>>(
            "--shot",
            [&](const std::vector<std::string>& texts) {
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
            },
            "window: PNG after FRAME, as FRAME:FILE; repeatable")
         ->needs(frames);
+    auto* pressOption = app.get_option("--press");
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
     std::pair<int, int> size{game.width, game.height};
@@ -104,6 +106,10 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : usageError;
     }
 
+    if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {
+        fmt::print(stderr, "--press needs --frames or --bench-frames\n");
+        return usageError;
+    }
     if (!badScript.empty()) {
         fmt::print(stderr, "{}\n", badScript);
         return usageError;
