@@ -2,9 +2,14 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "content/SceneDataLoader.h"
@@ -12,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "frontend/GameRun.h"
 #include "frontend/RunScript.h"
+#include "frontend/headless/HeadlessOptions.h"
 #include "frontend/headless/HeadlessRunner.h"
 
 namespace {
@@ -31,25 +37,32 @@ int printSummary(const std::filesystem::path& sceneFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write would kill the game by SIGXFSZ; ignored, the write
+    // fails with EFBIG instead and is reported like a full disk, keeping the values for a retry.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Slipstream: an endless five-lane racer"};
     std::string variant;
     bool headless = false;
     frontend::HeadlessOptions headlessOptions;
     std::string dataDir, traceFile;
+    // The numbers are read as text and checked below: plain messages, and no sign or wrap-around.
+    std::string races, seed, continues;
     app.add_option("--variant", variant, "scene data file of the build variant (default: data/scene.json)")
         ->check(CLI::ExistingFile);
-    app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
-    app.add_option("--races", headlessOptions.races, "races to play headless")->check(CLI::PositiveNumber);
-    app.add_option("--seed", headlessOptions.seed, "seed of the random generator");
-    app.add_option("--continues", headlessOptions.continues, "continues to take per race")
-        ->check(CLI::NonNegativeNumber);
-    app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
+    auto* headlessFlag =
+        app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
+    auto* racesOption = app.add_option("--races", races, "races to play headless (1 to 1000000)");
+    auto* seedOption = app.add_option("--seed", seed, "seed of the random generator (0 to 2^64 - 1)");
+    auto* continuesOption =
+        app.add_option("--continues", continues, "continues to take per race headless (0 to 1000)");
+    auto* jsonFlag = app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
     bool spend = false;
-    app.add_flag("--spend", spend,
-                 "before each race buy what the coins allow (upgrades of the racer, then racers)");
-    app.add_option("--data-dir", dataDir,
-                   "folder for saved progress (headless default: a fresh temporary one)");
-    app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
+    auto* spendFlag = app.add_flag(
+        "--spend", spend, "before each race buy what the coins allow (upgrades of the racer, then racers)");
+    auto* dataDirOption = app.add_option(
+        "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
+    auto* traceOption =
+        app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
     frontend::GameOptions game;
     bool summary = false;
     auto* frames =
@@ -61,32 +74,30 @@ int main(int argc, char** argv) {
                       ->check(CLI::PositiveNumber)
                       ->excludes(frames);
     std::string badScript;  // the first --press or --shot text that does not read
-    app.add_option_function<std::vector<std::string>>(
-           "--press",
-           [&](const std::vector<std::string>& texts) {
-               for (const std::string& text : texts) {
-                   if (auto item = frontend::parsePress(text))
-                       game.presses.push_back(*item);
-                   else if (badScript.empty())
-                       badScript = "--press: expected FRAME:X,Y, found \"" + text + "\"";
-               }
-           },
-           "window: click at FRAME:X,Y (window points from the top-left); repeatable; with --frames or "
-           "--bench-frames")
-        ->excludes("--headless");
-    app.add_option_function<std::vector<std::string>>(
-           "--shot",
-           [&](const std::vector<std::string>& texts) {
-               for (const std::string& text : texts) {
-                   if (auto item = frontend::parseShot(text))
-                       game.shots.push_back(*item);
-                   else if (badScript.empty())
-                       badScript = "--shot: expected FRAME:FILE, found \"" + text + "\"";
-               }
-           },
-           "window: PNG after FRAME, as FRAME:FILE; repeatable")
-        ->needs(frames);
-    auto* pressOption = app.get_option("--press");
+    auto* pressOption = app.add_option_function<std::vector<std::string>>(
+        "--press",
+        [&](const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) {
+                if (auto item = frontend::parsePress(text))
+                    game.presses.push_back(*item);
+                else if (badScript.empty())
+                    badScript = "--press: expected FRAME:X,Y, found \"" + text + "\"";
+            }
+        },
+        "window: click at FRAME:X,Y (window points from the top-left); repeatable; with --frames or "
+        "--bench-frames");
+    auto* shotOption = app.add_option_function<std::vector<std::string>>(
+                              "--shot",
+                              [&](const std::vector<std::string>& texts) {
+                                  for (const std::string& text : texts) {
+                                      if (auto item = frontend::parseShot(text))
+                                          game.shots.push_back(*item);
+                                      else if (badScript.empty())
+                                          badScript = "--shot: expected FRAME:FILE, found \"" + text + "\"";
+                                  }
+                              },
+                              "window: PNG after FRAME, as FRAME:FILE; repeatable")
+                           ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
     std::pair<int, int> size{game.width, game.height};
@@ -95,27 +106,58 @@ int main(int argc, char** argv) {
             ->delimiter('x')
             ->check(CLI::PositiveNumber);
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption}) {
-        windowOnly->excludes("--headless");
-        summaryFlag->excludes(windowOnly);
-    }
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption})
+        windowOnly->excludes(headlessFlag);
+    // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
+    for (auto* playing :
+         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption, traceOption,
+          frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
+        summaryFlag->excludes(playing);
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag})
+        headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
     }
-
+    const auto readNumber = [](const char* flag, const std::string& text, uint64_t lowest, uint64_t highest,
+                               auto& target) {
+        auto read = frontend::readWholeNumber(text, lowest, highest);
+        if (const auto* why = std::get_if<std::string>(&read)) {
+            fmt::print(stderr, "{}: {}\nRun with --help for more information.\n", flag, *why);
+            return false;
+        }
+        target = static_cast<std::remove_reference_t<decltype(target)>>(std::get<uint64_t>(read));
+        return true;
+    };
     if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {
-        fmt::print(stderr, "--press needs --frames or --bench-frames\n");
+        fmt::print(stderr,
+                   "--press needs --frames or --bench-frames\nRun with --help for more information.\n");
         return usageError;
     }
     if (!badScript.empty()) {
-        fmt::print(stderr, "{}\n", badScript);
+        fmt::print(stderr, "{}\nRun with --help for more information.\n", badScript);
         return usageError;
     }
     headlessOptions.spend = spend;
     game.spend = spend;
+    if (racesOption->count() > 0 &&
+        !readNumber("--races", races, 1, frontend::mostRaces, headlessOptions.races))
+        return usageError;
+    if (seedOption->count() > 0 &&
+        !readNumber("--seed", seed, 0, std::numeric_limits<uint64_t>::max(), headlessOptions.seed))
+        return usageError;
+    if (continuesOption->count() > 0 &&
+        !readNumber("--continues", continues, 0, frontend::mostContinues, headlessOptions.continues))
+        return usageError;
+    if (!dataDir.empty()) {
+        if (auto refused = engine::AppPaths::prepareDataDir(dataDir)) {
+            engine::log().error("--data-dir {}: {}", dataDir, *refused);
+            return 1;
+        }
+    }
+
     const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);
     if (headless) {
@@ -128,7 +170,7 @@ int main(int argc, char** argv) {
     game.sceneFile = sceneFile;
     game.width = size.first;
     game.height = size.second;
-    if (app.count("--seed") > 0) game.seed = headlessOptions.seed;
+    if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;
     return frontend::runGame(game);

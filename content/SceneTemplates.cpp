@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/models/GateLamps.h"
 #include "content/models/ModelLibrary.h"
 #include "content/models/RacerClips.h"
 #include "engine/physics/BoxCollider.h"
@@ -157,6 +158,7 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
             triggerBox(s, "item.checkpoint", itemLayer, {0, 3, 0}, {18.0f, 6.0f, 2.0f}, true);
         gate.addComponent<CheckpointTrigger>();
         attachModel(s, gate, "item.checkpoint");
+        addGateLamps(s, gate);
         return gate;
     });
     scene.defineTemplate("item.ramp", [rampLayer](engine::Scene& s) -> engine::GameObject& {
