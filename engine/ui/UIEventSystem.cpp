@@ -117,6 +117,11 @@ void UIEventSystem::beforeUpdate() {
                 break;
         }
     }
+    // A mouse over a button shows its hover look, pressed or not.
+    glm::vec2 at;
+    const bool hovering = Input::pointer(at);
+    for (UIButton* b : UIButton::all())
+        b->setHovered(hovering && b->hitTest(at, w, h));
     if (focus && !alive(focus)) focus = nullptr;
     if (focus && !focus->isEnabled) setFocus(nullptr);
     if (Input::getKeyDown(Key::Down) || Input::getKeyDown(Key::S)) moveFocus(1);

@@ -260,3 +260,25 @@ TEST_F(UIToolkitTest, EasingCurvesMeetAtTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIToolkitTest, AMouseOverAButtonShowsItsHoverLookWithoutAPress) {
+    int clicks = 0;
+    UIButton& b = button({0.5f, 0.5f}, {0, 0}, {200, 100}, &clicks);
+    b.hoverColor = {1, 1, 0, 1};
+    Input::setPointer({640, 360});
+    frame();
+    EXPECT_EQ(b.state(), UIButton::State::Hover);
+    EXPECT_EQ(b.widget()->color, glm::vec4(1, 1, 0, 1));
+    Input::setPointer({100, 100});
+    frame();
+    EXPECT_EQ(b.state(), UIButton::State::Normal);
+    Input::setPointer({640, 360});
+    Input::clearPointer();  // the mouse left the window
+    frame();
+    EXPECT_EQ(b.state(), UIButton::State::Normal);
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
