@@ -140,6 +140,16 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
         attachModel(s, coin, "item.coin");
         return coin;
     });
+    // The coins on a ramp's run-up lie still on the road: no item motion, since no SpawnItem is
+    // raised for them and a moving coin would leave its ramp behind.
+    scene.defineTemplate("item.rampcoin", [itemLayer](engine::Scene& s) -> engine::GameObject& {
+        engine::GameObject& coin =
+            triggerBox(s, "item.rampcoin", itemLayer, {0, 1, 0}, {1.4f, 2.0f, 1.4f}, true);
+        coin.addComponent<CoinTrigger>();
+        coin.addComponent<ItemRotate>();
+        attachModel(s, coin, "item.coin");
+        return coin;
+    });
     scene.defineTemplate("item.turbo", [itemLayer](engine::Scene& s) -> engine::GameObject& {
         engine::GameObject& turbo =
             triggerBox(s, "item.turbo", itemLayer, {0, 1, 0}, {1.8f, 2.0f, 1.8f}, true);

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"
+#include "game/track/PoolObj.h"
 
 namespace {
 
@@ -68,6 +72,48 @@ TEST_P(EveryVariant, RacesReachTheScoreAndOneSeedGivesOneRace) {
     EXPECT_EQ(linesOf(first.reports()), linesOf(second.reports()));
 }
 
+// Counts, while it lives, the coins of a ramp's run-up that the racer takes and the jumps it makes.
+struct RampTally {
+    int rampCoins = 0;
+    int jumps = 0;
+    RampTally() {
+        EventManager::TakeCoin.subscribe(this, &RampTally::takeCoin);
+        EventManager::JumpRamp.subscribe(this, &RampTally::jumpRamp);
+    }
+    ~RampTally() {
+        EventManager::TakeCoin.unsubscribe(this, &RampTally::takeCoin);
+        EventManager::JumpRamp.unsubscribe(this, &RampTally::jumpRamp);
+    }
+    RampTally(const RampTally&) = delete;
+    RampTally& operator=(const RampTally&) = delete;
+    void takeCoin(void*, TakeCoinEventArgs& args) {
+        const auto* pobj = args.CoinObj() != nullptr ? args.CoinObj()->getComponent<PoolObj>() : nullptr;
+        if (pobj != nullptr && pobj->Type() == PoolObjType::RampCoin) ++rampCoins;
+    }
+    void jumpRamp(void*, EventArgs&) { ++jumps; }
+};
+
+bool rampsOn(const std::filesystem::path& sceneFile) {
+    std::ifstream in(sceneFile);
+    return nlohmann::json::parse(in).value("gameRamps", "On") == "On";
+}
+
+// The bot heads for ramps; the coins of the run-up lie in the ramp's lane before it, so a race
+// with jumps takes ramp coins too, and a race without ramps none.
+TEST_P(EveryVariant, RampCoinsAreTakenInARaceWithRamps) {
+    RampTally tally;
+    HeadlessRunner runner(optionsFor(GetParam(), 3, 11));
+    ASSERT_EQ(runner.run(), 0);
+    if (!rampsOn(GetParam())) {
+        EXPECT_EQ(tally.jumps, 0);
+        EXPECT_EQ(tally.rampCoins, 0);
+        return;
+    }
+    ASSERT_GT(tally.jumps, 0);
+    EXPECT_GE(tally.rampCoins, tally.jumps)
+        << "ramp coins taken " << tally.rampCoins << " in " << tally.jumps << " jumps";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedSceneFiles()),
                          [](const auto& param) {
                              std::string name = param.param.stem().string();
@@ -88,8 +134,8 @@ TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
 
 // Many races in one process: after the first race, the subscribers, the pool sizes and the
 // number of live objects come back to the same values after every race (the sanitizer build
-// checks that nothing leaks). Items placed but not yet started keep waiting for their SpawnItem
-// across a release, as the item motion is meant to; they are bounded by the item pools.
+// checks that nothing leaks). An item listens for its SpawnItem only while it is on the road, so
+// once the race has released everything no item is left waiting.
 TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
     struct Sample {
         size_t subscribers = 0;   // every event but SpawnItem
@@ -122,7 +168,7 @@ TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
         EXPECT_EQ(samples[i].subscribers, samples[0].subscribers) << "after race " << i;
         EXPECT_EQ(samples[i].objects, samples[0].objects) << "after race " << i;
         EXPECT_EQ(samples[i].poolSizes, samples[0].poolSizes) << "after race " << i;
-        EXPECT_LE(samples[i].waitingItems, static_cast<size_t>(itemPoolSize)) << "after race " << i;
+        EXPECT_EQ(samples[i].waitingItems, 0u) << "after race " << i << " of " << itemPoolSize << " items";
     }
     EXPECT_EQ(EventManager::totalSubscriberCount(), 0u);
     GameplayData::reset();
