@@ -20,6 +20,7 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
+#include "game/track/TrackRandomMaterial.h"
 
 namespace content {
 
@@ -59,9 +60,11 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     }
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
-                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings);
+                              data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
+                              *track.settings);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
-    scene.instantiate("track.apron");
+    if (engine::GameObject* apron = scene.instantiate("track.apron"))
+        if (auto* surface = apron->getComponent<TrackRandomMaterial>()) surface->SetMaterial();
     out.pools = &pools;
     // Slow traffic comes from the same models as the rest; the pool tells each copy how to drive.
     pools.prepareCopy = [](engine::GameObject& copy, PoolObjType type) {

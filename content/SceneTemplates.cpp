@@ -3,9 +3,12 @@
 #include <array>
 #include <string>
 
+#include "content/RoadDressing.h"
+#include "content/RoadSurfaces.h"
 #include "content/models/ModelLibrary.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/racers/Opponent.h"
 #include "game/racers/OpponentFactory.h"
 #include "game/track/CheckpointTrigger.h"
@@ -13,6 +16,7 @@
 #include "game/track/ItemKinematics.h"
 #include "game/track/ItemRotate.h"
 #include "game/track/Ramp.h"
+#include "game/track/TrackRandomMaterial.h"
 #include "game/track/TurboTrigger.h"
 
 namespace content {
@@ -63,33 +67,30 @@ engine::GameObject& triggerBox(engine::Scene& scene, const std::string& name, in
     return root;
 }
 
-// Scenery beside a road block, placed the same way for every copy of a block (no game draws).
-void dressRoadBlock(engine::Scene& scene, engine::GameObject& block, int copyIndex) {
-    static const std::array<const char*, 7> sideModels{
-        "scenery.tree", "scenery.pine",      "scenery.tree", "scenery.building0",
-        "scenery.pine", "scenery.building1", "scenery.tree"};
-    for (int i = 0; i < 10; ++i) {
-        const uint32_t h = static_cast<uint32_t>((copyIndex * 97 + i * 31) * 2654435761u);
-        const bool left = (i % 2) == 0;
-        const char* id = sideModels[h % sideModels.size()];
-        const bool building = std::string(id).find("building") != std::string::npos;
-        const float side = (building ? 24.0f : 13.0f) + static_cast<float>((h >> 8) % 6);
-        const float z = static_cast<float>(i) * 10.0f + static_cast<float>((h >> 4) % 7);
-        engine::GameObject* prop = ModelLibrary::build(scene, id);
-        if (!prop) continue;
-        prop->transform().setParent(&block.transform(), false);
-        prop->transform().setLocalPosition({left ? -side : side, 0.0f, z});
-        prop->transform().setLocalEulerAngles({0.0f, static_cast<float>(h % 360), 0.0f});
+// The renderer of the road model's "Surface", wherever the model hangs under the block.
+engine::MeshRenderer* surfaceRenderer(engine::Transform& from) {
+    for (engine::Transform* child : from.children()) {
+        if (child->gameObject().name() == "Surface")
+            return child->gameObject().getComponent<engine::MeshRenderer>();
+        if (engine::MeshRenderer* found = surfaceRenderer(*child)) return found;
     }
-    for (float z : {0.0f, 50.0f}) {
-        for (float x : {-10.5f, 10.5f}) {
-            engine::GameObject* lamp = ModelLibrary::build(scene, "scenery.lamppost");
-            if (!lamp) continue;
-            lamp->transform().setParent(&block.transform(), false);
-            lamp->transform().setLocalPosition({x, 0.0f, z + (x < 0 ? 25.0f : 0.0f)});
-            lamp->transform().setLocalEulerAngles({0.0f, x < 0 ? 90.0f : -90.0f, 0.0f});
-        }
-    }
+    return nullptr;
+}
+
+// A road block of one theme: its model, its scenery, and the random surface drawn at each placing
+// from the materials the track data names for the template.
+engine::GameObject& roadBlock(engine::Scene& scene, const std::string& name, RoadLook look, int copyIndex,
+                              bool night, const std::vector<std::string>& materialNames) {
+    engine::GameObject& block = scene.createObject(name);
+    static const std::array<const char*, 3> models{"road.block", "road.block.country", "road.block.coast"};
+    attachModel(scene, block, models[static_cast<size_t>(look)]);
+    dressRoadBlock(scene, block, look, copyIndex);
+    ModelLibrary::showNightLights(block, night);
+    auto& surface = block.addComponent<TrackRandomMaterial>();
+    surface.rendererRandom = surfaceRenderer(block.transform());
+    for (const std::string& materialName : materialNames)
+        if (auto material = RoadSurfaces::material(materialName)) surface.materials.push_back(*material);
+    return block;
 }
 
 }  // namespace
@@ -114,7 +115,8 @@ const char* SceneTemplates::trafficModel(GameCategory category, const std::strin
 }
 
 void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool night,
-                               const TrafficSettings& traffic) {
+                               const TrafficSettings& traffic, const TrackSettings& track) {
+    const auto& blockMaterials = track.blockMaterials;
     const auto& physics = scene.getOrAddSystem<engine::PhysicsWorld>();
     const int itemLayer = physics.layerFromName("Item");
     const int rampLayer = physics.layerFromName("Ramp");
@@ -174,21 +176,27 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
         return ramp;
     });
 
-    scene.defineTemplate("track.theme01.road", [night](engine::Scene& s) -> engine::GameObject& {
-        engine::GameObject& block = s.createObject("track.theme01.road");
-        attachModel(s, block, "road.block");
-        static int copies = 0;
-        dressRoadBlock(s, block, copies++);
-        ModelLibrary::showNightLights(block, night);
-        return block;
-    });
+    struct ThemeBlock {
+        const char* name;
+        RoadLook look;
+    };
+    for (const ThemeBlock themeBlock : {ThemeBlock{"track.theme01.road", RoadLook::City},
+                                        ThemeBlock{"track.theme02.road", RoadLook::Countryside},
+                                        ThemeBlock{"track.theme03.road", RoadLook::Coast}}) {
+        const std::string name = themeBlock.name;
+        const auto found = blockMaterials.find(name);
+        const std::vector<std::string> materials =
+            found != blockMaterials.end() ? found->second : std::vector<std::string>{};
+        const RoadLook look = themeBlock.look;
+        scene.defineTemplate(name, [name, look, night, materials](engine::Scene& s) -> engine::GameObject& {
+            static std::array<int, 3> copies{};
+            return roadBlock(s, name, look, copies[static_cast<size_t>(look)]++, night, materials);
+        });
+    }
     // The stretch of road before z = 0 where the racer waits for the start; the track lays its
-    // blocks from z = 0 on, so this one never moves.
+    // blocks from z = 0 on, so this one never moves. The race scene sets its surface once.
     scene.defineTemplate("track.apron", [night](engine::Scene& s) -> engine::GameObject& {
-        engine::GameObject& apron = s.createObject("track.apron");
-        attachModel(s, apron, "road.block");
-        dressRoadBlock(s, apron, 1000);
-        ModelLibrary::showNightLights(apron, night);
+        engine::GameObject& apron = roadBlock(s, "track.apron", RoadLook::City, 1000, night, {});
         apron.transform().setPosition({0.0f, 0.0f, -100.0f});
         return apron;
     });

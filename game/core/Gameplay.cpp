@@ -82,6 +82,9 @@ void Gameplay::update() {
                 GameplayData::TutorialTime += dt;
             } else {
                 GameplayData::RaceTime += dt;
+                if (themeChangeTimer.tick(GameplayData::RaceTime, GameplayData::ThemeChangeTimeMin,
+                                          GameplayData::ThemeChangeTimeMax))
+                    EventManager::OnChangeTheme();
             }
             updateImmune();
             updateTurbo();
@@ -220,6 +223,7 @@ void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
     GameplayData::ThemeIni = args.ThemeIni();
     GameplayData::ThemeChangeTimeMin = args.ThemeChangeTimeMin();
     GameplayData::ThemeChangeTimeMax = args.ThemeChangeTimeMax();
+    themeChangeTimer.restart(GameplayData::RaceTime);
     GameplayData::AddTimeSaveMe = args.AddTimeSaveMe();
 
     GameplayData::GameplayState = State::Racing;

@@ -32,7 +32,7 @@ protected:
         track = *loaded.settings;
         const content::TrafficSettings traffic =
             content::TrafficSettings::loadOrDefault(dataFile("traffic.json"));
-        content::SceneTemplates::defineAll(*scene, GameCategory::Vehicle, false, traffic);
+        content::SceneTemplates::defineAll(*scene, GameCategory::Vehicle, false, traffic, track);
         manager = &scene->createObject("GameManager");
         pools = &content::TrackBuilder::build(*scene, *manager, track);
         frames(10, step);  // one pool per frame

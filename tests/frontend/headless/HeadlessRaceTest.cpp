@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/track/Block.h"
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"
 #include "game/track/PoolObj.h"
@@ -93,6 +95,26 @@ struct RampTally {
     void jumpRamp(void*, EventArgs&) { ++jumps; }
 };
 
+// Counts the theme changes and the themes of the blocks laid while it lives.
+struct ThemeTally {
+    int changes = 0;
+    std::set<ThemeId> laid;
+    ThemeTally() {
+        EventManager::ChangeTheme.subscribe(this, &ThemeTally::changeTheme);
+        EventManager::PlaceBlock.subscribe(this, &ThemeTally::placeBlock);
+    }
+    ~ThemeTally() {
+        EventManager::ChangeTheme.unsubscribe(this, &ThemeTally::changeTheme);
+        EventManager::PlaceBlock.unsubscribe(this, &ThemeTally::placeBlock);
+    }
+    ThemeTally(const ThemeTally&) = delete;
+    ThemeTally& operator=(const ThemeTally&) = delete;
+    void changeTheme(void*, EventArgs&) { ++changes; }
+    void placeBlock(void*, PlaceBlockEventArgs& args) {
+        if (args.Block() != nullptr) laid.insert(args.Block()->ThemeID());
+    }
+};
+
 bool rampsOn(const std::filesystem::path& sceneFile) {
     std::ifstream in(sceneFile);
     return nlohmann::json::parse(in).value("gameRamps", "On") == "On";
@@ -112,6 +134,19 @@ TEST_P(EveryVariant, RampCoinsAreTakenInARaceWithRamps) {
     ASSERT_GT(tally.jumps, 0);
     EXPECT_GE(tally.rampCoins, tally.jumps)
         << "ramp coins taken " << tally.rampCoins << " in " << tally.jumps << " jumps";
+}
+
+// A race of a minute or more goes through more than one look of the road, on land and in the air.
+TEST_P(EveryVariant, TheRoadChangesThemeDuringTheRaces) {
+    ThemeTally tally;
+    HeadlessRunner runner(optionsFor(GetParam(), 3, 11));
+    ASSERT_EQ(runner.run(), 0);
+    float raceTime = 0.0f;
+    for (const RaceReport& r : runner.reports())
+        raceTime += r.raceTime;
+    EXPECT_GE(tally.changes, static_cast<int>(raceTime / 30.0f) - 3) << raceTime << " s of racing";
+    EXPECT_GE(tally.laid.size(), 2u);
+    EXPECT_FALSE(tally.laid.contains(ThemeId::None));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedSceneFiles()),
