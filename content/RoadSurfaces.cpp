@@ -9,7 +9,7 @@ namespace {
 const std::vector<std::pair<std::string, glm::vec3>>& tints() {
     static const std::vector<std::pair<std::string, glm::vec3>> all{
         {"road.asphalt.grey", {1.0f, 1.0f, 1.0f}},  {"road.asphalt.dark", {0.68f, 0.68f, 0.7f}},
-        {"road.asphalt.worn", {1.4f, 1.36f, 1.3f}}, {"road.concrete", {2.1f, 2.08f, 2.0f}},
+        {"road.asphalt.worn", {1.4f, 1.36f, 1.3f}}, {"road.concrete", {1.7f, 1.68f, 1.62f}},
         {"road.tarmac.red", {1.75f, 1.0f, 0.9f}},   {"road.gravel", {1.95f, 1.7f, 1.35f}},
         {"road.sandstone", {2.4f, 2.1f, 1.6f}},
     };

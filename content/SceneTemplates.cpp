@@ -6,6 +6,7 @@
 #include "content/RoadDressing.h"
 #include "content/RoadSurfaces.h"
 #include "content/models/ModelLibrary.h"
+#include "content/models/SlipstreamMarker.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
@@ -127,6 +128,8 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
             engine::GameObject& opponent = OpponentFactory::createOpponent(
                 s, traffic.traffic, category, Opponent::OpponentBehaviour::Normal, name);
             attachModel(s, opponent, trafficModel(category, name));
+            if (engine::Transform* marker = opponent.transform().find("ItemSlipsteam"))
+                buildSlipstreamMarker(s, marker->gameObject());
             moveLampsUnder(opponent, "IndicatorLeft");
             moveLampsUnder(opponent, "IndicatorRight");
             ModelLibrary::showNightLights(opponent, night);
