@@ -104,8 +104,9 @@ const char* SceneTemplates::trafficModel(GameCategory category, const std::strin
         const char* longest;
     };
     static const Row vehicles{"traffic.car", "traffic.van", "traffic.truck", "traffic.bus"};
-    static const Row animals{"animal.hare", "animal.greyhound", "animal.bison", "animal.horse"};
-    static const Row things{"thing.frisbee", "thing.kite", "thing.anvil", "thing.drone"};
+    // Traffic has models of its own, so the racing player is never one of a crowd of look-alikes.
+    static const Row animals{"traffic.sheep", "traffic.pig", "traffic.cow", "traffic.camel"};
+    static const Row things{"traffic.balloon", "traffic.crate", "traffic.barrel", "traffic.blimp"};
     const Row& row = category == GameCategory::Animal  ? animals
                      : category == GameCategory::Thing ? things
                                                        : vehicles;

@@ -21,10 +21,12 @@ const std::array<const char*, 14> vehicleIds{
     "vehicle.hatchback", "vehicle.truck",  "vehicle.sports", "vehicle.muscle",    "vehicle.buggy",
     "vehicle.super",     "vehicle.rocket", "vehicle.coupe",  "vehicle.prototype", "traffic.car",
     "traffic.van",       "traffic.truck",  "traffic.bus",    "traffic.tractor"};
-const std::array<const char*, 6> creatureIds{"animal.hare",     "animal.bison",     "animal.cheetah",
-                                             "animal.kangaroo", "animal.greyhound", "animal.horse"};
-const std::array<const char*, 6> thingIds{"thing.kite",         "thing.anvil",   "thing.paperplane",
-                                          "thing.bottlerocket", "thing.frisbee", "thing.drone"};
+const std::array<const char*, 10> creatureIds{
+    "animal.hare",  "animal.bison",  "animal.cheetah", "animal.kangaroo", "animal.greyhound",
+    "animal.horse", "traffic.sheep", "traffic.pig",    "traffic.cow",     "traffic.camel"};
+const std::array<const char*, 10> thingIds{
+    "thing.kite",  "thing.anvil",     "thing.paperplane", "thing.bottlerocket", "thing.frisbee",
+    "thing.drone", "traffic.balloon", "traffic.crate",    "traffic.barrel",     "traffic.blimp"};
 const std::array<const char*, 13> otherIds{
     "road.block",       "road.block.country", "road.block.coast",  "scenery.tree",      "scenery.pine",
     "scenery.lamppost", "scenery.building0",  "scenery.building1", "scenery.building2", "scenery.building3",
