@@ -1,11 +1,13 @@
 #include "content/models/PlayerCue.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "content/models/ModelParts.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
 
 namespace content {
 namespace {
@@ -18,7 +20,7 @@ std::shared_ptr<engine::Mesh> trailMesh(float halfWidth, float height, float len
         const float x = side * halfWidth;
         for (int i = 0; i < pieces; ++i) {
             const float t0 = static_cast<float>(i) / pieces, t1 = static_cast<float>(i + 1) / pieces;
-            const float w0 = 0.16f * (1.0f - t0) + 0.03f, w1 = 0.16f * (1.0f - t1) + 0.03f;
+            const float w0 = 0.1f * (1.0f - t0) + 0.02f, w1 = 0.1f * (1.0f - t1) + 0.02f;
             const float z0 = -length * t0, z1 = -length * t1;
             // Brightest at the racer, towards a deeper magenta at the end.
             b.color(glow(playerCueColor * (1.0f - 0.45f * t0) + glm::vec3(0.25f, 0.2f, 0.2f) * (1.0f - t0)));
@@ -44,16 +46,40 @@ std::shared_ptr<engine::Mesh> chevronMesh() {
     return mesh;
 }
 
+// The racer's look in its own space: the box around its model's meshes, or its collider's box
+// when it has no model (every category shares one body, but a hare is far smaller than a bus).
+engine::Aabb lookBounds(engine::GameObject& racer) {
+    engine::Aabb bounds;
+    if (engine::Transform* model = racer.transform().find("Model")) {
+        std::vector<engine::MeshFilter*> meshes;
+        model->gameObject().getComponentsInChildren(meshes, true);
+        const glm::mat4 toRacer = racer.transform().worldToLocalMatrix();
+        for (const engine::MeshFilter* mesh : meshes) {
+            if (!mesh->mesh || mesh->gameObject().name() == "LightPool") continue;
+            const engine::Aabb placed =
+                mesh->mesh->bounds().transformed(toRacer * mesh->transform().localToWorldMatrix());
+            bounds.encapsulate(placed.min);
+            bounds.encapsulate(placed.max);
+        }
+    }
+    if (bounds.empty()) {
+        glm::vec3 size{1.8f, 1.2f, 4.0f}, center{0.0f, 0.6f, 0.0f};
+        if (const auto* box = racer.getComponent<engine::BoxCollider>()) {
+            size = box->size();
+            center = box->center();
+        }
+        bounds.encapsulate(center - size * 0.5f);
+        bounds.encapsulate(center + size * 0.5f);
+    }
+    return bounds;
+}
+
 }  // namespace
 
 void addPlayerCue(engine::Scene& scene, engine::GameObject& racer) {
-    glm::vec3 size{1.8f, 1.2f, 4.0f}, center{0.0f, 0.6f, 0.0f};
-    if (const auto* box = racer.getComponent<engine::BoxCollider>()) {
-        size = box->size();
-        center = box->center();
-    }
+    const engine::Aabb look = lookBounds(racer);
+    const glm::vec3 size = look.size(), center = look.center();
     engine::GameObject& cue = scene.createObject(playerCueName, &racer.transform());
-    const float back = center.z - size.z * 0.5f;
 
     auto& halo = scene.createObject("Halo", &cue.transform())
                      .addComponent<engine::BlobShadow>(
@@ -62,13 +88,14 @@ void addPlayerCue(engine::Scene& scene, engine::GameObject& racer) {
     halo.color = playerCueColor * 0.75f;
     halo.fadeHeight = 1000.0f;  // it stays under the racer in a jump
 
-    const float trailLength = std::max(5.0f, size.z * 1.6f);
-    engine::GameObject& trail = addMeshObject(scene, &cue.transform(), "Trail",
-                                              trailMesh(size.x * 0.42f, center.y * 0.55f, trailLength));
-    trail.transform().setLocalPosition({center.x, 0.0f, back});
+    const float trailLength = std::clamp(size.z * 1.1f, 2.5f, 4.5f);
+    const float trailHeight = std::clamp(look.min.y + size.y * 0.35f, 0.15f, 0.6f);
+    engine::GameObject& trail =
+        addMeshObject(scene, &cue.transform(), "Trail", trailMesh(size.x * 0.38f, trailHeight, trailLength));
+    trail.transform().setLocalPosition({center.x, 0.0f, look.min.z});
 
     engine::GameObject& chevron = addMeshObject(scene, &cue.transform(), "Chevron", chevronMesh());
-    chevron.transform().setLocalPosition({center.x, center.y + size.y * 0.5f + 1.1f, center.z});
+    chevron.transform().setLocalPosition({center.x, look.max.y + 0.45f, center.z});
 }
 
 }  // namespace content
