@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     app.add_option("--continues", headlessOptions.continues, "continues to take per race")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
+    app.add_flag("--idle", headlessOptions.idle, "headless: nobody steers; the racer keeps its lane")
+        ->needs("--headless");
     app.add_option("--data-dir", dataDir,
                    "folder for saved progress (headless default: a fresh temporary one)");
     app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");

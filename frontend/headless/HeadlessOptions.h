@@ -14,6 +14,7 @@ struct HeadlessOptions {
     bool json = false;                // one JSON line per race on standard output
     std::filesystem::path dataDir;    // saved progress; empty: a fresh temporary folder
     std::filesystem::path traceFile;  // event trace; empty: none
+    bool idle = false;                // nobody at the wheel: the racer keeps its lane all race
 };
 
 }  // namespace frontend
