@@ -53,13 +53,13 @@ int main(int argc, char** argv) {
             session.runFrame();
         };
         // Warm up: the first race runs 10 s, so pools, the road and the caches have their size.
-        while (GameplayData::GameplayState != Gameplay::State::Racing)
+        while (GameplayData::GameplayState != RaceState::Racing)
             step();
-        while (GameplayData::RaceTime < 10.0f && GameplayData::GameplayState == Gameplay::State::Racing)
+        while (GameplayData::RaceTime < 10.0f && GameplayData::GameplayState == RaceState::Racing)
             step();
 
         Measure racing;
-        while (GameplayData::GameplayState == Gameplay::State::Racing && racing.frames < 1800) {
+        while (GameplayData::GameplayState == RaceState::Racing && racing.frames < 1800) {
             const std::size_t before = bench_support::allocationCount();
             const auto start = std::chrono::steady_clock::now();
             step();

@@ -9,7 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/RenderSettings.h"
-#include "game/core/GameVariant.h"
+#include "game/types/GameVariant.h"
 
 class CameraFollow;
 class CoreConfig;

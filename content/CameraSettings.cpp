@@ -171,21 +171,13 @@ CameraSettings::Result CameraSettings::parse(std::string_view text, const std::s
         }
         return settings;
     };
-    Result result;
-    if (auto error = json::readDocument(text, fileName, json::DuplicatePlace::LastKey,
-                                        [&](const Json& document) { result.settings = read(document); }))
-        result.error = std::move(*error);
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::LastKey,
+        [&read](const Json& document, Result& result) { result.settings = read(document); });
 }
 
 CameraSettings::Result CameraSettings::loadFile(const std::filesystem::path& file) {
-    Result result;
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &CameraSettings::parse);
 }
 
 std::optional<std::string> CameraSettings::loadInto(const std::filesystem::path& file, CameraFollow& camera) {

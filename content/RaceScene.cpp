@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "content/CameraBuilder.h"
+#include "content/JsonReading.h"
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
@@ -10,12 +11,13 @@
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
+#include "content/models/VehicleStyles.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/core/Core.h"
-#include "game/core/CoreConfigComponent.h"
-#include "game/core/Gameplay.h"
 #include "game/platform/AppEventHandler.h"
+#include "game/race/Core.h"
+#include "game/race/CoreConfigComponent.h"
+#include "game/race/Gameplay.h"
 #include "game/racers/LaneManager.h"
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
@@ -26,13 +28,16 @@ namespace content {
 
 std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceSceneOptions& options,
                                             RaceScene& out) {
+    // A refused styles file leaves no vehicle to build: say why rather than "unknown model".
+    if (const auto& refused = VehicleStyles::shippedRefusal()) return *refused;
     auto loaded = SceneDataLoader::loadFile(options.sceneFile);
     if (!loaded.ok()) return loaded.error;
     SceneData& data = *loaded.data;
     RacingSettings racing;
     if (auto refused = RacingSettings::loadFile(engine::AppPaths::resource("racing.json"), racing))
         return refused;
-    auto track = TrackSettings::loadFile(engine::AppPaths::resource("track.json"));
+    const std::filesystem::path trackFile = engine::AppPaths::resource("track.json");
+    auto track = TrackSettings::loadFile(trackFile);
     if (!track.ok()) return track.error;
     auto traffic = TrafficSettings::loadFile(engine::AppPaths::resource("traffic.json"));
     if (!traffic.ok()) return traffic.error;
@@ -62,6 +67,9 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     SceneTemplates::defineAll(scene, data.config.playersCategory,
                               data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
                               *track.settings);
+    if (auto unknown = track.settings->unknownTemplate(
+            [&scene](const std::string& name) { return scene.hasTemplate(name); }))
+        return trackFile.string() + ": " + json::printable(*unknown, 200);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
     if (engine::GameObject* apron = scene.instantiate("track.apron"))
         if (auto* surface = apron->getComponent<TrackRandomMaterial>()) surface->SetMaterial();

@@ -122,6 +122,7 @@ RacingSettings readSettings(const Json& document) {
     const Json& collisions = physics.required("collisions");
     if (!collisions.is_array())
         refuse(physics.at("collisions"), "expected a list of pairs, found " + describe(collisions));
+    json::requireAtMost(collisions, "physics.collisions");
     for (size_t i = 0; i < collisions.size(); ++i) {
         const std::string place = json::element(physics.at("collisions"), i);
         const Json& pair = collisions[i];
@@ -200,9 +201,10 @@ std::optional<std::string> RacingSettings::parse(std::string_view text, const st
 
 std::optional<std::string> RacingSettings::loadFile(const std::filesystem::path& file,
                                                     RacingSettings& settings) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) return refused(file.string() + ": " + fileText.fault);
-    return parse(fileText.text, file.string(), settings);
+    if (auto error = json::readFile(file, json::DuplicatePlace::LastKey,
+                                    [&settings](const Json& document) { settings = readSettings(document); }))
+        return refused(std::move(*error));
+    return std::nullopt;
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 
 #include "content/JsonReading.h"
 #include "content/VariantNames.h"
+#include "content/models/ModelLibrary.h"
 #include "engine/core/Log.h"
 
 namespace content {
@@ -23,6 +24,8 @@ using json::refuse;
 
 // Scene data names the nearest accepted key when a key is unknown: the file has many long names.
 constexpr json::Wording wording{.suggestKeys = true};
+// Each racer is a model built up front and a place on the selection screen.
+constexpr size_t maxRacers = 100;
 
 template <class E>
 E readEnum(const Json& value, const std::string& place) {
@@ -53,6 +56,7 @@ glm::vec3 readPosition(const Json& value, const std::string& place) {
 
 std::vector<float> readTimes(const Json& value, const std::string& place) {
     if (!value.is_array()) refuse(place, "expected a list of seconds, found " + describe(value));
+    json::requireAtMost(value, place);
     std::vector<float> times;
     for (size_t i = 0; i < value.size(); ++i) {
         const std::string at = json::element(place, i);
@@ -154,6 +158,12 @@ CoreConfig::HitData readHit(const Json& value, const std::string& place) {
     return hit;
 }
 
+const std::vector<std::string_view>& modelIds() {
+    static const std::vector<std::string> ids = ModelLibrary::ids();
+    static const std::vector<std::string_view> views(ids.begin(), ids.end());
+    return views;
+}
+
 struct Racer {
     CoreConfig::PlayerData data;
     RacerLook look;
@@ -169,6 +179,9 @@ Racer readRacer(const Json& value, const std::string& place) {
     if (racer.look.name.empty()) refuse(fields.at("name"), "a racer needs a name");
     fields.require("model", racer.look.model, readText);
     if (racer.look.model.empty()) refuse(fields.at("model"), "a racer needs a model id");
+    if (!ModelLibrary::has(racer.look.model))
+        refuse(fields.at("model"),
+               "unknown model \"" + racer.look.model + "\"" + json::suggestion(racer.look.model, modelIds()));
     std::string about;
     fields.optional("about", about, readText);
     fields.optional("iniSelectionPositionLand", racer.data.iniSelectionPositionLand, readPosition);
@@ -299,6 +312,7 @@ SceneData readScene(const Json& document) {
         refuse(fields.at("players"), "expected a list of racers, found " + describe(roster));
     if (roster.empty())
         refuse(fields.at("players"), "the roster is empty; the game needs at least one racer");
+    json::requireAtMost(roster, fields.at("players"), maxRacers);
     std::set<std::string> names;
     for (size_t i = 0; i < roster.size(); ++i) {
         const std::string place = json::element("players", i);
@@ -383,22 +397,13 @@ SceneData readScene(const Json& document) {
 }  // namespace
 
 SceneDataLoader::Result SceneDataLoader::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    if (auto error =
-            json::readDocument(text, fileName, json::DuplicatePlace::Path,
-                               [&result](const Json& document) { result.data = readScene(document); }))
-        result.error = std::move(*error);
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::Path,
+        [](const Json& document, Result& result) { result.data = readScene(document); });
 }
 
 SceneDataLoader::Result SceneDataLoader::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &SceneDataLoader::parse);
 }
 
 std::optional<std::string> SceneDataLoader::loadInto(const std::filesystem::path& file, CoreConfig& config,

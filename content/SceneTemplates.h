@@ -8,7 +8,7 @@
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
 #include "engine/Engine.h"
-#include "game/core/GameVariant.h"
+#include "game/types/GameVariant.h"
 
 namespace content {
 

@@ -126,6 +126,7 @@ SpawnPattern readPattern(const Json& value, const std::string& place) {
     const Json& elements = f.required("elements");
     if (!elements.is_array()) refuse(f.at("elements"), "expected a list, found " + describe(elements));
     if (elements.empty()) refuse(f.at("elements"), "a pattern needs at least one coin");
+    json::requireAtMost(elements, f.at("elements"));
     for (size_t i = 0; i < elements.size(); ++i) {
         const std::string at = json::element(f.at("elements"), i);
         const Fields e(elements[i], at, {"pos", "laneId"}, wording);
@@ -153,11 +154,13 @@ SpawnSettings::Data read(const Json& root) {
 
     const Json& list = f.required("spawnList");
     if (!list.is_array()) refuse("spawnList", "expected a list, found " + describe(list));
+    json::requireAtMost(list, "spawnList");
     for (size_t i = 0; i < list.size(); ++i)
         data.spawnList.push_back(readEntry(list[i], json::element("spawnList", i)));
 
     if (const Json* patterns = f.find("patternList")) {
         if (!patterns->is_array()) refuse("patternList", "expected a list, found " + describe(*patterns));
+        json::requireAtMost(*patterns, "patternList");
         std::set<std::string> names;
         float odds = 0.0f;
         for (size_t i = 0; i < patterns->size(); ++i) {
@@ -193,25 +196,13 @@ SpawnSettings::Data read(const Json& root) {
 }  // namespace
 
 SpawnSettings::Result SpawnSettings::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    try {
-        result.data = read(json::parseStrict(text, json::DuplicatePlace::Path));
-    } catch (const json::Refusal& refusal) {
-        result.error = fileName + ": " + refusal.place + ": " + refusal.reason;
-    } catch (const Json::exception& error) {
-        result.error = fileName + ": (top level): not valid JSON: " + error.what();
-    }
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::Path,
+        [](const Json& document, Result& result) { result.data = read(document); });
 }
 
 SpawnSettings::Result SpawnSettings::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file, json::FileFaults::Plain);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": (top level): " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &SpawnSettings::parse);
 }
 
 void SpawnSettings::apply(const Data& data, SpawnManager& spawner) {

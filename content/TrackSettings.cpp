@@ -36,9 +36,14 @@ std::string describe(const Json& value) {
 
 constexpr json::ReadText readText{wording.booleans};
 
+// Copies are made up front, each a whole object tree: the shipped track makes 64 in all.
+constexpr int mostCopies = 500;        // of one template
+constexpr int mostCopiesInAll = 2000;  // of every pool and theme together
+
 const Json& readList(const Json& value, const std::string& place, bool mayBeEmpty) {
     if (!value.is_array()) refuse(place, "expected a list, found " + describe(value));
     if (!mayBeEmpty && value.empty()) refuse(place, "the list is empty");
+    json::requireAtMost(value, place);
     return value;
 }
 
@@ -56,6 +61,9 @@ int readAmount(const Json& value, const std::string& place) {
         refuse(place, "the number " + value.dump() + " is out of range");
     const int64_t read = value.get<int64_t>();
     if (read < 0) refuse(place, "the amount " + value.dump() + " is below 0");
+    if (read > mostCopies)
+        refuse(place, "the amount " + value.dump() + " is above the " + std::to_string(mostCopies) +
+                          " copies one template may have");
     return static_cast<int>(read);
 }
 
@@ -186,6 +194,16 @@ TrackSettings readSettings(const Json& document) {
     TrackSettings settings;
     readPools(top.required("pools"), "pools", settings);
     readThemes(top.required("themes"), "themes", settings);
+    int copies = 0;
+    for (const auto& pool : settings.poolList)
+        for (const auto& entry : pool.templates)
+            copies += entry.amount;
+    for (const auto& theme : settings.themeList)
+        for (const auto& entry : theme.templates)
+            copies += entry.amount;
+    if (copies > mostCopiesInAll)
+        refuse("(top level)", "the pools and themes ask for " + std::to_string(copies) +
+                                  " copies, more than the " + std::to_string(mostCopiesInAll) + " allowed");
     if (const Json* props = top.find("props")) readProps(*props, "props", settings);
     return settings;
 }
@@ -208,23 +226,35 @@ std::vector<std::string> TrackSettings::templateNames() const {
     return names;
 }
 
+std::optional<std::string> TrackSettings::unknownTemplate(
+    const std::function<bool(const std::string&)>& defined) const {
+    const auto unknown = [](const std::string& place, const std::string& name) {
+        return place + ": unknown template \"" + name + "\"";
+    };
+    for (size_t i = 0; i < poolList.size(); ++i)
+        for (size_t t = 0; t < poolList[i].templates.size(); ++t)
+            if (!defined(poolList[i].templates[t].templateName))
+                return unknown(json::element(json::element("pools", i) + ".templates", t) + ".template",
+                               poolList[i].templates[t].templateName);
+    for (size_t i = 0; i < themeList.size(); ++i)
+        for (size_t t = 0; t < themeList[i].templates.size(); ++t)
+            if (!defined(themeList[i].templates[t].templateName))
+                return unknown(json::element(json::element("themes", i) + ".templates", t) + ".template",
+                               themeList[i].templates[t].templateName);
+    for (size_t i = 0; i < props.size(); ++i)
+        if (!defined(props[i].templateName))
+            return unknown(json::element("props", i) + ".template", props[i].templateName);
+    return std::nullopt;
+}
+
 TrackSettings::Result TrackSettings::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    if (auto error =
-            json::readDocument(text, fileName, json::DuplicatePlace::Path,
-                               [&result](const Json& document) { result.settings = readSettings(document); }))
-        result.error = std::move(*error);
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::Path,
+        [](const Json& document, Result& result) { result.settings = readSettings(document); });
 }
 
 TrackSettings::Result TrackSettings::loadFile(const std::filesystem::path& file) {
-    Result result;
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &TrackSettings::parse);
 }
 
 std::optional<TrackSettings> TrackSettings::load(const std::filesystem::path& file) {

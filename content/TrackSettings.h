@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <map>
 #include <optional>
@@ -60,6 +61,8 @@ public:
     // Every template name used, each once, in the order of first use: what the content layer
     // must define before the pools and themes fill.
     std::vector<std::string> templateNames() const;
+    // "<place>: unknown template \"name\"" for the first template name `defined` does not know.
+    std::optional<std::string> unknownTemplate(const std::function<bool(const std::string&)>& defined) const;
 
     // Reads and checks a file; the file's path as given names it in messages.
     static Result loadFile(const std::filesystem::path& file);

@@ -157,22 +157,13 @@ TrafficSettings read(const Json& document) {
 }  // namespace
 
 TrafficSettings::Result TrafficSettings::parse(std::string_view text, const std::string& fileName) {
-    Result result;
-    if (auto error =
-            json::readDocument(text, fileName, json::DuplicatePlace::KeysOnly,
-                               [&result](const Json& document) { result.settings = read(document); }))
-        result.error = std::move(*error);
-    return result;
+    return json::parseResult<Result>(
+        text, fileName, json::DuplicatePlace::KeysOnly,
+        [](const Json& document, Result& result) { result.settings = read(document); });
 }
 
 TrafficSettings::Result TrafficSettings::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file, json::FileFaults::Plain);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &TrafficSettings::parse);
 }
 
 TrafficSettings TrafficSettings::loadOrDefault(const std::filesystem::path& file) {

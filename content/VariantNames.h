@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "game/core/GameVariant.h"
-#include "game/track/ThemeId.h"
+#include "game/types/GameVariant.h"
+#include "game/types/ThemeId.h"
 
 namespace content {
 

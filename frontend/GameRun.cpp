@@ -20,7 +20,7 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
-#include "game/events/EventTrace.h"
+#include "game/trace/EventTrace.h"
 
 namespace frontend {
 namespace {

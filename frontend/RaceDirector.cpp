@@ -1,8 +1,8 @@
 #include "frontend/RaceDirector.h"
 
-#include "game/core/Gameplay.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/race/Gameplay.h"
 #include "game/track/PoolManager.h"
 
 namespace frontend {
@@ -16,7 +16,7 @@ void RaceDirector::startRace() {
 }
 
 void RaceDirector::update() {
-    using State = Gameplay::State;
+    using State = RaceState;
     const float now = engine::Time::time();
     switch (phase) {
         case Phase::Idle:

@@ -109,7 +109,7 @@ void RaceOverlay::setText(engine::UILabel& label, int& shown, int value, const c
 }
 
 void RaceOverlay::update() {
-    using State = Gameplay::State;
+    using State = RaceState;
     const bool over =
         GameplayData::GameplayState == State::Dead || GameplayData::GameplayState == State::DeadEnd;
     const bool racing = GameplayData::Playing();

@@ -10,6 +10,7 @@
 #include "content/models/Spinner.h"
 #include "content/models/ThingModels.h"
 #include "content/models/VehicleModels.h"
+#include "content/models/VehicleStyles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"
@@ -17,10 +18,6 @@
 namespace content {
 namespace {
 
-const std::array<const char*, 14> vehicleIds{
-    "vehicle.hatchback", "vehicle.truck",  "vehicle.sports", "vehicle.muscle",    "vehicle.buggy",
-    "vehicle.super",     "vehicle.rocket", "vehicle.coupe",  "vehicle.prototype", "traffic.car",
-    "traffic.van",       "traffic.truck",  "traffic.bus",    "traffic.tractor"};
 const std::array<const char*, 10> creatureIds{
     "animal.hare",  "animal.bison",  "animal.cheetah", "animal.kangaroo", "animal.greyhound",
     "animal.horse", "traffic.sheep", "traffic.pig",    "traffic.cow",     "traffic.camel"};
@@ -55,8 +52,7 @@ engine::GameObject& single(engine::Scene& scene, const std::string& name,
 
 bool ModelLibrary::has(const std::string& id) {
     if (isCreatureModel(id) || isThingModel(id) || isSceneryModel(id)) return true;
-    for (const char* vehicle : vehicleIds)
-        if (id == vehicle) return true;
+    if (VehicleStyles::shipped().find(id) != nullptr) return true;
     if (id == "item.checkpoint") return true;
     for (const char* other : otherIds)
         if (id == other) return true;
@@ -64,9 +60,7 @@ bool ModelLibrary::has(const std::string& id) {
 }
 
 std::vector<std::string> ModelLibrary::ids() {
-    std::vector<std::string> all;
-    for (const char* id : vehicleIds)
-        all.emplace_back(id);
+    std::vector<std::string> all = VehicleStyles::shipped().ids();
     for (const char* id : creatureIds)
         all.emplace_back(id);
     for (const char* id : thingIds)

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "content/models/ModelParts.h"
+#include "content/models/VehicleStyles.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshBuilder.h"
@@ -193,251 +194,20 @@ std::shared_ptr<engine::Mesh> indicatorMesh() {
     return mesh;
 }
 
-// Body colours for traffic copies, taken in turn.
-const std::array<glm::vec3, 8> trafficColors{
-    vec3{0.85f, 0.85f, 0.88f}, vec3{0.15f, 0.3f, 0.65f},  vec3{0.6f, 0.08f, 0.1f},  vec3{0.2f, 0.5f, 0.3f},
-    vec3{0.9f, 0.75f, 0.2f},   vec3{0.25f, 0.25f, 0.28f}, vec3{0.55f, 0.35f, 0.6f}, vec3{0.95f, 0.5f, 0.15f}};
-
+// The next body colour for a traffic copy, taken in turn.
 glm::vec3 nextTrafficColor() {
     static size_t turn = 0;
-    return trafficColors[turn++ % trafficColors.size()];
+    const std::vector<glm::vec3>& colors = VehicleStyles::shipped().TrafficColors();
+    return colors[turn++ % colors.size()];
 }
 
 }  // namespace
 
 bool vehicleStyle(const std::string& id, VehicleStyle& s) {
-    s = VehicleStyle{};
-    if (id == "vehicle.hatchback") {
-        // Short and tall, with a steep tail.
-        s.length = 3.9f;
-        s.width = 1.85f;
-        s.bodyHeight = 0.62f;
-        s.bodyTopLength = 0.88f;
-        s.cabinLength = 2.3f;
-        s.cabinHeight = 0.66f;
-        s.cabinCenterZ = -0.5f;
-        s.roofLength = 0.72f;
-        s.roofShift = -0.25f;
-        s.body = rgb255(240, 196, 32);
-        s.accent = rgb255(30, 30, 34);
-    } else if (id == "vehicle.truck") {
-        // High pickup with an open bed and a light bar.
-        s.length = 5.2f;
-        s.width = 2.1f;
-        s.clearance = 0.55f;
-        s.bodyHeight = 0.75f;
-        s.bodyTopLength = 0.95f;
-        s.cabinLength = 1.9f;
-        s.cabinHeight = 0.75f;
-        s.cabinCenterZ = 0.35f;
-        s.roofLength = 0.8f;
-        s.wheelRadius = 0.52f;
-        s.wheelWidth = 0.42f;
-        s.wheelBase = 0.64f;
-        s.body = rgb255(40, 90, 170);
-        s.accent = rgb255(230, 230, 235);
-        s.bed = true;
-        s.lightBar = true;
-    } else if (id == "vehicle.sports") {
-        // Low wedge, cabin set back, big wing.
-        s.length = 4.4f;
-        s.width = 2.0f;
-        s.clearance = 0.18f;
-        s.bodyHeight = 0.5f;
-        s.bodyTopLength = 0.82f;
-        s.bodyTopShift = -0.15f;
-        s.cabinLength = 1.9f;
-        s.cabinHeight = 0.42f;
-        s.cabinCenterZ = -0.45f;
-        s.roofLength = 0.5f;
-        s.roofShift = -0.15f;
-        s.wheelRadius = 0.34f;
-        s.body = rgb255(215, 25, 30);
-        s.accent = rgb255(20, 20, 22);
-        s.spoiler = true;
-    } else if (id == "vehicle.muscle") {
-        // Long bonnet with a scoop and racing stripes.
-        s.length = 4.9f;
-        s.width = 2.0f;
-        s.bodyHeight = 0.62f;
-        s.bodyTopLength = 0.95f;
-        s.cabinLength = 1.8f;
-        s.cabinHeight = 0.5f;
-        s.cabinCenterZ = -0.75f;
-        s.roofLength = 0.6f;
-        s.roofShift = -0.1f;
-        s.rearWheelScale = 1.1f;
-        s.body = rgb255(25, 120, 60);
-        s.accent = rgb255(245, 245, 245);
-        s.stripes = true;
-        s.scoop = true;
-    } else if (id == "vehicle.buggy") {
-        // Open frame on big wheels.
-        s.length = 3.4f;
-        s.width = 1.9f;
-        s.clearance = 0.5f;
-        s.bodyHeight = 0.38f;
-        s.bodyTopLength = 0.8f;
-        s.cabinLength = 1.7f;
-        s.cabinHeight = 0.8f;
-        s.cabinCenterZ = -0.1f;
-        s.cabinWidth = 0.8f;
-        s.wheelRadius = 0.5f;
-        s.wheelWidth = 0.45f;
-        s.wheelBase = 0.72f;
-        s.body = rgb255(255, 120, 20);
-        s.accent = rgb255(40, 40, 44);
-        s.rollCage = true;
-    } else if (id == "vehicle.super") {
-        // Very low and wide, white with a blue stripe pair.
-        s.length = 4.6f;
-        s.width = 2.1f;
-        s.clearance = 0.14f;
-        s.bodyHeight = 0.46f;
-        s.bodyTopLength = 0.78f;
-        s.bodyTopShift = -0.05f;
-        s.cabinLength = 1.8f;
-        s.cabinHeight = 0.38f;
-        s.cabinCenterZ = -0.2f;
-        s.roofLength = 0.45f;
-        s.wheelRadius = 0.34f;
-        s.wheelWidth = 0.34f;
-        s.body = rgb255(240, 240, 245);
-        s.accent = rgb255(30, 80, 220);
-        s.spoiler = true;
-        s.spoilerHeight = 0.22f;
-        s.stripes = true;
-    } else if (id == "vehicle.rocket") {
-        // A dragster with a nose cone, fins and a glowing exhaust.
-        s.length = 5.0f;
-        s.width = 1.7f;
-        s.clearance = 0.25f;
-        s.bodyHeight = 0.55f;
-        s.bodyTopLength = 0.85f;
-        s.cabinLength = 1.0f;
-        s.cabinHeight = 0.45f;
-        s.cabinCenterZ = -0.9f;
-        s.cabinWidth = 0.55f;
-        s.roofLength = 0.5f;
-        s.wheelRadius = 0.32f;
-        s.rearWheelScale = 1.45f;
-        s.body = rgb255(120, 40, 170);
-        s.accent = rgb255(200, 205, 215);
-        s.rocket = true;
-    } else if (id == "vehicle.coupe") {
-        // A smooth two-door with a long sloping roof.
-        s.length = 4.5f;
-        s.width = 1.9f;
-        s.clearance = 0.24f;
-        s.bodyHeight = 0.55f;
-        s.bodyTopLength = 0.86f;
-        s.cabinLength = 2.4f;
-        s.cabinHeight = 0.5f;
-        s.cabinCenterZ = -0.35f;
-        s.roofLength = 0.45f;
-        s.roofShift = -0.2f;
-        s.body = rgb255(20, 160, 175);
-        s.accent = rgb255(240, 240, 240);
-    } else if (id == "vehicle.prototype") {
-        // A racing prototype: bubble canopy, wide wing, glowing accents.
-        s.length = 4.8f;
-        s.width = 2.0f;
-        s.clearance = 0.12f;
-        s.bodyHeight = 0.42f;
-        s.bodyTopLength = 0.7f;
-        s.cabinLength = 2.0f;
-        s.cabinHeight = 0.42f;
-        s.cabinCenterZ = -0.1f;
-        s.wheelRadius = 0.33f;
-        s.body = rgb255(25, 25, 30);
-        s.accent = rgb255(120, 255, 60);
-        s.canopy = true;
-        s.spoiler = true;
-        s.spoilerHeight = 0.4f;
-        s.stripes = true;
-    } else if (id == "traffic.car") {
-        s.length = 4.5f;
-        s.bodyTopLength = 0.88f;
-        s.cabinLength = 2.4f;
-        s.cabinHeight = 0.55f;
-        s.cabinCenterZ = -0.2f;
-        s.roofLength = 0.65f;
-        s.body = nextTrafficColor();
-        s.indicators = true;
-    } else if (id == "traffic.van") {
-        s.length = 5.0f;
-        s.width = 2.05f;
-        s.clearance = 0.35f;
-        s.bodyHeight = 0.8f;
-        s.bodyTopLength = 0.92f;
-        s.cabinLength = 3.9f;
-        s.cabinHeight = 1.0f;
-        s.cabinCenterZ = -0.4f;
-        s.cabinWidth = 0.97f;
-        s.roofLength = 0.92f;
-        s.roofShift = -0.12f;
-        s.wheelRadius = 0.38f;
-        s.body = rgb255(235, 235, 238);
-        s.windowBand = false;
-        s.indicators = true;
-    } else if (id == "traffic.truck") {
-        s.length = 8.5f;
-        s.width = 2.45f;
-        s.clearance = 0.5f;
-        s.bodyHeight = 0.7f;
-        s.bodyTopLength = 0.98f;
-        s.cabinLength = 2.0f;
-        s.cabinHeight = 1.1f;
-        s.cabinWidth = 0.96f;
-        s.roofLength = 0.85f;
-        s.wheelRadius = 0.52f;
-        s.wheelWidth = 0.45f;
-        s.wheelBase = 0.7f;
-        s.body = nextTrafficColor();
-        s.accent = rgb255(215, 215, 220);
-        s.cargoBox = true;
-        s.indicators = true;
-    } else if (id == "traffic.bus") {
-        s.length = 11.0f;
-        s.width = 2.5f;
-        s.clearance = 0.4f;
-        s.bodyHeight = 1.0f;
-        s.bodyTopLength = 0.99f;
-        s.cabinLength = 10.6f;
-        s.cabinHeight = 1.2f;
-        s.cabinCenterZ = 0.0f;
-        s.cabinWidth = 1.0f;
-        s.roofLength = 0.99f;
-        s.wheelRadius = 0.5f;
-        s.wheelWidth = 0.4f;
-        s.wheelBase = 0.62f;
-        s.body = rgb255(235, 170, 20);
-        s.accent = rgb255(240, 240, 240);
-        s.windowBand = true;
-        s.indicators = true;
-    } else if (id == "traffic.tractor") {
-        // The slow vehicle: big rear wheels, small front ones, an open cab frame.
-        s.length = 3.6f;
-        s.width = 1.9f;
-        s.clearance = 0.55f;
-        s.bodyHeight = 0.6f;
-        s.bodyTopLength = 0.85f;
-        s.bodyTopShift = 0.2f;
-        s.cabinLength = 1.3f;
-        s.cabinHeight = 1.1f;
-        s.cabinCenterZ = -0.9f;
-        s.cabinWidth = 0.7f;
-        s.wheelRadius = 0.42f;
-        s.rearWheelScale = 1.9f;
-        s.wheelBase = 0.62f;
-        s.body = rgb255(40, 140, 50);
-        s.accent = rgb255(240, 200, 30);
-        s.trim = rgb255(30, 30, 30);
-        s.rollCage = true;
-        s.indicators = true;
-    } else {
-        return false;
-    }
+    const VehicleStyle* shipped = VehicleStyles::shipped().find(id);
+    if (shipped == nullptr) return false;
+    s = *shipped;
+    if (s.trafficBody) s.body = nextTrafficColor();
     s.meshKey = fmt::format("{}#{:.3f},{:.3f},{:.3f}", id, s.body.r, s.body.g, s.body.b);
     return true;
 }

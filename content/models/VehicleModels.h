@@ -34,20 +34,22 @@ struct VehicleStyle {
     glm::vec3 trim{0.1f, 0.1f, 0.11f};
     bool spoiler = false;
     float spoilerHeight = 0.3f;
-    bool stripes = false;     // two accent stripes over bonnet and roof
-    bool scoop = false;       // bonnet air scoop
-    bool bed = false;         // open load bed behind the cab (pickup)
-    bool rollCage = false;    // open frame instead of a glass cabin (buggy)
-    bool rocket = false;      // nose cone, fins and a glowing exhaust
-    bool canopy = false;      // bubble canopy instead of a cabin (prototype)
-    bool lightBar = false;    // glowing bar on the roof
-    bool windowBand = false;  // glass along the whole side (bus)
-    bool cargoBox = false;    // tall box behind the cab (delivery truck)
-    bool indicators = false;  // traffic: orange lights at the rear corners
-    std::string meshKey;      // copies with the same key share one body mesh; empty: never shared
+    bool stripes = false;      // two accent stripes over bonnet and roof
+    bool scoop = false;        // bonnet air scoop
+    bool bed = false;          // open load bed behind the cab (pickup)
+    bool rollCage = false;     // open frame instead of a glass cabin (buggy)
+    bool rocket = false;       // nose cone, fins and a glowing exhaust
+    bool canopy = false;       // bubble canopy instead of a cabin (prototype)
+    bool lightBar = false;     // glowing bar on the roof
+    bool windowBand = false;   // glass along the whole side (bus)
+    bool cargoBox = false;     // tall box behind the cab (delivery truck)
+    bool indicators = false;   // traffic: orange lights at the rear corners
+    bool trafficBody = false;  // the body takes the next traffic colour in turn (copies differ)
+    std::string meshKey;       // copies with the same key share one body mesh; empty: never shared
 };
 
-// The style of a model id ("vehicle.hatchback", "traffic.bus", ...); false for other ids.
+// The style of a model id ("vehicle.hatchback", "traffic.bus", ...) from the shipped
+// data/vehicles.json; false for other ids.
 bool vehicleStyle(const std::string& id, VehicleStyle& style);
 // Builds the vehicle under a new root object named `name`, standing on y = 0, facing +Z.
 engine::GameObject& buildVehicle(engine::Scene& scene, const VehicleStyle& style, const std::string& name);

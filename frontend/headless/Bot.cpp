@@ -75,7 +75,7 @@ void Bot::update() {
         --cooldown;
         return;
     }
-    if (GameplayData::GameplayState != Gameplay::State::Racing || GameplayData::TutorialActive) return;
+    if (GameplayData::GameplayState != RaceState::Racing || GameplayData::TutorialActive) return;
     Player* racer = GameplayData::Player;
     if (!racer || !racer->rb || !racer->running || racer->IsChangingLane() || racer->lift || racer->jump)
         return;

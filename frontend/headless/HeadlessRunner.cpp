@@ -13,7 +13,7 @@
 #include "frontend/headless/Bot.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
-#include "game/events/EventTrace.h"
+#include "game/trace/EventTrace.h"
 
 namespace frontend {
 namespace {

@@ -1,10 +1,7 @@
-// The configuration's variant-selected reads, the upgraded racer values and the creation step
-// that registers the instance and loads the bought upgrade levels from saved progress.
+// The configuration's variant-selected reads and the upgraded racer values.
 #include "game/core/CoreConfig.h"
 
 #include <algorithm>
-
-#include "game/persistence/Database.h"
 
 namespace {
 
@@ -138,16 +135,8 @@ CoreConfig::~CoreConfig() {
     if (instance == this) instance = nullptr;
 }
 
-void CoreConfig::registerAndLoadLevels() {
+void CoreConfig::registerInstance() {
     instance = this;
-    for (size_t i = 0; i < players.size(); ++i) {
-        const int index = static_cast<int>(i);
-        PlayerData& racer = players[i];
-        racer.speed.upgrade.upgradedLevels = Database::LoadSpeedUpgradedLevels(index);
-        racer.turbo.upgrade.upgradedLevels = Database::LoadTurboUpgradedLevels(index);
-        racer.combo.upgrade.upgradedLevels = Database::LoadComboUpgradedLevels(index);
-        racer.hit.upgrade.upgradedLevels = Database::LoadHitUpgradedLevels(index);
-    }
 }
 
 const std::vector<float>& CoreConfig::checkpointTimes() const {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/GameVariant.h"
-#include "game/track/ThemeId.h"
+#include "game/types/GameVariant.h"
+#include "game/types/ThemeId.h"
 
 namespace engine {
 class GameObject;
@@ -126,13 +126,13 @@ public:
     // A copy never takes over the registration; destroying the registered one clears Instance().
     ~CoreConfig();
 
-    // The registered configuration, or null before registerAndLoadLevels (and after clearInstance).
+    // The registered configuration, or null before one registers (and after clearInstance).
     static CoreConfig* Instance() { return instance; }
     static void clearInstance() { instance = nullptr; }
 
-    // The creation step: stores this as Instance() and then loads every racer's bought
-    // speed, turbo, combo and hit levels from saved progress (0 where nothing is saved).
-    void registerAndLoadLevels();
+    // Stores this as Instance(). The scene's configuration component does it at creation and then
+    // loads the bought upgrade levels (CoreConfigComponent::registerAndLoadLevels).
+    void registerInstance();
 
     // Reads chosen by the variant of this build.
     const std::vector<float>& checkpointTimes() const;  // by gameShots

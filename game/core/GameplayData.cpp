@@ -8,7 +8,7 @@ void GameplayData::reset() {
     Shots = ::GameShots::On;
     Player = nullptr;
     PlayerInd = 0;
-    GameplayState = Gameplay::State::Offgame;
+    GameplayState = RaceState::Offgame;
     Coins = 0;
     TotalMeters = 0.0f;
     DistanceMeters = 0.0f;

@@ -2,10 +2,10 @@
 // other component reads. reset() puts back the values the program starts with (for tests).
 #pragma once
 
-#include "game/core/GameVariant.h"
-#include "game/core/Gameplay.h"
-#include "game/track/ThemeId.h"
-#include "game/tutorial/TutorialTypes.h"
+#include "game/types/GameVariant.h"
+#include "game/types/RaceState.h"
+#include "game/types/ThemeId.h"
+#include "game/types/TutorialTypes.h"
 
 class Player;
 
@@ -19,10 +19,10 @@ public:
 
     static void reset();
 
-    static bool Offgame() { return GameplayState == Gameplay::State::Offgame; }
-    static bool Playing() { return GameplayState != Gameplay::State::Offgame; }
-    static bool Pause() { return GameplayState == Gameplay::State::Pause; }
-    static bool Dead() { return GameplayState == Gameplay::State::Dead; }
+    static bool Offgame() { return GameplayState == RaceState::Offgame; }
+    static bool Playing() { return GameplayState != RaceState::Offgame; }
+    static bool Pause() { return GameplayState == RaceState::Pause; }
+    static bool Dead() { return GameplayState == RaceState::Dead; }
 
     static inline ::GameCategory PlayersCategory = ::GameCategory::Vehicle;
     static inline ::GameDirection GameDirection = ::GameDirection::Forward;
@@ -30,7 +30,7 @@ public:
     static inline ::GameShots Shots = ::GameShots::On;
     static inline ::Player* Player = nullptr;  // the racing Player; null outside a race
     static inline int PlayerInd = 0;           // racer index of the racing Player
-    static inline Gameplay::State GameplayState = Gameplay::State::Offgame;
+    static inline RaceState GameplayState = RaceState::Offgame;
     static inline int Coins = 0;                  // coins taken in this race
     static inline float TotalMeters = 0.0f;       // the score: the sum of the four parts below
     static inline float DistanceMeters = 0.0f;    // score part from distance

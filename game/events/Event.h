@@ -30,7 +30,7 @@ public:
 
     // Calls every subscriber, in subscription order, with the list as it was when the raise
     // began. Re-entrant; allocates nothing. This is the one place every raise goes through, so
-    // it is where the event trace listens; with no trace open it costs one flag test.
+    // it is where a raise hook (the event trace) listens; with none installed it costs one test.
     void raise(void* sender, Args& args) {
         if (traced()) [[unlikely]]
             raiseTraced(sender, &args, recordReader);

@@ -3,7 +3,6 @@
 #include "game/events/EventBase.h"
 
 #include "engine/core/Log.h"
-#include "game/events/EventTrace.h"
 
 EventBase::~EventBase() {
     // Raises in flight cannot outlive a static event; anything current is ours to free.
@@ -55,6 +54,29 @@ void EventBase::remove(const Subscriber& subscriber) {
 }
 
 void EventBase::raiseTraced(void* sender, void* args, const RecordReader& reader) {
-    const EventTrace::Raise traced(*this, args, reader);
+    // The hook that saw the beginning sees the end, even if a subscriber removes it meanwhile.
+    class Bracket {
+    public:
+        Bracket(const RaiseHook& watcher, const EventBase& raised, const void* record,
+                const RecordReader& read)
+            : hook(watcher), event(raised), args(record), reader(read) {
+            hook.begin(event, args, reader);
+        }
+        ~Bracket() { hook.end(event, args, reader); }
+        Bracket(const Bracket&) = delete;
+        Bracket& operator=(const Bracket&) = delete;
+
+    private:
+        const RaiseHook& hook;
+        const EventBase& event;
+        const void* args;
+        const RecordReader& reader;
+    };
+
+    if (hook == nullptr) {
+        raiseErased(sender, args);
+        return;
+    }
+    const Bracket bracket(*hook, *this, args, reader);
     raiseErased(sender, args);
 }

@@ -9,10 +9,20 @@
 
 class FieldVisitor;
 
-// How the event trace reads an argument record whose type only the event knows.
+// How a raise hook reads an argument record whose type only the event knows.
 struct RecordReader {
     void (*fields)(FieldVisitor& visitor, const void* args);  // the fields the raiser gave
     void (*reply)(FieldVisitor& visitor, const void* args);   // a request's reply; null otherwise
+};
+
+class EventBase;
+
+// Watches every raise while it is installed (the event trace is one): begin runs before the
+// subscribers, end after them, also when a subscriber throws. The bus knows nothing else of it,
+// so what a watcher reads of the game stays out of the bus.
+struct RaiseHook {
+    void (*begin)(const EventBase& event, const void* args, const RecordReader& reader);
+    void (*end)(const EventBase& event, const void* args, const RecordReader& reader);
 };
 
 class EventBase {
@@ -44,8 +54,10 @@ public:
     std::size_t subscriberCount() const { return current == nullptr ? 0 : current->subscribers.size(); }
     bool hasSubscribers() const { return subscriberCount() != 0; }
 
-    // True while an event trace file is open; the one check a raise pays for the trace.
-    static bool traced() { return traceOpen; }
+    // True while a raise hook is installed; the one check a raise pays for it.
+    static bool traced() { return hook != nullptr; }
+    // Installs the hook that sees every raise from now on (null removes it); one at a time.
+    static void setRaiseHook(const RaiseHook* raiseHook) { hook = raiseHook; }
 
 protected:
     // Appends; the same subscription twice runs twice.
@@ -54,7 +66,7 @@ protected:
     void remove(const Subscriber& subscriber);
     // Calls every subscriber of the list as it stands now, in order. Allocates nothing.
     void raiseErased(void* sender, void* args);
-    // raiseErased, written to the open event trace as well (EventTrace).
+    // raiseErased, bracketed by the installed raise hook.
     [[gnu::cold]] void raiseTraced(void* sender, void* args, const RecordReader& reader);
 
 private:
@@ -89,8 +101,7 @@ private:
     // Keeps a list no raise walks any more as the spare (one is enough), or frees it.
     void retire(Snapshot& old);
 
-    friend class EventTrace;  // opens and closes the trace
-    static inline constinit bool traceOpen = false;
+    static inline constinit const RaiseHook* hook = nullptr;
 
     std::string_view eventName;
     Snapshot* current = nullptr;  // null until the first subscription

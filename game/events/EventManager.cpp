@@ -8,7 +8,7 @@
 namespace {
 
 // The three shapes of a raise. Each ends in Event::raise, the one place every raise passes. With
-// nobody listening no record is built, unless the event trace wants to write the raise down.
+// nobody listening no record is built, unless a raise hook (the event trace) wants to see the raise.
 void raiseEmpty(Event<EventArgs>& event) {
     event.raise(nullptr, EventArgs::Empty);
 }

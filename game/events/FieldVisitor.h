@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/GameVariant.h"
-#include "game/racers/InputAction.h"
-#include "game/track/PoolObjType.h"
-#include "game/track/ThemeId.h"
-#include "game/tutorial/TutorialTypes.h"
+#include "game/types/GameVariant.h"
+#include "game/types/InputAction.h"
+#include "game/types/PoolObjType.h"
+#include "game/types/ThemeId.h"
+#include "game/types/TutorialTypes.h"
 
 namespace engine {
 class GameObject;

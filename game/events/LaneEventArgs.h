@@ -4,7 +4,7 @@
 
 #include "game/events/EventArgs.h"
 #include "game/events/FieldVisitor.h"
-#include "game/racers/InputAction.h"
+#include "game/types/InputAction.h"
 
 class Lane;
 

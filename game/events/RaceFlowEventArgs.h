@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "game/core/GameVariant.h"
 #include "game/events/EventArgs.h"
 #include "game/events/FieldVisitor.h"
-#include "game/track/ThemeId.h"
+#include "game/types/GameVariant.h"
+#include "game/types/ThemeId.h"
 
 class Player;
 

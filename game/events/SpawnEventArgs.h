@@ -6,8 +6,8 @@
 
 #include "game/events/EventArgs.h"
 #include "game/events/FieldVisitor.h"
-#include "game/track/PoolObjType.h"
-#include "game/track/ThemeId.h"
+#include "game/types/PoolObjType.h"
+#include "game/types/ThemeId.h"
 
 class Block;
 class Lane;

@@ -3,7 +3,7 @@
 
 #include "game/events/EventArgs.h"
 #include "game/events/FieldVisitor.h"
-#include "game/tutorial/TutorialTypes.h"
+#include "game/types/TutorialTypes.h"
 
 class StartTutorialStepEventArgs : public EventArgs {
 public:

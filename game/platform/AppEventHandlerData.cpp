@@ -1,22 +1,21 @@
-// Loads the app settings file over the built-in defaults, field by field, so one bad value costs only
-// that value and the log names the file and the key.
+// Loads the app settings file over the built-in defaults, field by field through the strict reader,
+// so one bad value costs only that value and the log names the file and the key.
 #include "game/platform/AppEventHandlerData.h"
 
+#include <algorithm>
 #include <array>
-#include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string_view>
 
 #include "engine/app/AppPaths.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonReading.h"
 
 std::unique_ptr<AppEventHandlerData> AppEventHandlerData::instance;
 
 namespace {
 
-using nlohmann::json;
+namespace json = engine::json;
+using json::Json;
 using Account = AppEventHandlerData::Account;
 using PrizeType = AppEventHandlerData::PrizeType;
 
@@ -34,149 +33,116 @@ constexpr std::array<std::pair<std::string_view, Account>, 10> kAccounts{
      {"Kestrava", Account::Kestrava},
      {"CustomAccount", Account::CustomAccount}}};
 
-// Reads typed values out of one file's JSON, logging each problem once.
+// The typed reads of this file, on top of the shared ones.
+Account readAccount(const Json& value, const std::string& place) {
+    const std::string name = json::readText(value, place);
+    for (const auto& [accountName, account] : kAccounts)
+        if (accountName == name) return account;
+    json::refuse(place, "\"" + json::printable(name, 40) +
+                            "\" is not an account name (None, Quindar, Pellworth, ..., CustomAccount)");
+}
+
+PrizeType readPrize(const Json& value, const std::string& place) {
+    const std::string name = json::readText(value, place);
+    if (name == "Free") return PrizeType::Free;
+    if (name == "Coins") return PrizeType::Coins;
+    json::refuse(place, "\"" + json::printable(name, 40) + "\" is neither \"Free\" nor \"Coins\"");
+}
+
+// A price or a delay: a whole number from 0.
+int32_t readCount(const Json& value, const std::string& place) {
+    const int32_t count = json::readInt(value, place);
+    if (count < 0) json::refuse(place, "must not be negative, found " + std::to_string(count));
+    return count;
+}
+
+template <class T, class ReadEntry>
+std::vector<T> readList(const Json& value, const std::string& place, ReadEntry readEntry) {
+    if (!value.is_array()) json::refuse(place, "expected a list, found " + json::describe(value));
+    json::requireAtMost(value, place);
+    std::vector<T> entries;
+    for (size_t i = 0; i < value.size(); ++i)
+        entries.push_back(readEntry(value[i], json::element(place, i)));
+    return entries;
+}
+
+std::vector<int32_t> readInts(const Json& value, const std::string& place) {
+    return readList<int32_t>(value, place, json::readInt);
+}
+
+std::vector<int32_t> readCounts(const Json& value, const std::string& place) {
+    return readList<int32_t>(value, place, readCount);
+}
+
+std::vector<std::string> readTexts(const Json& value, const std::string& place) {
+    return readList<std::string>(value, place, json::readText);
+}
+
+// Reads the file's values one at a time through the strict reader: a refused value is logged with
+// its place and reason and keeps its default, so one bad value costs only that value.
 class FieldReader {
 public:
     explicit FieldReader(std::string fileName) : file(std::move(fileName)) {}
 
-    void problem(const std::string& key, const std::string& what) const {
-        engine::log().warn("AppEventHandlerData: {}: \"{}\" {}; keeping the default", file, key, what);
+    void keepDefault(const json::Refusal& refusal) const {
+        engine::log().warn("AppEventHandlerData: {}: {}: {}; keeping the default", file,
+                           json::printable(refusal.place, 120), json::printable(refusal.reason, 200));
     }
 
-    void text(const json& object, const char* key, std::string& out) const {
-        const auto it = object.find(key);
-        if (it == object.end()) return;
-        if (!it->is_string()) return problem(key, "is not a text");
-        out = it->get<std::string>();
+    void reportUnknown(const json::Fields& fields) const {
+        for (const std::string& place : fields.unknownKeys())
+            engine::log().warn("AppEventHandlerData: {}: {}: unknown key; ignored", file,
+                               json::printable(place, 120));
     }
 
-    bool toInt(const json& value, int32_t& out) const {
-        if (!value.is_number_integer()) return false;
-        if (value.is_number_unsigned()) {
-            const auto v = value.get<uint64_t>();
-            if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
-            out = static_cast<int32_t>(v);
-            return true;
+    // Reads `key` of `fields` into `target` with `read`; the default stays on a refusal.
+    template <class T, class Read>
+    void value(const json::Fields& fields, std::string_view key, T& target, Read read) const {
+        try {
+            fields.optional(key, target, read);
+        } catch (const json::Refusal& refusal) {
+            keepDefault(refusal);
         }
-        const auto v = value.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-        out = static_cast<int32_t>(v);
-        return true;
     }
 
-    void integer(const json& object, const std::string& key, int32_t& out, bool nonNegative = false,
-                 const std::string& prefix = {}) const {
-        const auto it = object.find(key);
-        if (it == object.end()) return;
-        int32_t value = 0;
-        if (!toInt(*it, value)) return problem(prefix + key, "is not a 32-bit whole number");
-        if (nonNegative && value < 0) return problem(prefix + key, "is negative");
-        out = value;
-    }
-
-    void intList(const json& object, const std::string& key, std::vector<int32_t>& out,
-                 bool nonNegative = false, const std::string& prefix = {}) const {
-        const auto it = object.find(key);
-        if (it == object.end()) return;
-        if (!it->is_array()) return problem(prefix + key, "is not a list");
-        std::vector<int32_t> values;
-        for (const auto& item : *it) {
-            int32_t value = 0;
-            if (!toInt(item, value))
-                return problem(prefix + key, "holds an entry that is not a 32-bit whole number");
-            if (nonNegative && value < 0) return problem(prefix + key, "holds a negative entry");
-            values.push_back(value);
-        }
-        out = std::move(values);
-    }
-
-    void textList(const json& object, const char* key, std::vector<std::string>& out) const {
-        const auto it = object.find(key);
-        if (it == object.end()) return;
-        if (!it->is_array()) return problem(key, "is not a list");
-        std::vector<std::string> values;
-        for (const auto& item : *it) {
-            if (!item.is_string()) return problem(key, "holds an entry that is not a text");
-            values.push_back(item.get<std::string>());
-        }
-        out = std::move(values);
-    }
-
-    void account(const json& object, const char* key, Account& out) const {
-        const auto it = object.find(key);
-        if (it == object.end()) return;
-        if (it->is_string()) {
-            const auto name = it->get<std::string>();
-            for (const auto& [accountName, value] : kAccounts) {
-                if (accountName == name) {
-                    out = value;
-                    return;
-                }
-            }
-        }
-        problem(key, "is not an account name (None, Quindar, Pellworth, ..., CustomAccount)");
-    }
-
-    void products(const json& object, const char* key,
+    void products(const json::Fields& fields, std::string_view key,
                   std::vector<AppEventHandlerData::PlayerData>& out) const {
-        const auto it = object.find(key);
-        if (it == object.end()) return;
-        if (!it->is_array()) return problem(key, "is not a list");
-        std::vector<AppEventHandlerData::PlayerData> list;
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            const json& entry = (*it)[i];
-            const std::string path = std::string(key) + "[" + std::to_string(i) + "]";
-            AppEventHandlerData::PlayerData racer;
+        const Json* list = fields.find(key);
+        if (list == nullptr) return;
+        const std::string place = fields.at(key);
+        try {
+            if (!list->is_array()) json::refuse(place, "expected a list, found " + json::describe(*list));
+            json::requireAtMost(*list, place);
+        } catch (const json::Refusal& refusal) {
+            return keepDefault(refusal);
+        }
+        std::vector<AppEventHandlerData::PlayerData> racers;
+        for (size_t i = 0; i < list->size(); ++i) {
             // A broken entry keeps its place, so the racer indexes after it stay right.
-            if (!entry.is_object()) {
-                problem(path, "is not an object");
-                list.push_back(racer);
-                continue;
+            AppEventHandlerData::PlayerData& racer = racers.emplace_back();
+            try {
+                product((*list)[i], json::element(place, i), racer);
+            } catch (const json::Refusal& refusal) {
+                keepDefault(refusal);
             }
-            product(entry, path, racer);
-            list.push_back(std::move(racer));
         }
-        out = std::move(list);
-    }
-
-    void unknownKeys(const json& object, std::initializer_list<std::string_view> known,
-                     const std::string& where) const {
-        for (const auto& [key, value] : object.items()) {
-            bool isKnown = false;
-            for (const auto k : known)
-                isKnown = isKnown || k == key;
-            if (!isKnown)
-                engine::log().warn("AppEventHandlerData: {}: unknown key \"{}{}\"; ignored", file, where,
-                                   key);
-        }
+        out = std::move(racers);
     }
 
 private:
-    void product(const json& entry, const std::string& path, AppEventHandlerData::PlayerData& racer) const {
-        unknownKeys(entry,
-                    {"analytic", "prize", "coins", "upgradeSpeedCoins", "upgradeTurboCoins",
-                     "upgradeComboCoins", "upgradeHitCoins"},
-                    path + ".");
-        if (const auto a = entry.find("analytic"); a != entry.end()) {
-            if (a->is_string())
-                racer.analytic = a->get<std::string>();
-            else
-                problem(path + ".analytic", "is not a text");
-        }
-        if (const auto p = entry.find("prize"); p != entry.end()) {
-            if (p->is_string() && p->get<std::string>() == "Free")
-                racer.prize = PrizeType::Free;
-            else if (p->is_string() && p->get<std::string>() == "Coins")
-                racer.prize = PrizeType::Coins;
-            else
-                problem(path + ".prize", "is neither \"Free\" nor \"Coins\"");
-        }
-        const std::string prefix = path + ".";
-        integer(entry, "coins", racer.coins, true, prefix);
-        intList(entry, "upgradeSpeedCoins", racer.upgradeSpeedCoins, true, prefix);
-        intList(entry, "upgradeTurboCoins", racer.upgradeTurboCoins, true, prefix);
-        intList(entry, "upgradeComboCoins", racer.upgradeComboCoins, true, prefix);
-        intList(entry, "upgradeHitCoins", racer.upgradeHitCoins, true, prefix);
+    void product(const Json& entry, const std::string& place, AppEventHandlerData::PlayerData& racer) const {
+        const json::Fields fields(entry, place,
+                                  {"analytic", "prize", "coins", "upgradeSpeedCoins", "upgradeTurboCoins",
+                                   "upgradeComboCoins", "upgradeHitCoins"},
+                                  {.ignoreUnknownKeys = true});
+        reportUnknown(fields);
+        value(fields, "analytic", racer.analytic, json::readText);
+        value(fields, "prize", racer.prize, readPrize);
+        value(fields, "coins", racer.coins, readCount);
+        value(fields, "upgradeSpeedCoins", racer.upgradeSpeedCoins, readCounts);
+        value(fields, "upgradeTurboCoins", racer.upgradeTurboCoins, readCounts);
+        value(fields, "upgradeComboCoins", racer.upgradeComboCoins, readCounts);
+        value(fields, "upgradeHitCoins", racer.upgradeHitCoins, readCounts);
     }
 
     std::string file;
@@ -197,100 +163,105 @@ void AppEventHandlerData::resetInstance() {
 AppEventHandlerData AppEventHandlerData::loadFrom(const std::filesystem::path& file) {
     AppEventHandlerData data;
     const std::string name = file.string();
+    const auto useDefaults = [&name](const std::string& why) {
+        engine::log().warn("AppEventHandlerData: {} {}; using the built-in defaults (no racer catalogue)",
+                           name, why);
+    };
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        engine::log().warn(
-            "AppEventHandlerData: {} not found; using the built-in defaults (no racer catalogue)", name);
+        useDefaults("not found");
         return data;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        engine::log().warn(
-            "AppEventHandlerData: cannot read {}; using the built-in defaults (no racer catalogue)", name);
+    const json::FileText text = json::readFileText(file);
+    if (!text.ok()) {
+        useDefaults(text.fault);
         return data;
     }
-    json root;
+    Json root;
     try {
-        root = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        engine::log().warn("AppEventHandlerData: {} is not valid JSON ({}); using the built-in defaults",
-                           name, e.what());
+        root = json::parseStrict(text.text, json::DuplicatePlace::Path);
+    } catch (const json::Refusal& refusal) {
+        useDefaults("is refused at " + json::printable(refusal.place, 120) + " (" + refusal.reason + ")");
+        return data;
+    } catch (const Json::exception& error) {
+        useDefaults("is not valid JSON (" + json::printable(json::withoutExceptionTag(error.what()), 200) +
+                    ")");
         return data;
     }
     if (!root.is_object()) {
-        engine::log().warn("AppEventHandlerData: {} does not hold a JSON object; using the built-in defaults",
-                           name);
+        useDefaults("does not hold a JSON object");
         return data;
     }
 
     const FieldReader read(name);
-    read.unknownKeys(root,
-                     {"about",
-                      "accountiOS",
-                      "accountAndroid",
-                      "bundleVersionFree",
-                      "bundleVersionFull",
-                      "bundleVersionAndroid",
-                      "bundleVersionCodeAndroid",
-                      "bundleVersionCodeIOS",
-                      "bundleIdFree",
-                      "bundleIdFull",
-                      "bundleIdAndroid",
-                      "gameNameFree",
-                      "gameNameFull",
-                      "gameNameAndroid",
-                      "companyNameiOS",
-                      "companyNameAndroid",
-                      "codeGame",
-                      "accountKeyStorePass",
-                      "aliasCustomAccount",
-                      "accountKeyStoreAliasPass",
-                      "teamIDCustom",
-                      "teamNameCustom",
-                      "leaderboardIdFree",
-                      "leaderboardIdFull",
-                      "leaderboardIdAndroid",
-                      "playerProducts",
-                      "playerProductsFullVersion",
-                      "notificationsTime",
-                      "notificationsText",
-                      "Achievements",
-                      "AchievementPoints",
-                      "dummyIconsCrossPromotion"},
-                     "");
-    read.account(root, "accountiOS", data.accountiOS);
-    read.account(root, "accountAndroid", data.accountAndroid);
-    read.text(root, "bundleVersionFree", data.bundleVersionFree);
-    read.text(root, "bundleVersionFull", data.bundleVersionFull);
-    read.text(root, "bundleVersionAndroid", data.bundleVersionAndroid);
-    read.integer(root, "bundleVersionCodeAndroid", data.bundleVersionCodeAndroid);
-    read.text(root, "bundleVersionCodeIOS", data.bundleVersionCodeIOS);
-    read.text(root, "bundleIdFree", data.bundleIdFree);
-    read.text(root, "bundleIdFull", data.bundleIdFull);
-    read.text(root, "bundleIdAndroid", data.bundleIdAndroid);
-    read.text(root, "gameNameFree", data.gameNameFree);
-    read.text(root, "gameNameFull", data.gameNameFull);
-    read.text(root, "gameNameAndroid", data.gameNameAndroid);
-    read.text(root, "companyNameiOS", data.companyNameiOS);
-    read.text(root, "companyNameAndroid", data.companyNameAndroid);
-    read.text(root, "codeGame", data.codeGame);
-    read.text(root, "accountKeyStorePass", data.accountKeyStorePass);
-    read.text(root, "aliasCustomAccount", data.aliasCustomAccount);
-    read.text(root, "accountKeyStoreAliasPass", data.accountKeyStoreAliasPass);
-    read.text(root, "teamIDCustom", data.teamIDCustom);
-    read.text(root, "teamNameCustom", data.teamNameCustom);
-    read.text(root, "leaderboardIdFree", data.leaderboardIdFree);
-    read.text(root, "leaderboardIdFull", data.leaderboardIdFull);
-    read.text(root, "leaderboardIdAndroid", data.leaderboardIdAndroid);
-    read.products(root, "playerProducts", data.playerProducts);
-    read.products(root, "playerProductsFullVersion", data.playerProductsFullVersion);
-    read.intList(root, "notificationsTime", data.notificationsTime, true);
-    read.textList(root, "notificationsText", data.notificationsText);
-    read.textList(root, "Achievements", data.Achievements);
-    read.intList(root, "AchievementPoints", data.AchievementPoints);
-    read.textList(root, "dummyIconsCrossPromotion", data.dummyIconsCrossPromotion);
+    const json::Fields fields(root, "",
+                              {"about",
+                               "accountiOS",
+                               "accountAndroid",
+                               "bundleVersionFree",
+                               "bundleVersionFull",
+                               "bundleVersionAndroid",
+                               "bundleVersionCodeAndroid",
+                               "bundleVersionCodeIOS",
+                               "bundleIdFree",
+                               "bundleIdFull",
+                               "bundleIdAndroid",
+                               "gameNameFree",
+                               "gameNameFull",
+                               "gameNameAndroid",
+                               "companyNameiOS",
+                               "companyNameAndroid",
+                               "codeGame",
+                               "accountKeyStorePass",
+                               "aliasCustomAccount",
+                               "accountKeyStoreAliasPass",
+                               "teamIDCustom",
+                               "teamNameCustom",
+                               "leaderboardIdFree",
+                               "leaderboardIdFull",
+                               "leaderboardIdAndroid",
+                               "playerProducts",
+                               "playerProductsFullVersion",
+                               "notificationsTime",
+                               "notificationsText",
+                               "Achievements",
+                               "AchievementPoints",
+                               "dummyIconsCrossPromotion"},
+                              {.ignoreUnknownKeys = true});
+    read.reportUnknown(fields);
+    std::string about;
+    read.value(fields, "about", about, json::readText);
+    read.value(fields, "accountiOS", data.accountiOS, readAccount);
+    read.value(fields, "accountAndroid", data.accountAndroid, readAccount);
+    read.value(fields, "bundleVersionFree", data.bundleVersionFree, json::readText);
+    read.value(fields, "bundleVersionFull", data.bundleVersionFull, json::readText);
+    read.value(fields, "bundleVersionAndroid", data.bundleVersionAndroid, json::readText);
+    read.value(fields, "bundleVersionCodeAndroid", data.bundleVersionCodeAndroid, json::readInt);
+    read.value(fields, "bundleVersionCodeIOS", data.bundleVersionCodeIOS, json::readText);
+    read.value(fields, "bundleIdFree", data.bundleIdFree, json::readText);
+    read.value(fields, "bundleIdFull", data.bundleIdFull, json::readText);
+    read.value(fields, "bundleIdAndroid", data.bundleIdAndroid, json::readText);
+    read.value(fields, "gameNameFree", data.gameNameFree, json::readText);
+    read.value(fields, "gameNameFull", data.gameNameFull, json::readText);
+    read.value(fields, "gameNameAndroid", data.gameNameAndroid, json::readText);
+    read.value(fields, "companyNameiOS", data.companyNameiOS, json::readText);
+    read.value(fields, "companyNameAndroid", data.companyNameAndroid, json::readText);
+    read.value(fields, "codeGame", data.codeGame, json::readText);
+    read.value(fields, "accountKeyStorePass", data.accountKeyStorePass, json::readText);
+    read.value(fields, "aliasCustomAccount", data.aliasCustomAccount, json::readText);
+    read.value(fields, "accountKeyStoreAliasPass", data.accountKeyStoreAliasPass, json::readText);
+    read.value(fields, "teamIDCustom", data.teamIDCustom, json::readText);
+    read.value(fields, "teamNameCustom", data.teamNameCustom, json::readText);
+    read.value(fields, "leaderboardIdFree", data.leaderboardIdFree, json::readText);
+    read.value(fields, "leaderboardIdFull", data.leaderboardIdFull, json::readText);
+    read.value(fields, "leaderboardIdAndroid", data.leaderboardIdAndroid, json::readText);
+    read.products(fields, "playerProducts", data.playerProducts);
+    read.products(fields, "playerProductsFullVersion", data.playerProductsFullVersion);
+    read.value(fields, "notificationsTime", data.notificationsTime, readCounts);
+    read.value(fields, "notificationsText", data.notificationsText, readTexts);
+    read.value(fields, "Achievements", data.Achievements, readTexts);
+    read.value(fields, "AchievementPoints", data.AchievementPoints, readInts);
+    read.value(fields, "dummyIconsCrossPromotion", data.dummyIconsCrossPromotion, readTexts);
 
     if (data.Achievements.size() != data.AchievementPoints.size())
         engine::log().warn(

@@ -8,8 +8,8 @@
 #include "engine/Engine.h"
 #include "game/events/EventArgs.h"
 #include "game/events/RaceFlowEventArgs.h"
-#include "game/racers/InputAction.h"
 #include "game/racers/Lane.h"
+#include "game/types/InputAction.h"
 
 namespace engine {
 class BoxCollider;

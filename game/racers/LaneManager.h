@@ -7,8 +7,8 @@
 #include "game/events/LaneEventArgs.h"
 #include "game/events/RaceFlowEventArgs.h"
 #include "game/events/SpawnEventArgs.h"
-#include "game/racers/InputAction.h"
 #include "game/racers/Lane.h"
+#include "game/types/InputAction.h"
 
 class LaneManager : public engine::Behaviour {
 public:

@@ -10,8 +10,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/racers/ItemSlipsteam.h"
 #include "game/racers/Player.h"
-#include "game/track/ItemSlipsteam.h"
 
 namespace {
 

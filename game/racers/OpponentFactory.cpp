@@ -4,11 +4,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/racers/ItemSlipsteam.h"
 #include "game/racers/OpponentAnimal.h"
 #include "game/racers/OpponentThing.h"
 #include "game/racers/OpponentVehicle.h"
 #include "game/racers/PlayerFactory.h"
-#include "game/track/ItemSlipsteam.h"
 
 namespace {
 

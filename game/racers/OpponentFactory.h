@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "game/core/GameVariant.h"
 #include "game/racers/Opponent.h"
 #include "game/racers/OpponentSettings.h"
 #include "game/racers/Shot.h"
+#include "game/types/GameVariant.h"
 
 namespace engine {
 class GameObject;

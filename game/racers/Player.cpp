@@ -109,7 +109,7 @@ void Player::fixedUpdate() {
 }
 
 void Player::updateTargetSpeed() {
-    if (GameplayData::GameplayState != Gameplay::State::Racing) {
+    if (GameplayData::GameplayState != RaceState::Racing) {
         targetSpeed = 0.0f;
         return;
     }
@@ -273,7 +273,7 @@ void Player::StartTutorialStepHandler(void* /*sender*/, StartTutorialStepEventAr
 
 void Player::JumpRampHandler(void* /*sender*/, EventArgs& /*args*/) {
     startLift(false);
-    if (GameplayData::GameplayState == Gameplay::State::Racing) {
+    if (GameplayData::GameplayState == RaceState::Racing) {
         EventManager::OnAddCombo(GameplayData::MaxCombos);
         EventManager::OnEnableImmune();
     }

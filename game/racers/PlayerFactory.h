@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/core/GameVariant.h"
+#include "game/types/GameVariant.h"
 
 class Player;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "game/track/ThemeId.h"
+#include "game/types/ThemeId.h"
 
 class Block : public engine::Component {
 public:

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "game/track/PoolObjType.h"
+#include "game/types/PoolObjType.h"
 
 class PoolObj : public engine::Component {
 public:

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/track/PoolObjType.h"
+#include "game/types/PoolObjType.h"
 
 constexpr std::string_view poolObjTypeName(PoolObjType type) {
     switch (type) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/track/PoolObjType.h"
+#include "game/types/PoolObjType.h"
 
 struct SpawnObj {
     SpawnObj() = default;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/track/ThemeId.h"
+#include "game/types/ThemeId.h"
 
 constexpr std::string_view themeName(ThemeId themeID) {
     switch (themeID) {

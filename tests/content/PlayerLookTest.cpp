@@ -12,7 +12,7 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshFilter.h"
 #include "game/core/CoreConfig.h"
-#include "game/core/CoreConfigComponent.h"
+#include "game/race/CoreConfigComponent.h"
 #include "game/core/GameplayData.h"
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"

@@ -100,7 +100,7 @@ TEST_F(RacerVisualsTest, TheWheelsTurnWithTheRacersSpeed) {
         if (o->getComponent<WheelGameplay>()) wheels.push_back(&o->transform());
     ASSERT_EQ(wheels.size(), 4u);
     const glm::quat before = wheels[0]->localRotation();
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     root.getComponent<engine::Rigidbody>()->setVelocity({0.0f, 0.0f, 20.0f});
     frame();
     EXPECT_GT(glm::angle(wheels[0]->localRotation() * glm::inverse(before)), 0.01f);

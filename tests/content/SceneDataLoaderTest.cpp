@@ -12,6 +12,7 @@
 
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
+#include "game/race/CoreConfigComponent.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ Json minimalScene() {
     return Json::parse(R"({
         "gameDirection": "Forward", "gameStaticType": "Heavy", "gameShots": "Off", "gameRamps": "On",
         "gameEnvironment": "Land", "gameDaytime": "Day", "playersCategory": "Vehicle", "playersAnimation": "None",
-        "players": [{"name": "Solo", "model": "vehicle.test",
+        "players": [{"name": "Solo", "model": "vehicle.coupe",
                      "speed": {"upgrade": {}}, "turbo": {"upgrade": {}},
                      "combo": {"upgrade": {}}, "hit": {"upgrade": {}}}],
         "checkpointTimes_ShotsOff": [30],
@@ -70,7 +71,7 @@ const Broken brokenFiles[] = {
      {"gameDirection", "given twice"}},
     {"DuplicateNestedKey",
      nullptr,
-     withDuplicate("model", "\"vehicle.other\""),
+     withDuplicate("model", "\"vehicle.truck\""),
      {"players[0].model", "given twice"}},
     {"WrongTypeNumber",
      [](Json& s) { racer(s)["speed"]["speedPlayerMax"] = "fast"; },
@@ -122,6 +123,16 @@ const Broken brokenFiles[] = {
      [](Json& s) { racer(s).erase("model"); },
      "",
      {"players[0]", "missing required key \"model\""}},
+    {"RacerWithUnknownModel",
+     [](Json& s) { racer(s)["model"] = "vehicle.hatchbak"; },
+     "",
+     {"players[0].model", "unknown model \"vehicle.hatchbak\" (did you mean \"vehicle.hatchback\"?)"}},
+    {"RosterTooLong",
+     [](Json& s) {
+         for (int i = 0; i < 100; ++i) s["players"].push_back(racer(s));
+     },
+     "",
+     {"players", "has 101 entries, more than the 100 allowed"}},
     {"RacerWithEmptyName", [](Json& s) { racer(s)["name"] = ""; }, "", {"players[0].name", "needs a name"}},
     {"RacerNameUsedTwice",
      [](Json& s) { s["players"].push_back(racer(s)); },
@@ -302,7 +313,7 @@ TEST(SceneDataLoader, MinimalFileTakesConstructionDefaults) {
     EXPECT_EQ(racer.turbo.upgrade.totalLevels, 10);
     EXPECT_EQ(racer.player, nullptr);
     EXPECT_EQ(result.data->racers[0].name, "Solo");
-    EXPECT_EQ(result.data->racers[0].model, "vehicle.test");
+    EXPECT_EQ(result.data->racers[0].model, "vehicle.coupe");
 }
 
 TEST(SceneDataLoader, ReadsWrittenValuesIntoTheirFields) {
@@ -364,7 +375,7 @@ TEST(SceneDataLoader, LoadIntoFillsTheRegisteredConfiguration) {
     TempDir folder;
     const std::string path = writeFile(folder, "good.json", minimalScene().dump());
     CoreConfig config;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     std::vector<content::RacerLook> racers;
 
     EXPECT_FALSE(content::SceneDataLoader::loadInto(path, config, racers).has_value());

@@ -11,7 +11,7 @@
 
 namespace {
 
-using State = Gameplay::State;
+using State = RaceState;
 
 class RaceOverlayTest : public testing_support::SceneFixture {
 protected:

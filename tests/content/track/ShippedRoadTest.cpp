@@ -8,6 +8,7 @@
 #include "ShippedTrackFixture.h"
 #include "content/RoadSurfaces.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/race/CoreConfigComponent.h"
 #include "game/racers/Player.h"
 #include "game/track/TrackManager.h"
 #include "game/track/TrackRandomMaterial.h"
@@ -40,11 +41,11 @@ protected:
         player->transform().setPosition({0, 0, 0});
         EventManager::StartRace.raise(nullptr, args);
         GameplayData::Player = player;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
     }
     void endRace() {
         EventManager::OnEndRace();
-        GameplayData::GameplayState = Gameplay::State::Offgame;
+        GameplayData::GameplayState = RaceState::Offgame;
     }
     // Moves the player past the rear block's end by more than the recycling distance: the chain
     // moves on by one block.
@@ -56,7 +57,7 @@ protected:
     }
     void useEnvironment(GameEnvironment environment) {
         config.gameEnvironment = environment;
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
     }
 
     CoreConfig config;

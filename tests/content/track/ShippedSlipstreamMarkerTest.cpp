@@ -7,8 +7,8 @@
 #include "engine/animation/Animation.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/racers/ItemSlipsteam.h"
 #include "game/racers/Opponent.h"
-#include "game/track/ItemSlipsteam.h"
 #include "game/track/Pool.h"
 
 namespace {

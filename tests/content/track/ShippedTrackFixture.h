@@ -36,7 +36,7 @@ protected:
         manager = &scene->createObject("GameManager");
         pools = &content::TrackBuilder::build(*scene, *manager, track);
         frames(10, step);  // one pool per frame
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         GameplayData::GameDirection = GameDirection::Forward;
         GameplayData::SpeedIniTraffic = 15.0f;
     }

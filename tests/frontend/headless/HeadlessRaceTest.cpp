@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Scene.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"

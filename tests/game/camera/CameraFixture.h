@@ -67,7 +67,7 @@ protected:
     // The race core's part of a race start, then the one frame after which the camera is placed.
     void startRace() {
         GameplayData::Player = racer;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         raiseStartRace();
         steps(1);
     }
@@ -88,7 +88,7 @@ protected:
     // Physics steps, one per frame; the race clock runs while racing, as the state machine keeps it.
     void steps(int count) {
         for (int i = 0; i < count; ++i) {
-            if (GameplayData::GameplayState == Gameplay::State::Racing) GameplayData::RaceTime += step;
+            if (GameplayData::GameplayState == RaceState::Racing) GameplayData::RaceTime += step;
             frame(step);
         }
     }

@@ -17,7 +17,7 @@ TEST_F(CameraFollowTest, RaceStartPlacesTheCameraBehindTheRacerAFrameLater) {
     camera->transform().setPosition({50.0f, 50.0f, 50.0f});
     moveRacerTo({3.5f, 0.8f, 100.0f});
     GameplayData::Player = racer;
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     raiseStartRace();
     EXPECT_EQ(cameraAt(), glm::vec3(50.0f, 50.0f, 50.0f)) << "nothing moves in the raise itself";
     EXPECT_FALSE(camera->isFollowing());

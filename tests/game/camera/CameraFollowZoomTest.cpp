@@ -2,6 +2,7 @@
 // and settle back afterwards, quickly after a hit; the build's environment picks the speed-up values.
 #include <gtest/gtest.h>
 
+#include "game/race/CoreConfigComponent.h"
 #include "tests/game/camera/CameraFixture.h"
 
 namespace camera_test {
@@ -158,7 +159,7 @@ TEST_F(CameraZoomTest, EnvironmentPicksTheSpeedUpValuesAtStart) {
         scene = std::make_unique<engine::Scene>(clock);
         CoreConfig config;
         config.gameEnvironment = c.environment;
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         racer = &scene->createObject("Racer").addComponent<Player>();
         camera = &addMainCamera(*scene);
         GameplayData::reset();

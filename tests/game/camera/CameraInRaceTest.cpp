@@ -4,7 +4,7 @@
 
 #include "game/camera/CameraFollow.h"
 #include "tests/game/camera/CameraFixture.h"
-#include "tests/game/core/RaceFixture.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace camera_test {
 namespace {

@@ -47,11 +47,11 @@ TEST_F(CameraJumpTest, WideningLastsItsDurationOfRaceTime) {
     EXPECT_FLOAT_EQ(camera->jumpRampT, 30.0f);
 
     // The race clock stands still (a tutorial, say): the widening holds.
-    GameplayData::GameplayState = Gameplay::State::TimeOut;
+    GameplayData::GameplayState = RaceState::TimeOut;
     steps(200);
     EXPECT_TRUE(camera->jumpRamp);
 
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     int held = 0;
     while (camera->jumpRamp && held < 1000) {
         steps(1);

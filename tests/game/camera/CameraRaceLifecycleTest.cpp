@@ -47,17 +47,17 @@ TEST_F(CameraRaceLifecycleTest, NewRaceStartResetsWhatTheLastRaceLeft) {
 TEST_F(CameraRaceLifecycleTest, NothingMovesOutsideARaceOrWhilePaused) {
     struct Case {
         const char* name;
-        Gameplay::State state;
+        RaceState state;
         bool racer;
         bool moves;
     };
     const Case cases[] = {
-        {"racing", Gameplay::State::Racing, true, true},
-        {"time out: the racer coasts on", Gameplay::State::TimeOut, true, true},
-        {"dead, waiting for a continue", Gameplay::State::Dead, true, true},
-        {"paused", Gameplay::State::Pause, true, false},
-        {"off-game after the race", Gameplay::State::Offgame, false, false},
-        {"off-game with a racer still set", Gameplay::State::Offgame, true, false},
+        {"racing", RaceState::Racing, true, true},
+        {"time out: the racer coasts on", RaceState::TimeOut, true, true},
+        {"dead, waiting for a continue", RaceState::Dead, true, true},
+        {"paused", RaceState::Pause, true, false},
+        {"off-game after the race", RaceState::Offgame, false, false},
+        {"off-game with a racer still set", RaceState::Offgame, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,11 +80,11 @@ TEST_F(CameraRaceLifecycleTest, PauseFreezesAndResumeGoesOnFromThere) {
     startRaceAndSettle();
     GameplayData::ComboAmount = 1;
     steps(20);
-    GameplayData::GameplayState = Gameplay::State::Pause;
+    GameplayData::GameplayState = RaceState::Pause;
     const float dist = camera->distToPlayer;
     steps(100);
     EXPECT_FLOAT_EQ(camera->distToPlayer, dist);
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     steps(1);
     EXPECT_NEAR(camera->distToPlayer, dist + 0.05f, 1e-4f);
 }
@@ -93,7 +93,7 @@ TEST_F(CameraRaceLifecycleTest, RacingWithoutARaceStartLeavesTheCameraAlone) {
     // The race state says racing, but this camera never saw a StartRace.
     camera->transform().setPosition({1.0f, 2.0f, 3.0f});
     GameplayData::Player = racer;
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     GameplayData::ComboAmount = 1;
     drive(20, 1.0f);
     EXPECT_EQ(cameraAt(), glm::vec3(1.0f, 2.0f, 3.0f));
@@ -103,7 +103,7 @@ TEST_F(CameraRaceLifecycleTest, RacingWithoutARaceStartLeavesTheCameraAlone) {
 TEST_F(CameraRaceLifecycleTest, DisabledBeforeThePlacementFrameTheCameraStaysPut) {
     camera->transform().setPosition({1.0f, 2.0f, 3.0f});
     GameplayData::Player = racer;
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     raiseStartRace();
     camera->setEnabled(false);
     steps(5);

@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "game/persistence/Database.h"
+#include "game/race/CoreConfigComponent.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(CoreConfigTest, NormalSpeedByShotsAndDirection) {
         CoreConfig config;
         config.gameShots = row.shots;
         config.gameDirection = row.direction;
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         EXPECT_EQ(speed.SpeedPlayerUpgraded(), row.expected);
         EXPECT_EQ(speed.SpeedPlayerUpgraded(config), row.expected);
     }
@@ -108,7 +109,7 @@ TEST_F(CoreConfigTest, UpgradedValuesAddTheGlobalIncrementPerBoughtLevel) {
     config.comboUpgrade = {0.25f, 0.125f};
     config.hitUpgrade = {1.0f, -0.0625f};
     config.players.resize(1);
-    config.registerAndLoadLevels();  // nothing saved: all levels 0
+    CoreConfigComponent::registerAndLoadLevels(config);  // nothing saved: all levels 0
 
     CoreConfig::PlayerData& racer = config.players[0];
     racer.speed.upgrade.upgradedLevels = 4;
@@ -168,7 +169,7 @@ TEST_F(CoreConfigTest, RacerWithoutSavedLevelsStartsAtZeroWithBaseValues) {
     // Stale levels from the scene are replaced by what saved progress holds, which is nothing.
     config.players[1].speed.upgrade.upgradedLevels = 3;
     config.players[1].hit.upgrade.upgradedLevels = 2;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
 
     for (const CoreConfig::PlayerData& racer : config.players) {
         EXPECT_EQ(racer.speed.upgrade.upgradedLevels, 0);
@@ -208,7 +209,7 @@ TEST_F(CoreConfigTest, CreationLoadsEachRacersLevelsFromTheSavedProgressFile) {
     CoreConfig config;
     config.speedUpgrade = {1.5f, 3.0f};
     config.players.resize(3);
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
 
     ASSERT_EQ(CoreConfig::Instance(), &config);
     struct Row {
@@ -234,7 +235,7 @@ TEST_F(CoreConfigTest, RegistrationBelongsToOneObject) {
     EXPECT_EQ(CoreConfig::Instance(), nullptr);
     {
         CoreConfig config;
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         EXPECT_EQ(CoreConfig::Instance(), &config);
 
         const CoreConfig copy = config;  // a copy is not registered...
@@ -255,7 +256,7 @@ TEST_F(CoreConfigTest, SelectionPositionFollowsTheEnvironment) {
     CoreConfig::PlayerData& racer = config.players[0];
     racer.iniSelectionPositionLand = {6, -10000, -16};
     racer.iniSelectionPositionAir = {6, -9994, -16};
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     EXPECT_EQ(racer.iniSelectionPosition(), racer.iniSelectionPositionLand);
     config.gameEnvironment = GameEnvironment::Air;
     EXPECT_EQ(racer.iniSelectionPosition(), racer.iniSelectionPositionAir);

@@ -55,6 +55,12 @@ TEST_F(AppEventHandlerDataTest, MissingOrBrokenFilesGiveTheDefaultsAndOneLineWhy
         {"not JSON", "{\"accountAndroid\": \"Quindar\",", "is not valid JSON"},
         {"empty", "", "is not valid JSON"},
         {"not an object", "[1, 2, 3]", "does not hold a JSON object"},
+        // The library's range error, not a parse error: it used to end the game.
+        {"number beyond a double", R"({"bundleVersionCodeIOS": 1e400})",
+         "is not valid JSON (number overflow"},
+        {"nested too deep", "{\"about\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
+        {"a key twice", R"({"codeGame": "A", "codeGame": "B"})", "codeGame (the key is given twice)"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path() / "AppEventHandlerData.json");
@@ -139,12 +145,13 @@ TEST_F(AppEventHandlerDataTest, ABadValueCostsOnlyThatValueAndIsNamed) {
         {R"({"bundleVersionCodeAndroid": 4294967296})", "bundleVersionCodeAndroid"},
         {R"({"bundleVersionCodeAndroid": 1.5})", "bundleVersionCodeAndroid"},
         {R"({"gameNameAndroid": 7})", "gameNameAndroid"},
-        {R"({"AchievementPoints": [5000, "x", 30000, 45000, 60000]})", "AchievementPoints"},
-        {R"({"notificationsTime": [-1]})", "notificationsTime"},
+        {R"({"AchievementPoints": [5000, "x", 30000, 45000, 60000]})", "AchievementPoints[1]"},
+        {R"({"notificationsTime": [-1]})", "notificationsTime[0]"},
         {R"({"playerProducts": [{"coins": 0}, {"coins": "lots", "prize": "Coins"}]})",
          "playerProducts[1].coins"},
         {R"({"playerProducts": [{"prize": "Gems"}]})", "playerProducts[0].prize"},
-        {R"({"playerProducts": [{"upgradeSpeedCoins": [10, -5]}]})", "playerProducts[0].upgradeSpeedCoins"},
+        {R"({"playerProducts": [{"upgradeSpeedCoins": [10, -5]}]})",
+         "playerProducts[0].upgradeSpeedCoins[1]"},
         {R"({"playerProducts": [{"coins": 0}, 3, {"coins": 50}]})", "playerProducts[1]"},
         {R"({"leaderbordIdAndroid": "typo"})", "leaderbordIdAndroid"},
     };
@@ -152,7 +159,7 @@ TEST_F(AppEventHandlerDataTest, ABadValueCostsOnlyThatValueAndIsNamed) {
         LogCapture log;
         const Data data = Data::loadFrom(write(c.json));
         ASSERT_EQ(log.lines().size(), 1u) << c.json;
-        EXPECT_NE(log.lines()[0].find("\"" + c.namedKey + "\""), std::string::npos) << log.lines()[0];
+        EXPECT_NE(log.lines()[0].find(": " + c.namedKey + ": "), std::string::npos) << log.lines()[0];
         EXPECT_EQ(data.accountAndroid, Data::Account::Pellworth);
         EXPECT_EQ(data.AchievementPoints.size(), 5u);
     }

@@ -66,7 +66,7 @@ protected:
         lanes->opponentChangeLane = true;
     }
     void race() {
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         GameplayData::RaceTime = 0.0f;
         lanes->opponentChangeLaneTime = 0.0f;
     }
@@ -111,7 +111,7 @@ TEST_F(LaneManagerScene, OddsRulesDecideWhenTheOrderComes) {
 }
 
 TEST_F(LaneManagerScene, NoOrderAndNoDrawWhilePausedOrOffRace) {
-    for (Gameplay::State state : {Gameplay::State::Pause, Gameplay::State::Offgame}) {
+    for (RaceState state : {RaceState::Pause, RaceState::Offgame}) {
         GameplayData::GameplayState = state;
         GameplayData::RaceTime = 100.0f;
         engine::Random::seed(7);

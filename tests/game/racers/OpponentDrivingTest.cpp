@@ -152,12 +152,12 @@ TEST_F(OpponentSpeedTest, HardPauseFreezesTheBodyAndResumeGivesItsSpeedBack) {
     step(100);
     const glm::vec3 v = body(o).velocity();
     EventManager::OnPause(false);
-    GameplayData::GameplayState = Gameplay::State::Pause;
+    GameplayData::GameplayState = RaceState::Pause;
     const float zPaused = z(o);
     step(50);
     EXPECT_TRUE(body(o).isKinematic());
     EXPECT_NEAR(z(o), zPaused, 1e-4f);
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     EventManager::OnResume();
     EXPECT_FALSE(body(o).isKinematic());
     EXPECT_NEAR(body(o).velocity().z, v.z, 1e-4f);
@@ -200,7 +200,7 @@ TEST_F(OpponentSpeedTest, InitializeOpponentReachesOnlyEnabledOpponents) {
 }  // namespace traffic_test
 
 #include "engine/render/Material.h"
-#include "game/track/ItemSlipsteam.h"
+#include "game/racers/ItemSlipsteam.h"
 
 namespace traffic_test {
 namespace {

@@ -33,7 +33,7 @@ namespace traffic_test {
 class RaceClock : public engine::Behaviour {
 public:
     void update() override {
-        if (GameplayData::GameplayState == Gameplay::State::Racing)
+        if (GameplayData::GameplayState == RaceState::Racing)
             GameplayData::RaceTime += engine::Time::deltaTime();
     }
 };
@@ -124,7 +124,7 @@ protected:
     // The race values the state machine copies from StartRace, with the shipped tuning.
     static void startRace(::GameDirection direction) {
         GameplayData::GameDirection = direction;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         GameplayData::Shots = ::GameShots::On;
         const bool backward = direction == ::GameDirection::Backward;
         const bool still = direction == ::GameDirection::Static;

@@ -105,20 +105,20 @@ TEST_F(PlayerMovement, TargetSpeedTermsAndCaps) {
         const char* what;
         bool hit, changing, turbo;
         int combo;
-        Gameplay::State state;
+        RaceState state;
         float expected;
     };
     const Case cases[] = {
-        {"normal", false, false, false, 0, Gameplay::State::Racing, 50.0f},
-        {"hit", true, false, false, 0, Gameplay::State::Racing, 40.0f},
-        {"combo 3", false, false, false, 3, Gameplay::State::Racing, 65.0f},
-        {"hit and combo 2", true, false, false, 2, Gameplay::State::Racing, 50.0f},
-        {"turbo", false, false, true, 0, Gameplay::State::Racing, 90.0f},
-        {"lane change, capped", false, true, false, 0, Gameplay::State::Racing, 100.0f},
-        {"combo 20, capped", false, false, false, 20, Gameplay::State::Racing, 100.0f},
-        {"turbo and lane change, turbo cap", false, true, true, 0, Gameplay::State::Racing, 140.0f},
-        {"time-out", false, true, true, 5, Gameplay::State::TimeOut, 0.0f},
-        {"dead", false, false, false, 0, Gameplay::State::Dead, 0.0f},
+        {"normal", false, false, false, 0, RaceState::Racing, 50.0f},
+        {"hit", true, false, false, 0, RaceState::Racing, 40.0f},
+        {"combo 3", false, false, false, 3, RaceState::Racing, 65.0f},
+        {"hit and combo 2", true, false, false, 2, RaceState::Racing, 50.0f},
+        {"turbo", false, false, true, 0, RaceState::Racing, 90.0f},
+        {"lane change, capped", false, true, false, 0, RaceState::Racing, 100.0f},
+        {"combo 20, capped", false, false, false, 20, RaceState::Racing, 100.0f},
+        {"turbo and lane change, turbo cap", false, true, true, 0, RaceState::Racing, 140.0f},
+        {"time-out", false, true, true, 5, RaceState::TimeOut, 0.0f},
+        {"dead", false, false, false, 0, RaceState::Dead, 0.0f},
     };
     for (const Case& c : cases) {
         player->hitOn = c.hit;
@@ -158,7 +158,7 @@ TEST_F(PlayerMovement, TimeOutCoastsToAStopAndAContinueReturnsToTheNearestLane) 
     runFor(4.0, step);
     EventManager::OnPlayerChangeLane(Lane::MiddleRight());
     steps(5);  // mid-change when the time runs out
-    GameplayData::GameplayState = Gameplay::State::TimeOut;
+    GameplayData::GameplayState = RaceState::TimeOut;
     EventManager::OnRaceTimeOut();
     EXPECT_FALSE(player->running);
     runFor(8.0, step);
@@ -182,7 +182,7 @@ TEST_F(PlayerMovement, TimeOutCoastsToAStopAndAContinueReturnsToTheNearestLane) 
         EXPECT_TRUE(player->running);
         EXPECT_EQ(player->NewLane(), c.lane) << "from x " << c.bodyX;
     }
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     player->transform().setPosition({1.75f, 0.0f, player->transform().position().z});
     EventManager::OnAbortRaceTimeOut();
     settle();
@@ -197,12 +197,12 @@ TEST_F(PlayerMovement, HardPauseFreezesAndResumeRestoresTheVelocity) {
     steps(3);
     const glm::vec3 before = velocity();
     const glm::vec3 where = player->transform().position();
-    GameplayData::GameplayState = Gameplay::State::Pause;
+    GameplayData::GameplayState = RaceState::Pause;
     EventManager::OnPause(false);
     EXPECT_TRUE(body().isKinematic());
     steps(50);
     EXPECT_EQ(player->transform().position(), where);
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     EventManager::OnResume();
     EXPECT_FALSE(body().isKinematic());
     EXPECT_EQ(velocity(), before);
@@ -348,7 +348,7 @@ TEST_F(PlayerTouches, DraggedTouchCountsEveryFrameAndTutorialBlocks) {
 }
 
 TEST_F(PlayerTouches, NoRequestsWhilePaused) {
-    GameplayData::GameplayState = Gameplay::State::Pause;
+    GameplayData::GameplayState = RaceState::Pause;
     engine::Input::touchBegan(0, {100.0f, 100.0f});
     frame(step);
     EXPECT_TRUE(recorder->laneOrders.empty());

@@ -177,7 +177,7 @@ TEST_F(PlayerJump, AnimalLandsWithoutBounceAndStaysLevel) {
 
 TEST_F(PlayerJump, RampOutsideRacingGivesNoComboNorImmunity) {
     race(GameCategory::Vehicle);
-    GameplayData::GameplayState = Gameplay::State::TimeOut;
+    GameplayData::GameplayState = RaceState::TimeOut;
     EventManager::OnRaceTimeOut();
     EventManager::OnJumpRamp();
     EXPECT_TRUE(player->lift);

@@ -25,7 +25,7 @@ namespace racers_test {
 class RaceClock : public engine::Behaviour {
 public:
     void update() override {
-        if (GameplayData::GameplayState == Gameplay::State::Racing && !GameplayData::TutorialActive)
+        if (GameplayData::GameplayState == RaceState::Racing && !GameplayData::TutorialActive)
             GameplayData::RaceTime += engine::Time::deltaTime();
     }
 };
@@ -135,7 +135,7 @@ protected:
         GameplayData::GameDirection = GameDirection::Forward;
         GameplayData::GameStaticType = GameStaticType::Heavy;
         GameplayData::Player = player;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         GameplayData::RaceTime = 0.0f;
         GameplayData::SpeedNormalPlayer = 50.0f;
         GameplayData::SpeedMaxPlayer = 100.0f;

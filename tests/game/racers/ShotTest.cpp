@@ -62,7 +62,7 @@ TEST_F(ShotTest, AMissedShotSwitchesOffAfterItsLifetime) {
 
 TEST_F(ShotTest, APausedRaceHoldsTheShot) {
     Shot& shot = fire({0.0f, 0.8f, 30.0f});
-    GameplayData::GameplayState = Gameplay::State::Pause;
+    GameplayData::GameplayState = RaceState::Pause;
     step(50);
     EXPECT_NEAR(shot.transform().position().z, 30.0f, 1e-4f);
     EXPECT_FLOAT_EQ(shot.FlightTime(), 0.0f);

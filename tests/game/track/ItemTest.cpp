@@ -89,11 +89,11 @@ TEST_F(ItemTest, ItemsStandStillInStaticGamesWhilePausedAndOutsideARace) {
     EventManager::OnSpawnItem();
     struct Case {
         GameDirection direction;
-        Gameplay::State state;
+        RaceState state;
     };
-    for (const Case& c : {Case{GameDirection::Static, Gameplay::State::Racing},
-                          Case{GameDirection::Forward, Gameplay::State::Pause},
-                          Case{GameDirection::Forward, Gameplay::State::Offgame}}) {
+    for (const Case& c :
+         {Case{GameDirection::Static, RaceState::Racing}, Case{GameDirection::Forward, RaceState::Pause},
+          Case{GameDirection::Forward, RaceState::Offgame}}) {
         GameplayData::GameDirection = c.direction;
         GameplayData::GameplayState = c.state;
         frames(30, frame60);

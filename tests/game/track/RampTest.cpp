@@ -66,7 +66,7 @@ TEST_F(RampTest, TheWindowIsOpenAtBothEndsAndTakesTheLaneBeingEntered) {
 }
 
 TEST_F(RampTest, DrivingOverLaunchesOnceAndTheBoxReturnsBehindTheRacer) {
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     placeAt(30.0f, Lane::MiddleLeft(), Lane::MiddleLeft());
     driver->speed = 50.0f;  // one unit a step: the 3-unit window cannot be skipped
     bool boxWasOff = false;

@@ -121,7 +121,7 @@ protected:
         driver = &player->gameObject().addComponent<RoadDriver>();
         recorder = &scene->createObject("Recorder").addComponent<SpawnRecorder>();
         GameplayData::Player = player;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
         GameplayData::SpeedIniTraffic = 15.0f;
     }
 

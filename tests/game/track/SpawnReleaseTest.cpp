@@ -52,7 +52,7 @@ TEST_F(SpawnReleaseTest, ACoinDrivenThroughTwiceIsTakenTwiceAndReleasedOnce) {
     // Two entries into the coin's volume before any release check: the player's box passes
     // through, backs out and passes again while the race is paused.
     const float coinZ = at(&coin).z;
-    GameplayData::GameplayState = Gameplay::State::Pause;  // no release check while paused
+    GameplayData::GameplayState = RaceState::Pause;  // no release check while paused
     setZ(coinZ - 5.0f);
     steps(1);
     setZ(coinZ);
@@ -63,7 +63,7 @@ TEST_F(SpawnReleaseTest, ACoinDrivenThroughTwiceIsTakenTwiceAndReleasedOnce) {
     steps(1);
     EXPECT_EQ(recorder->count("TakeCoin"), 2) << "no guard against a second touch";
     EXPECT_EQ(spawner->ForceReleaseObjs().size(), 2u);
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     steps(1);
     EXPECT_TRUE(coin.Free());
     EXPECT_EQ(recorder->count("ReleaseObj"), 1);
@@ -113,7 +113,7 @@ TEST_F(SpawnReleaseTest, DeathHoldsTheScheduleAndAContinueLeavesOnlyTheGates) {
     ASSERT_FALSE(placed(PoolObjType::Opponent_Slow).empty());
 
     EventManager::OnRaceDead(4.0f);
-    GameplayData::GameplayState = Gameplay::State::Dead;
+    GameplayData::GameplayState = RaceState::Dead;
     const size_t before = spawner->SpawnedObjs().size();
     driver->speed = 0.0f;
     steps(100);
@@ -122,7 +122,7 @@ TEST_F(SpawnReleaseTest, DeathHoldsTheScheduleAndAContinueLeavesOnlyTheGates) {
 
     const auto gates = placed(PoolObjType::Checkpoint);
     EventManager::OnSaveMe();
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     EXPECT_FALSE(spawner->ignoreSpawn);
     EXPECT_EQ(placed(PoolObjType::Checkpoint), gates);
     EXPECT_EQ(spawner->SpawnedObjs().size(), gates.size()) << "after a continue only checkpoint gates remain";
@@ -131,7 +131,7 @@ TEST_F(SpawnReleaseTest, DeathHoldsTheScheduleAndAContinueLeavesOnlyTheGates) {
     EXPECT_FALSE(placed(PoolObjType::Opponent).empty()) << "the schedule runs again";
 
     EventManager::OnRaceDead(4.0f);
-    GameplayData::GameplayState = Gameplay::State::Dead;
+    GameplayData::GameplayState = RaceState::Dead;
     driver->speed = 0.0f;
     setZ(z() + 300.0f);  // the release check goes on while dead
     steps(1);

@@ -6,6 +6,7 @@
 #include "SpawnFixture.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/core/CoreConfig.h"
+#include "game/race/CoreConfigComponent.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(SpawnScheduleTest, WithRampsOffTheScheduleNeverLaysARamp) {
     engine::KeyValueStore::setInstance(&store);
     CoreConfig config;
     config.gameRamps = GameRamps::Off;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     makeSpawner({entry(PoolObjType::Ramp, 5, -10, -10), entry(PoolObjType::RampCoin, 0, 0, 0, true),
                  entry(PoolObjType::Opponent, 0, 50, 50)});
     startRace();

@@ -82,6 +82,14 @@ TEST(SpawnSettingsTest, BadFilesAreRefusedWithOneMessageNamingThePlace) {
         {"pattern name twice", [](J& j) { j["patternList"][2]["name"] = "Line"; },
          "patternList[2].name: \"Line\" is used by an earlier pattern"},
         {"spawn distance", [](J& j) { j["spawnDist"] = 0; }, "spawnDist: must be above 0"},
+        // Each element is placed coin by coin: a list this long used to stall the spawner.
+        {"pattern too long",
+         [](J& j) {
+             j["patternList"][0]["elements"] = J(std::vector<J>(100000, j["patternList"][0]["elements"][0]));
+         },
+         "patternList[0].elements: has 100000 entries, more than the 1000 allowed"},
+        {"spawn list too long", [](J& j) { j["spawnList"] = J(std::vector<J>(1001, j["spawnList"][0])); },
+         "spawnList: has 1001 entries, more than the 1000 allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,9 +102,9 @@ TEST(SpawnSettingsTest, BadFilesAreRefusedWithOneMessageNamingThePlace) {
     const auto twice = content::SpawnSettings::parse(
         R"({"spawnDist": 100, "spawnDist": 90, "spawnList": []})", "spawn.json");
     EXPECT_EQ(twice.error, "spawn.json: spawnDist: the key is given twice");
-    EXPECT_EQ(content::SpawnSettings::parse("{ nope", "spawn.json")
-                  .error.rfind("spawn.json: (top level): not valid JSON", 0),
-              0u);
+    EXPECT_EQ(
+        content::SpawnSettings::parse("{ nope", "spawn.json").error.rfind("spawn.json: not valid JSON", 0),
+        0u);
 }
 
 class SpawnTuningTest : public SpawnFixture {

@@ -145,6 +145,25 @@ TEST(TrackSettingsTest, BrokenFilesAreRefusedNamingThePlaceAndTheFault) {
          },
          "props[0].posFromPlayer: expected a position [x, y, z], found a list"},
         {"about not a text", [](Json& t) { t["about"] = 3; }, "about: expected a text, found the number 3"},
+        // Every copy is made before the race: a huge amount used to hang the start.
+        {"amount too large", [](Json& t) { t["pools"][3]["templates"][0]["amount"] = 2147483647; },
+         "pools[3].templates[0].amount: the amount 2147483647 is above the 500 copies one template may have"},
+        {"copies too many in all",
+         [](Json& t) {
+             for (int i = 0; i < 5; ++i)
+                 t["pools"][3]["templates"].push_back({{"template", "coin"}, {"amount", 500}});
+         },
+         "(top level): the pools and themes ask for 2519 copies, more than the 2000 allowed"},
+        {"too many templates",
+         [](Json& t) {
+             t["pools"][3]["templates"] = Json(std::vector<Json>(1001, {{"template", "c"}, {"amount", 0}}));
+         },
+         "pools[3].templates: has 1001 entries, more than the 1000 allowed"},
+        {"too many props",
+         [](Json& t) {
+             t["props"] = Json(std::vector<Json>(1001, {{"template", "h"}, {"posFromPlayer", {0, 0, 0}}}));
+         },
+         "props: has 1001 entries, more than the 1000 allowed"},
     };
     for (const Case& c : cases) {
         Json track = minimalTrack();
@@ -171,6 +190,21 @@ TEST(TrackSettingsTest, MissingFileIsLoggedOnceAndGivesNothing) {
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_NE(log.errors()[0].find("absent.json: cannot be read"), std::string::npos) << log.errors()[0];
     EXPECT_FALSE(TrackSettings::load(dir.path()).has_value()) << "a folder is no file";
+}
+
+TEST(TrackSettingsTest, TemplatesTheSceneDoesNotDefineAreNamedWithTheirPlace) {
+    const auto result = TrackSettings::loadFile(shippedFile);
+    ASSERT_TRUE(result.ok()) << result.error;
+    TrackSettings settings = *result.settings;
+    const auto allDefined = [](const std::string&) { return true; };
+    EXPECT_EQ(settings.unknownTemplate(allDefined), std::nullopt);
+    settings.props.push_back({"scenery.volcano", {}});
+    const auto withoutVolcano = [](const std::string& name) { return name != "scenery.volcano"; };
+    EXPECT_EQ(settings.unknownTemplate(withoutVolcano),
+              "props[1].template: unknown template \"scenery.volcano\"");
+    const auto withoutRamp = [](const std::string& name) { return name != "item.ramp"; };
+    EXPECT_EQ(settings.unknownTemplate(withoutRamp),
+              "pools[5].templates[0].template: unknown template \"item.ramp\"");
 }
 
 // The shipped data drives the real pools and road on a scene whose templates are bare objects.

@@ -13,6 +13,7 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/race/CoreConfigComponent.h"
 #include "game/racers/Player.h"
 #include "game/track/AtrezoFollow.h"
 #include "game/track/TrackGenerator.h"
@@ -83,11 +84,11 @@ protected:
                                 GameShots::Off, 10, 10);
         EventManager::StartRace.raise(nullptr, args);
         GameplayData::Player = player;
-        GameplayData::GameplayState = Gameplay::State::Racing;
+        GameplayData::GameplayState = RaceState::Racing;
     }
     void endRace() {
         EventManager::OnEndRace();
-        GameplayData::GameplayState = Gameplay::State::Offgame;
+        GameplayData::GameplayState = RaceState::Offgame;
         GameplayData::Player = nullptr;
     }
 
@@ -232,12 +233,12 @@ TEST_F(TrackTest, ThemeThatCannotGrowShortensTheChainWithOneWarning) {
 TEST_F(TrackTest, NoRecyclingWhilePausedOrOffgame) {
     build({{"Road", 100.0f, 4}});
     startRace();
-    for (Gameplay::State state : {Gameplay::State::Pause, Gameplay::State::Offgame}) {
+    for (RaceState state : {RaceState::Pause, RaceState::Offgame}) {
         GameplayData::GameplayState = state;
         driveTo(500.0f);
         EXPECT_EQ(placedZ(), (std::vector<float>{0.0f, 100.0f, 200.0f}));
     }
-    for (Gameplay::State state : {Gameplay::State::TimeOut, Gameplay::State::Dead}) {
+    for (RaceState state : {RaceState::TimeOut, RaceState::Dead}) {
         startRace();
         GameplayData::GameplayState = state;
         driveTo(121.0f);
@@ -362,7 +363,7 @@ TEST_F(TrackTest, LandGameDrawsASurfaceEachTimeABlockIsLaid) {
 TEST_F(TrackTest, AirGameSwitchesTheSurfaceOffEachTimeABlockIsLaid) {
     CoreConfig config;
     config.gameEnvironment = GameEnvironment::Air;
-    config.registerAndLoadLevels();
+    CoreConfigComponent::registerAndLoadLevels(config);
     build({{"PaintedRoad", 100.0f, 4}});
     startRace();
     driveTo(121.0f);
@@ -389,7 +390,7 @@ TEST_F(TrackTest, PropKeepsItsDistanceAheadOfThePlayerWhilePlaying) {
     EXPECT_EQ(prop.MyPos(), prop.posFromPlayer);
 
     GameplayData::Player = player;
-    GameplayData::GameplayState = Gameplay::State::Racing;
+    GameplayData::GameplayState = RaceState::Racing;
     player->transform().setPosition({3.5f, 1.0f, 250.0f});
     frame(step);
     EXPECT_EQ(prop.transform().position(), glm::vec3(-30.0f, 5.0f, 650.0f));

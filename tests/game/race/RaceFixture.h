@@ -18,14 +18,14 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "game/core/CoreConfig.h"
-#include "game/core/Gameplay.h"
 #include "game/core/GameplayData.h"
-#include "game/core/RaceServices.h"
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
 #include "game/platform/AnalyticsLog.h"
 #include "game/platform/AppEventHandlerData.h"
 #include "game/platform/Bridge.h"
+#include "game/race/Gameplay.h"
+#include "game/race/RaceServices.h"
 #include "game/racers/Player.h"
 #include "support/SceneFixture.h"
 
@@ -280,12 +280,12 @@ protected:
 
     void moveRacerTo(float z) { racer->transform().setPosition({0.0f, 0.0f, z}); }
     // Runs frames until the state machine is in the given state (at most `limit` frames).
-    bool runUntilState(Gameplay::State wanted, int limit = 100000) {
+    bool runUntilState(RaceState wanted, int limit = 100000) {
         for (int i = 0; i < limit && GameplayData::GameplayState != wanted; ++i)
             frame();
         return GameplayData::GameplayState == wanted;
     }
-    static Gameplay::State state() { return GameplayData::GameplayState; }
+    static RaceState state() { return GameplayData::GameplayState; }
     static float partsSum() {
         return GameplayData::DistanceMeters + GameplayData::ExplosionsMeters + GameplayData::ComboMeters +
                GameplayData::TurboMeters;

@@ -1,5 +1,5 @@
 // The slipstream marker's colours, visibility and its taken clip with the delayed rewind.
-#include "game/track/ItemSlipsteam.h"
+#include "game/racers/ItemSlipsteam.h"
 
 #include "engine/animation/Animation.h"
 #include "engine/render/MeshRenderer.h"

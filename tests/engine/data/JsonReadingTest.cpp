@@ -1,9 +1,12 @@
 // The strict JSON reading the data file loaders share: how places and values are named, where a
 // key given twice is reported, how objects and typed values are refused, and file reading faults.
-#include "content/JsonReading.h"
+#include "engine/data/JsonReading.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -12,7 +15,7 @@
 
 namespace {
 
-namespace json = content::json;
+namespace json = engine::json;
 using json::Json;
 
 // The refusal `read` throws, as "place: reason"; "" when it throws none.
@@ -108,6 +111,64 @@ TEST(JsonReading, ReadDocumentGivesTheFilesOneMessage) {
     const auto broken =
         json::readDocument(R"({"k": 1, "k": )", "a.json", json::DuplicatePlace::Path, acceptAll).value_or("");
     EXPECT_EQ(broken.rfind("a.json: not valid JSON: parse error at line 1", 0), 0u) << broken;
+}
+
+TEST(JsonReading, HostileDocumentsAreRefusedWithOneShortMessage) {
+    const auto acceptAll = [](const Json&) {};
+    const auto read = [&](const std::string& text) {
+        return json::readDocument(text, "a.json", json::DuplicatePlace::Path, acceptAll).value_or("");
+    };
+    const auto nested = [](size_t levels) {
+        return "{\"about\":" + std::string(levels, '[') + std::string(levels, ']') + ",\"x\":1}";
+    };
+    // The object and 63 lists make the deepest tree read; one more level is refused, and so is
+    // a depth that would overflow the stack when the tree is copied or freed.
+    EXPECT_EQ(read(nested(json::deepestNesting - 1)), "");
+    EXPECT_NE(read(nested(json::deepestNesting)).find(": nested deeper than 64 levels"), std::string::npos);
+    const std::string deep = read(nested(100000));
+    EXPECT_EQ(deep.rfind("a.json: about[0][0]", 0), 0u) << deep;
+    EXPECT_LT(deep.size(), 200u) << deep;
+
+    // A number beyond a double is the library's out_of_range, not a parse error: refused the same.
+    EXPECT_EQ(read(R"({"n": 1e400})").rfind("a.json: not valid JSON: number overflow", 0), 0u)
+        << read(R"({"n": 1e400})");
+    // The library's own errors while a loader reads (here a missing member) are refusals too.
+    EXPECT_EQ(json::readDocument("{}", "a.json", json::DuplicatePlace::Path,
+                                 [](const Json& document) { (void)document.at("missing"); })
+                  .value_or("")
+                  .rfind("a.json: (top level): key 'missing' not found", 0),
+              0u);
+
+    // Raw bytes and huge keys come back cut and escaped.
+    const std::string raw = read("{\"k\": \"\x01" + std::string(100000, 'x'));
+    EXPECT_LT(raw.size(), 400u);
+    EXPECT_EQ(raw.find('\x01'), std::string::npos) << raw;
+    const std::string hugeKey(10u << 20, 'k');
+    const auto start = std::chrono::steady_clock::now();
+    const std::string unknown =
+        json::readDocument(
+            "{\"" + hugeKey + "\": 1}", "a.json", json::DuplicatePlace::Path,
+            [](const Json& document) { json::Fields(document, "", {"speed"}, {.suggestKeys = true}); })
+            .value_or("");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "no quadratic suggestion";
+    EXPECT_EQ(unknown, "a.json: " + std::string(120, 'k') + "...: unknown key");
+}
+
+TEST(JsonReading, PrintableEscapesAndCutsOutsideText) {
+    struct Case {
+        std::string text;
+        size_t longest;
+        std::string shown;
+    };
+    const std::vector<Case> cases{
+        {"plain key", 80, "plain key"},          {"tab\there\x7f", 80, "tab\\x09here\\x7F"},
+        {"caf\xc3\xa9", 80, "caf\xc3\xa9"},       // whole UTF-8 stays
+        {"bad\xc3(", 80, "bad\\xC3("},            // a broken sequence is escaped
+        {"\xf0\x9f\x9a", 80, "\\xF0\\x9F\\x9A"},  // so is a cut one
+        {std::string(10, 'a'), 4, "aaaa..."},    {"", 4, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(json::printable(c.text, c.longest), c.shown) << c.text;
 }
 
 TEST(JsonReading, WithoutExceptionTagKeepsTheReason) {
@@ -216,23 +277,33 @@ TEST(JsonReading, RequireAboveRefusesTheLowestAndBelow) {
     EXPECT_EQ(refusalOf([] { json::requireAbove(2.0f, 2.5f, "max"); }), "max: must be above 2.5, found 2");
 }
 
-TEST(JsonReading, ReadFileTextExplainsFaultsWhenAsked) {
+TEST(JsonReading, ReadFileTextReadsOnlyRegularFilesOfASaneSize) {
     TempDir folder;
     const std::string path = folder.file("data.json");
     std::ofstream(path) << R"({"k": 1})";
     EXPECT_EQ(json::readFileText(path).text, R"({"k": 1})");
     EXPECT_TRUE(json::readFileText(path).ok());
 
-    EXPECT_EQ(json::readFileText(folder.file("absent.json")).fault,
-              "cannot be read (No such file or directory)");
-    EXPECT_EQ(json::readFileText(folder.file("absent.json"), json::FileFaults::Plain).fault,
-              "cannot be read");
-    EXPECT_EQ(json::readFileText(folder.path()).fault, "cannot be read (it is a folder)");
-    // Without explanations a folder is not singled out: it reads as no text, which the JSON
-    // reader then refuses.
-    const json::FileText plainFolder = json::readFileText(folder.path(), json::FileFaults::Plain);
-    EXPECT_TRUE(plainFolder.ok());
-    EXPECT_EQ(plainFolder.text, "");
+    const std::string fifo = folder.file("pipe.json");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder.file("large.json");
+    std::ofstream(large) << std::string(json::largestFile + 1, ' ');
+    struct Case {
+        std::string file;
+        std::string fault;
+    };
+    const std::vector<Case> cases{
+        {folder.file("absent.json"), "cannot be read (No such file or directory)"},
+        {folder.path().string(), "cannot be read (it is a folder)"},
+        {"/dev/zero", "cannot be read (it is not a regular file)"},  // would never end
+        {fifo, "cannot be read (it is not a regular file)"},         // would block without a writer
+        {large, "cannot be read (4194305 bytes, more than the 4194304 a data file may have)"},
+    };
+    for (const Case& c : cases) {
+        const json::FileText read = json::readFileText(c.file);
+        EXPECT_EQ(read.fault, c.fault) << c.file;
+        EXPECT_TRUE(read.text.empty()) << c.file;
+    }
 }
 
 }  // namespace

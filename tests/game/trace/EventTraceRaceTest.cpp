@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/core/Core.h"
-#include "game/events/EventTrace.h"
-#include "tests/game/core/RaceFixture.h"
+#include "game/race/Core.h"
+#include "game/race/CoreConfigComponent.h"
+#include "game/trace/EventTrace.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace {
 
 using nlohmann::json;
-using State = Gameplay::State;
+using State = RaceState;
 
 // The race events the recorder of the race fixture does not listen to.
 class FlowListener : public engine::Behaviour {
@@ -86,7 +87,7 @@ protected:
             object.addComponent<Player>();
             config->players[static_cast<size_t>(i)].playerGameplay = &object;
         }
-        config->registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(*config);
         scene->createObject("Gameplay").addComponent<Gameplay>();
         recorder = &scene->createObject("Recorder").addComponent<race_test::EventRecorder>();
         flow = &scene->createObject("Flow").addComponent<FlowListener>();

@@ -1,6 +1,6 @@
 // After the latest time the theme always changes; between the earliest and the latest it changes
 // with a small chance each frame, so the change does not come at a fixed second.
-#include "game/core/ThemeChangeTimer.h"
+#include "game/race/ThemeChangeTimer.h"
 
 #include "engine/core/Random.h"
 

@@ -1,5 +1,5 @@
 // The racer registry's start-up, racer choice, race start with its tuning snapshot, and race end.
-#include "game/core/Core.h"
+#include "game/race/Core.h"
 
 #include <chrono>
 #include <ctime>

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/core/ThemeChangeTimer.h"
+#include "game/race/ThemeChangeTimer.h"
 #include "game/events/BoostEventArgs.h"
 #include "game/events/CollisionEventArgs.h"
 #include "game/events/EventArgs.h"
 #include "game/events/RaceFlowEventArgs.h"
+#include "game/types/RaceState.h"
 
 class Gameplay : public engine::Behaviour {
 public:
-    enum class State : int32_t { Offgame = 0, Racing = 1, Pause = 2, TimeOut = 3, Dead = 4, DeadEnd = 5 };
+    using State = RaceState;
 
     // Seconds of game clock between the time running out and the racer being dead.
     static constexpr float timeOutGrace = 3.0f;

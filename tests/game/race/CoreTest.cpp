@@ -6,8 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "game/core/Core.h"
-#include "tests/game/core/RaceFixture.h"
+#include "game/race/Core.h"
+#include "game/race/CoreConfigComponent.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ class ProbePlayer : public Player {
 public:
     int starts = 0;
     int ends = 0;
-    Gameplay::State stateAtStart = Gameplay::State::Offgame;
+    RaceState stateAtStart = RaceState::Offgame;
     void StartRunningHandler(void*, StartRaceEventArgs&) override {
         ++starts;
         stateAtStart = GameplayData::GameplayState;
@@ -60,7 +61,7 @@ protected:
             config.players[static_cast<size_t>(i)].playerGameplay = &object;
             config.players[static_cast<size_t>(i)].iniGameplayPosition = {0.0f, 0.0f, -16.0f - i};
         }
-        config.registerAndLoadLevels();
+        CoreConfigComponent::registerAndLoadLevels(config);
         gameplay = &scene->createObject("Gameplay").addComponent<Gameplay>();
         recorder = &scene->createObject("Recorder").addComponent<EventRecorder>();
         core = &scene->createObject("Core").addComponent<Core>();
@@ -123,7 +124,7 @@ TEST_F(CoreRegistry, RaceStartsAfterTheWaitInGameTime) {
     runFor(0.2);
     EXPECT_EQ(recorder->count("StartRace"), 1);
     EXPECT_EQ(probes[1]->starts, 1);
-    EXPECT_EQ(probes[1]->stateAtStart, Gameplay::State::Racing) << "the racer runs after the state machine";
+    EXPECT_EQ(probes[1]->stateAtStart, RaceState::Racing) << "the racer runs after the state machine";
     EXPECT_TRUE(config.players[1].playerGameplay->activeSelf());
     EXPECT_EQ(config.players[1].playerGameplay->transform().position(), glm::vec3(0.0f, 0.0f, -17.0f));
     EXPECT_EQ(GameplayData::Player, probes[1]);
@@ -182,7 +183,7 @@ TEST_F(CoreRegistry, NoRacerChosenStartsNothing) {
     frames(10);
     EXPECT_EQ(recorder->count("StartRace"), 0);
     EXPECT_EQ(visibleRacers(), 0);
-    EXPECT_EQ(GameplayData::GameplayState, Gameplay::State::Offgame);
+    EXPECT_EQ(GameplayData::GameplayState, RaceState::Offgame);
 }
 
 TEST_F(CoreRegistry, RacerOutsideTheRosterStartsNothing) {

@@ -1,6 +1,6 @@
 // Writes the event trace: one JSON line per raise into one reused buffer, flushed line by line so a
 // trace read while the game runs (or after it stopped) ends on a whole line.
-#include "game/events/EventTrace.h"
+#include "game/trace/EventTrace.h"
 
 #include <fmt/format.h>
 
@@ -11,6 +11,7 @@
 #include <exception>
 #include <iterator>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/CoreConfig.h"
-#include "game/core/Gameplay.h"
 #include "game/core/GameplayData.h"
+#include "game/events/EventBase.h"
 #include "game/events/FieldVisitor.h"
 #include "game/racers/Lane.h"
 
@@ -41,23 +42,35 @@ std::FILE* file = nullptr;  // owned; null while no trace is open
 std::string filePath;
 std::string line;  // the line being built, reused so a long trace does not keep allocating
 std::uint64_t lines = 0;
-int depthNow = 0;  // traced raises in progress
+
+// What a raise's line says of the moment the raise began; a request's line is written at its end.
+struct RaiseStart {
+    std::size_t subscribers;
+    int frame;
+    float time;
+    float raceTime;
+    int state;
+    int depth;
+};
+// The traced raises in progress, innermost last; its size is the depth of the next raise. Reserved
+// when a trace opens, so tracing a raise does not allocate until raises nest that deep.
+std::vector<RaiseStart> raisesInProgress;
 
 // The names of states and enumerations as the game spells them; empty for a value outside them,
 // which is then written as its number.
-std::string_view stateName(Gameplay::State state) {
+std::string_view stateName(RaceState state) {
     switch (state) {
-        case Gameplay::State::Offgame:
+        case RaceState::Offgame:
             return "Offgame";
-        case Gameplay::State::Racing:
+        case RaceState::Racing:
             return "Racing";
-        case Gameplay::State::Pause:
+        case RaceState::Pause:
             return "Pause";
-        case Gameplay::State::TimeOut:
+        case RaceState::TimeOut:
             return "TimeOut";
-        case Gameplay::State::Dead:
+        case RaceState::Dead:
             return "Dead";
-        case Gameplay::State::DeadEnd:
+        case RaceState::DeadEnd:
             return "DeadEnd";
     }
     return {};
@@ -394,77 +407,49 @@ void closeFile() {
     file = nullptr;
 }
 
-}  // namespace
+void writeLine(const EventBase& event, const void* args, const RecordReader& reader, const RaiseStart& start);
 
-bool EventTrace::open(const std::string& path) {
-    close();
-    std::FILE* opened = std::fopen(path.c_str(), "wb");
-    if (opened == nullptr) {
-        engine::log().error("EventTrace: cannot write the trace file {} ({}); no trace is written", path,
-                            std::strerror(errno));
-        return false;
-    }
-    file = opened;
-    filePath = path;
-    lines = 0;
-    line.reserve(4096);
-    EventBase::traceOpen = true;
-    return true;
+void raiseBegins(const EventBase& event, const void* args, const RecordReader& reader) {
+    raisesInProgress.push_back({.subscribers = event.subscriberCount(),
+                                .frame = engine::Time::frameCount(),
+                                .time = engine::Time::time(),
+                                .raceTime = GameplayData::RaceTime,
+                                .state = static_cast<int>(GameplayData::GameplayState),
+                                .depth = static_cast<int>(raisesInProgress.size())});
+    if (reader.reply == nullptr) writeLine(event, args, reader, raisesInProgress.back());
 }
 
-void EventTrace::close() {
-    if (file == nullptr) return;
-    EventBase::traceOpen = false;
-    const bool flushed = std::fflush(file) == 0;
-    closeFile();
-    if (!flushed)
-        engine::log().error("EventTrace: the end of the trace file {} could not be written", filePath);
-    engine::log().info("EventTrace: {} lines written to {}", lines, filePath);
+void raiseEnds(const EventBase& event, const void* args, const RecordReader& reader) {
+    if (raisesInProgress.empty()) return;
+    const RaiseStart start = raisesInProgress.back();
+    raisesInProgress.pop_back();
+    if (reader.reply != nullptr) writeLine(event, args, reader, start);
 }
 
-std::uint64_t EventTrace::lineCount() {
-    return lines;
-}
+constexpr RaiseHook traceHook{.begin = &raiseBegins, .end = &raiseEnds};
 
-EventTrace::Raise::Raise(const EventBase& raised, const void* record, const RecordReader& recordReader)
-    : event(raised),
-      args(record),
-      reader(recordReader),
-      subscribers(raised.subscriberCount()),
-      frame(engine::Time::frameCount()),
-      time(engine::Time::time()),
-      raceTime(GameplayData::RaceTime),
-      state(static_cast<int>(GameplayData::GameplayState)),
-      depth(depthNow++) {
-    if (reader.reply == nullptr) write();
-}
-
-EventTrace::Raise::~Raise() {
-    --depthNow;
-    if (reader.reply != nullptr) write();
-}
-
-void EventTrace::Raise::write() const {
+void writeLine(const EventBase& event, const void* args, const RecordReader& reader,
+               const RaiseStart& start) {
     if (file == nullptr) return;  // closed by a subscriber of this raise
     try {
         line.clear();
         put("{\"frame\":");
-        putInt(frame);
+        putInt(start.frame);
         put(",\"time\":");
-        putFloat(time);
+        putFloat(start.time);
         put(",\"raceTime\":");
-        putFloat(raceTime);
+        putFloat(start.raceTime);
         put(",\"state\":");
-        if (const std::string_view name = stateName(static_cast<Gameplay::State>(state)); !name.empty())
+        if (const std::string_view name = stateName(static_cast<RaceState>(start.state)); !name.empty())
             putString(name);
         else
-            putInt(state);
+            putInt(start.state);
         put(",\"depth\":");
-        putInt(depth);
+        putInt(start.depth);
         put(",\"event\":");
         putString(event.name());
         put(",\"subscribers\":");
-        putInt(static_cast<long long>(subscribers));
+        putInt(static_cast<long long>(start.subscribers));
         put(",\"args\":{");
         ObjectWriter fields;
         reader.fields(fields, args);
@@ -486,6 +471,43 @@ void EventTrace::Raise::write() const {
         engine::log().error("EventTrace: a line for {} could not be written ({}); the trace is closed",
                             event.name(), error.what());
     }
-    EventBase::traceOpen = false;
+    EventBase::setRaiseHook(nullptr);
     closeFile();
+}
+
+}  // namespace
+
+bool EventTrace::open(const std::string& path) {
+    close();
+    std::FILE* opened = std::fopen(path.c_str(), "wb");
+    if (opened == nullptr) {
+        engine::log().error("EventTrace: cannot write the trace file {} ({}); no trace is written", path,
+                            std::strerror(errno));
+        return false;
+    }
+    file = opened;
+    filePath = path;
+    lines = 0;
+    line.reserve(4096);
+    raisesInProgress.reserve(64);
+    EventBase::setRaiseHook(&traceHook);
+    return true;
+}
+
+void EventTrace::close() {
+    if (file == nullptr) return;
+    EventBase::setRaiseHook(nullptr);
+    const bool flushed = std::fflush(file) == 0;
+    closeFile();
+    if (!flushed)
+        engine::log().error("EventTrace: the end of the trace file {} could not be written", filePath);
+    engine::log().info("EventTrace: {} lines written to {}", lines, filePath);
+}
+
+bool EventTrace::isOpen() {
+    return file != nullptr;
+}
+
+std::uint64_t EventTrace::lineCount() {
+    return lines;
 }

@@ -1,6 +1,6 @@
 // The race's platform calls over Quindar::Bridge, the app handler's sign-in flag and the app
 // settings' leaderboard and achievements.
-#include "game/core/RaceServices.h"
+#include "game/race/RaceServices.h"
 
 #include "engine/core/Log.h"
 #include "game/core/GameplayData.h"

@@ -2,13 +2,13 @@
 // continue, the foreground pause and the tutorial clock.
 #include <gtest/gtest.h>
 
-#include "tests/game/core/RaceFixture.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace {
 
 using race_test::RaceFixture;
 using race_test::RaceSetup;
-using State = Gameplay::State;
+using State = RaceState;
 
 class GameplayState : public RaceFixture {};
 

@@ -1,13 +1,13 @@
 // The race state machine and the score, boosts, combos and coins it keeps in GameplayData.
-#include "game/core/Gameplay.h"
+#include "game/race/Gameplay.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/core/GameplayData.h"
-#include "game/core/RaceServices.h"
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
+#include "game/race/RaceServices.h"
 #include "game/racers/Player.h"
 
 namespace {

@@ -1,12 +1,10 @@
 // The event trace: while a trace file is open, every raise on EventManager becomes one JSON line in it,
-// stamped with the game clock and the race state, for designers and automated checks of a run.
+// stamped with the game clock and the race state, for designers and automated checks of a run. It
+// watches the bus through its raise hook, so the bus itself knows nothing of what a line reads.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "game/events/EventBase.h"
 
 // One line per raise, fields in this order:
 //   "frame" (engine frame count), "time" (engine game time, s), "raceTime" (GameplayData::RaceTime, s),
@@ -31,32 +29,7 @@ public:
     static bool open(const std::string& path);
     // Writes out what is pending and closes the file; nothing when none is open.
     static void close();
-    static bool isOpen() { return EventBase::traced(); }
+    static bool isOpen();
     // Lines written since the trace was opened.
     static std::uint64_t lineCount();
-
-private:
-    friend class EventBase;
-
-    // Brackets one traced raise: it writes the line at its start, or for a request at its end.
-    class Raise {
-    public:
-        Raise(const EventBase& event, const void* args, const RecordReader& reader);
-        ~Raise();
-        Raise(const Raise&) = delete;
-        Raise& operator=(const Raise&) = delete;
-
-    private:
-        void write() const;
-
-        const EventBase& event;
-        const void* args;
-        const RecordReader& reader;
-        std::size_t subscribers;
-        int frame;
-        float time;
-        float raceTime;
-        int state;
-        int depth;
-    };
 };

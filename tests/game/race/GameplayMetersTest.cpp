@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "tests/game/core/RaceFixture.h"
+#include "tests/game/race/RaceFixture.h"
 
 namespace {
 
 using race_test::RaceFixture;
 using race_test::RaceSetup;
-using State = Gameplay::State;
+using State = RaceState;
 
 class GameplayMeters : public RaceFixture {};
 

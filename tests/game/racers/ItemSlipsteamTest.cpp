@@ -1,7 +1,7 @@
 // The slipstream marker: shown only when the slipstream can be taken, dimmed by head-on hits,
 // hidden in turbo, never turning with its opponent, and its taken clip rewound one second after
 // the first of two quick takes.
-#include "game/track/ItemSlipsteam.h"
+#include "game/racers/ItemSlipsteam.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // The strict JSON reading the data file loaders share: paths, descriptions, the object reader,
-// typed reads, the parser's watch for keys given twice and the reading of the file itself.
-#include "content/JsonReading.h"
+// typed reads, the parser's watch for keys given twice and deep nesting, and the reading of the file.
+#include "engine/data/JsonReading.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +13,7 @@
 #include <set>
 #include <sstream>
 
-namespace content::json {
+namespace engine::json {
 
 void refuse(std::string place, std::string reason) {
     throw Refusal{std::move(place), std::move(reason)};
@@ -29,6 +31,49 @@ std::string shown(std::string_view place) {
     return place.empty() ? "(top level)" : std::string(place);
 }
 
+namespace {
+
+// The length of the UTF-8 sequence starting at text[at], or 0 when it is not a whole valid one.
+size_t utf8Length(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, size_t longest) {
+    std::string shownText;
+    size_t at = 0;
+    while (at < text.size() && shownText.size() < longest) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x7F) {
+            shownText += static_cast<char>(c);
+            ++at;
+            continue;
+        }
+        if (const size_t length = c >= 0x80 ? utf8Length(text, at) : 0; length > 0) {
+            shownText.append(text.substr(at, length));
+            at += length;
+            continue;
+        }
+        shownText += fmt::format("\\x{:02X}", c);
+        ++at;
+    }
+    if (at < text.size()) shownText += "...";
+    return shownText;
+}
+
 std::string number(double value) {
     std::ostringstream text;
     text << value;
@@ -43,7 +88,7 @@ std::string describe(const Json& value, Booleans booleans) {
             if (booleans == Booleans::KindOnly) return "a boolean";
             return std::string("a boolean (") + (value.get<bool>() ? "true" : "false") + ")";
         case Json::value_t::string:
-            return "a text (\"" + value.get<std::string>() + "\")";
+            return "a text (\"" + printable(value.get_ref<const std::string&>(), 40) + "\")";
         case Json::value_t::array:
             return "a list";
         case Json::value_t::object:
@@ -79,9 +124,15 @@ size_t editDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string suggestion(std::string_view name, const std::vector<std::string_view>& known) {
+    constexpr size_t nearMiss = 4;  // suggest only names this few edits away
     std::string_view closest;
-    size_t best = 4;  // suggest only near misses
+    size_t best = nearMiss;
     for (std::string_view candidate : known) {
+        // The distance is at least the difference in length: skip the quadratic work when it rules a
+        // candidate out (a ten-megabyte key costs nothing).
+        const size_t apart =
+            name.size() > candidate.size() ? name.size() - candidate.size() : candidate.size() - name.size();
+        if (apart >= best) continue;
         const size_t distance = editDistance(name, candidate);
         if (distance < best) {
             best = distance;
@@ -97,6 +148,10 @@ Fields::Fields(const Json& object, std::string objectPlace, std::initializer_lis
     if (!node.is_object()) refuse(shown(), "expected an object, found " + describe(node, wording.booleans));
     for (const auto& item : node.items()) {
         if (std::find(accepted.begin(), accepted.end(), item.key()) != accepted.end()) continue;
+        if (wording.ignoreUnknownKeys) {
+            unknown.push_back(at(item.key()));
+            continue;
+        }
         std::string reason(wording.unknownKey);
         if (wording.suggestKeys) reason += suggestion(item.key(), accepted);
         refuse(at(item.key()), reason);
@@ -154,6 +209,12 @@ void requireAbove(double value, double lowest, const std::string& place) {
     if (!(value > lowest)) refuse(place, "must be above " + number(lowest) + ", found " + number(value));
 }
 
+void requireAtMost(const Json& list, const std::string& place, size_t most) {
+    if (list.is_array() && list.size() > most)
+        refuse(place, "has " + std::to_string(list.size()) + " entries, more than the " +
+                          std::to_string(most) + " allowed");
+}
+
 namespace {
 
 // Watches the parser for a key given twice in one object and notes the place of the first one.
@@ -165,10 +226,12 @@ public:
         using Event = Json::parse_event_t;
         switch (event) {
             case Event::object_start:
-                stack.emplace_back().array = false;
-                break;
             case Event::array_start:
-                stack.emplace_back().array = true;
+                // Refused before the level is built: the tree never grows deeper than the limit.
+                if (stack.size() >= deepestNesting)
+                    refuse(printable(place(), 120),
+                           "nested deeper than " + std::to_string(deepestNesting) + " levels");
+                stack.emplace_back().array = event == Event::array_start;
                 break;
             case Event::key: {
                 Frame& frame = stack.back();
@@ -203,6 +266,7 @@ private:
     }
 
     std::string place() const {
+        if (stack.empty()) return "";
         if (style == DuplicatePlace::LastKey) return stack.back().key;
         std::string path;
         for (const Frame& frame : stack) {
@@ -229,7 +293,7 @@ Json parseStrict(std::string_view text, DuplicatePlace duplicatePlace) {
         Json::parse(text.begin(), text.end(), [&duplicates](int, Json::parse_event_t event, Json& parsed) {
             return duplicates.seen(event, parsed);
         });
-    if (duplicates.duplicate()) refuse(*duplicates.duplicate(), "the key is given twice");
+    if (duplicates.duplicate()) refuse(printable(*duplicates.duplicate(), 120), "the key is given twice");
     return document;
 }
 
@@ -244,42 +308,81 @@ std::string withoutExceptionTag(const std::string& message) {
 std::optional<std::string> readDocument(std::string_view text, const std::string& fileName,
                                         DuplicatePlace duplicatePlace,
                                         const std::function<void(const Json&)>& read) {
+    // Places and reasons may quote the file's own keys and values: cut and escape them.
+    const auto message = [&fileName](std::string_view place, std::string_view reason) {
+        return fileName + ": " + printable(place, 120) + ": " + printable(reason, 300);
+    };
     try {
         Json document;
         try {
             document = parseStrict(text, duplicatePlace);
         } catch (const Json::exception& error) {
-            return fileName + ": not valid JSON: " + withoutExceptionTag(error.what());
+            return fileName + ": not valid JSON: " + printable(withoutExceptionTag(error.what()), 300);
         }
         read(document);
     } catch (const Refusal& refusal) {
-        return fileName + ": " + refusal.place + ": " + refusal.reason;
+        return message(refusal.place, refusal.reason);
+    } catch (const Json::exception& error) {
+        // A value the typed reads let through and the library still would not convert.
+        return message("(top level)", withoutExceptionTag(error.what()));
     }
     return std::nullopt;
 }
 
-FileText readFileText(const std::filesystem::path& file, FileFaults faults) {
-    const bool explained = faults == FileFaults::Explained;
+FileText readFileText(const std::filesystem::path& file) {
     FileText read;
-    std::error_code ignored;
-    if (explained && std::filesystem::is_directory(file, ignored)) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error) {
+        read.fault = "cannot be read (" + error.message() + ")";
+        return read;
+    }
+    // Only regular files: opening a FIFO would block, and a device may never end.
+    if (std::filesystem::is_directory(status)) {
         read.fault = "cannot be read (it is a folder)";
+        return read;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        read.fault = "cannot be read (it is not a regular file)";
+        return read;
+    }
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > largestFile) {
+        read.fault = "cannot be read (" + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(largestFile) + " a data file may have)";
         return read;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        read.fault =
-            explained ? "cannot be read (" + std::string(std::strerror(errno)) + ")" : "cannot be read";
+        read.fault = "cannot be read (" + std::string(std::strerror(errno)) + ")";
         return read;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (explained && in.bad()) {
+    // Read in pieces and stop past the limit, so a file that grows while it is read is still caught.
+    std::string text;
+    text.reserve(error ? 0 : static_cast<size_t>(size));
+    char piece[1 << 16];
+    while (in && text.size() <= largestFile) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
         read.fault = "cannot be read";
         return read;
     }
-    read.text = text.str();
+    if (text.size() > largestFile) {
+        read.fault =
+            "cannot be read (more than the " + std::to_string(largestFile) + " bytes a data file may have)";
+        return read;
+    }
+    read.text = std::move(text);
     return read;
 }
 
-}  // namespace content::json
+std::optional<std::string> readFile(const std::filesystem::path& file, DuplicatePlace duplicatePlace,
+                                    const std::function<void(const Json&)>& read) {
+    const FileText fileText = readFileText(file);
+    if (!fileText.ok()) return file.string() + ": " + fileText.fault;
+    return readDocument(fileText.text, file.string(), duplicatePlace, read);
+}
+
+}  // namespace engine::json

@@ -17,13 +17,13 @@
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
 #include "game/core/GameplayData.h"
-#include "game/core/RaceServices.h"
 #include "game/events/AllocationCounter.h"
 #include "game/events/EventManager.h"
-#include "game/events/EventTrace.h"
 #include "game/platform/AnalyticsLog.h"
+#include "game/race/RaceServices.h"
 #include "game/racers/Lane.h"
 #include "game/racers/Player.h"
+#include "game/trace/EventTrace.h"
 #include "game/track/Block.h"
 #include "game/track/PoolObj.h"
 #include "support/SceneFixture.h"
@@ -216,11 +216,11 @@ TEST_F(EventTraceTest, ARacerIsWrittenByItsRacerIndex) {
 TEST_F(EventTraceTest, ALineCarriesTheClockAndTheRaceStateOfItsRaise) {
     frames(7);
     const struct {
-        Gameplay::State state;
+        RaceState state;
         const char* name;
-    } states[] = {{Gameplay::State::Offgame, "Offgame"}, {Gameplay::State::Racing, "Racing"},
-                  {Gameplay::State::Pause, "Pause"},     {Gameplay::State::TimeOut, "TimeOut"},
-                  {Gameplay::State::Dead, "Dead"},       {Gameplay::State::DeadEnd, "DeadEnd"}};
+    } states[] = {{RaceState::Offgame, "Offgame"}, {RaceState::Racing, "Racing"},
+                  {RaceState::Pause, "Pause"},     {RaceState::TimeOut, "TimeOut"},
+                  {RaceState::Dead, "Dead"},       {RaceState::DeadEnd, "DeadEnd"}};
     for (const auto& s : states) {
         GameplayData::GameplayState = s.state;
         GameplayData::RaceTime = 12.25f;

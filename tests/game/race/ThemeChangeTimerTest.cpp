@@ -1,6 +1,6 @@
 // The race's theme changes: never before the earliest time, always after the latest, and in
 // between now and then; each change counts the next one from itself.
-#include "game/core/ThemeChangeTimer.h"
+#include "game/race/ThemeChangeTimer.h"
 
 #include <gtest/gtest.h>
 
