@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/HorizonByTheme.h"
 #include "content/RoadDressing.h"
 #include "content/RoadSurfaces.h"
 #include "content/models/ModelLibrary.h"
@@ -17,6 +18,7 @@
 #include "game/track/ItemKinematics.h"
 #include "game/track/ItemRotate.h"
 #include "game/track/Ramp.h"
+#include "game/track/ThemeName.h"
 #include "game/track/TrackRandomMaterial.h"
 #include "game/track/TurboTrigger.h"
 
@@ -206,14 +208,49 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
     });
     scene.defineTemplate("scenery.horizon", [](engine::Scene& s) -> engine::GameObject& {
         engine::GameObject& skyline = s.createObject("scenery.horizon");
-        for (int i = 0; i < 9; ++i) {
-            const std::string id = "scenery.building" + std::to_string(i % 4);
-            engine::GameObject* b = ModelLibrary::build(s, id);
-            if (!b) continue;
-            b->transform().setParent(&skyline.transform(), false);
-            b->transform().setLocalPosition({-120.0f + 30.0f * static_cast<float>(i), 0.0f, 40.0f * (i % 3)});
-            b->transform().setLocalScale(glm::vec3(2.5f + 0.5f * static_cast<float>(i % 3)));
+        // Far props of each theme, placed by hand: x across, z ahead of the skyline's origin.
+        struct Far {
+            const char* id;
+            glm::vec3 at;
+            float scale;
+        };
+        std::vector<Far> city, country, coast;
+        for (int i = 0; i < 9; ++i)
+            city.push_back(
+                {i % 4 == 0   ? "scenery.building0"
+                 : i % 4 == 1 ? "scenery.building1"
+                 : i % 4 == 2 ? "scenery.building2"
+                              : "scenery.building3",
+                 {-120.0f + 30.0f * static_cast<float>(i), 0.0f, 40.0f * static_cast<float>(i % 3)},
+                 2.5f + 0.5f * static_cast<float>(i % 3)});
+        for (int i = 0; i < 7; ++i)
+            country.push_back(
+                {"scenery.hill",
+                 {-150.0f + 50.0f * static_cast<float>(i), -2.0f, 30.0f * static_cast<float>(i % 3)},
+                 2.0f + 0.6f * static_cast<float>(i % 2)});
+        country.push_back({"scenery.barn", {-60.0f, 0.0f, -20.0f}, 1.6f});
+        country.push_back({"scenery.barn", {75.0f, 0.0f, 10.0f}, 1.4f});
+        for (int i = 0; i < 4; ++i)
+            coast.push_back(
+                {"scenery.hill",
+                 {50.0f + 45.0f * static_cast<float>(i), -2.0f, 25.0f * static_cast<float>(i % 2)},
+                 1.8f + 0.5f * static_cast<float>(i % 2)});
+        coast.push_back({"scenery.lighthouse", {-70.0f, 0.0f, 20.0f}, 2.2f});
+        coast.push_back({"scenery.boat", {-140.0f, -0.5f, 0.0f}, 3.0f});
+        coast.push_back({"scenery.boat", {-40.0f, -0.5f, 60.0f}, 2.5f});
+        const std::array<std::pair<ThemeId, const std::vector<Far>*>, 3> themes{
+            {{ThemeId::Theme01, &city}, {ThemeId::Theme02, &country}, {ThemeId::Theme03, &coast}}};
+        for (const auto& [theme, props] : themes) {
+            engine::GameObject& group = s.createObject(std::string(themeName(theme)), &skyline.transform());
+            for (const Far& far : *props) {
+                engine::GameObject* made = ModelLibrary::build(s, far.id);
+                if (!made) continue;
+                made->transform().setParent(&group.transform(), false);
+                made->transform().setLocalPosition(far.at);
+                made->transform().setLocalScale(glm::vec3(far.scale));
+            }
         }
+        skyline.addComponent<HorizonByTheme>().show(ThemeId::Theme01);
         return skyline;
     });
 }

@@ -98,11 +98,32 @@ void boat(engine::MeshBuilder& b) {
     b.triangle({0, 5.6f, 0.2f}, {0, 1.6f, 0.2f}, {0, 1.6f, -2.2f}, {1.0f, 3.0f, -1.0f});
 }
 
+// A far hill: a low dome to be scaled up on the horizon.
+void hill(engine::MeshBuilder& b) {
+    b.color(lit(rgb255(95, 140, 80)));
+    b.sphere({0, 0, 0}, {10.0f, 4.0f, 7.0f}, 4, 10);
+    b.color(lit(rgb255(110, 155, 90)));
+    b.sphere({4.0f, 0, 2.0f}, {6.0f, 3.0f, 5.0f}, 3, 8);
+}
+
+void lighthouse(engine::MeshBuilder& b) {
+    for (int i = 0; i < 4; ++i) {
+        b.color(lit(i % 2 == 0 ? rgb255(240, 240, 235) : rgb255(210, 50, 45)));
+        b.taperedBox({0, 3.0f * static_cast<float>(i), 0}, 3.0f,
+                     {2.6f - 0.3f * static_cast<float>(i), 2.6f - 0.3f * static_cast<float>(i)},
+                     {2.3f - 0.3f * static_cast<float>(i), 2.3f - 0.3f * static_cast<float>(i)});
+    }
+    b.color(glow({1.0f, 0.95f, 0.7f}));
+    b.box({0, 12.8f, 0}, {1.3f, 1.4f, 1.3f});
+    b.color(lit(rgb255(60, 60, 65)));
+    b.taperedBox({0, 13.5f, 0}, 1.0f, {1.7f, 1.7f}, {0.2f, 0.2f});
+}
+
 const std::map<std::string, Builder>& builders() {
-    static const std::map<std::string, Builder> all{{"scenery.haybale", haybale},   {"scenery.fence", fence},
-                                                    {"scenery.barn", barn},         {"scenery.palm", palm},
-                                                    {"scenery.beachhut", beachhut}, {"scenery.rock", rock},
-                                                    {"scenery.boat", boat}};
+    static const std::map<std::string, Builder> all{
+        {"scenery.haybale", haybale}, {"scenery.fence", fence},       {"scenery.barn", barn},
+        {"scenery.palm", palm},       {"scenery.beachhut", beachhut}, {"scenery.rock", rock},
+        {"scenery.boat", boat},       {"scenery.hill", hill},         {"scenery.lighthouse", lighthouse}};
     return all;
 }
 

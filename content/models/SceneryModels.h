@@ -11,7 +11,7 @@
 namespace content {
 
 // "scenery.haybale", "scenery.fence", "scenery.barn", "scenery.palm", "scenery.beachhut",
-// "scenery.rock", "scenery.boat".
+// "scenery.rock", "scenery.boat", and for the horizon "scenery.hill" and "scenery.lighthouse".
 const std::vector<std::string>& sceneryModelIds();
 bool isSceneryModel(const std::string& id);
 // Null for an id that is not one of these.

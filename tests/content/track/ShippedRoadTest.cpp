@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/race/CoreConfigComponent.h"
 #include "game/racers/Player.h"
+#include "game/track/ThemeName.h"
 #include "game/track/TrackManager.h"
 #include "game/track/TrackRandomMaterial.h"
 
@@ -119,6 +120,29 @@ TEST_F(ShippedRoadTest, EveryThemeHasItsOwnBlocksAndAChangeLaysThem) {
     }
     EXPECT_EQ(laid, (std::set<ThemeId>{ThemeId::Theme02, ThemeId::Theme03}));
     EXPECT_EQ(templates, (std::set<std::string>{"track.theme02.road", "track.theme03.road"}));
+}
+
+// The skyline ahead keeps to the theme of the blocks laid nearest to it.
+TEST_F(ShippedRoadTest, TheHorizonShowsTheThemeOfTheBlocksAhead) {
+    useEnvironment(GameEnvironment::Land);
+    engine::GameObject* horizon = scene->find("scenery.horizon");
+    ASSERT_NE(horizon, nullptr) << "the shipped track's horizon prop";
+    auto shownGroups = [&] {
+        std::vector<std::string> shown;
+        for (engine::Transform* child : horizon->transform().children())
+            if (child->gameObject().activeSelf()) shown.push_back(child->gameObject().name());
+        return shown;
+    };
+    ASSERT_EQ(horizon->transform().children().size(), 3u);
+    startRace();
+    EXPECT_EQ(shownGroups(), (std::vector<std::string>{"Theme01"}));
+    EventManager::OnChangeTheme();
+    const std::string next(themeName(roads->CurrentTheme()));
+    driveOneBlock();
+    EXPECT_EQ(shownGroups(), (std::vector<std::string>{next}));
+    endRace();
+    startRace();
+    EXPECT_EQ(shownGroups(), (std::vector<std::string>{"Theme01"}));
 }
 
 }  // namespace
