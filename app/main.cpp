@@ -2,6 +2,7 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -58,8 +59,19 @@ int main(int argc, char** argv) {
                       ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    std::string windowSize;
+    auto* size = app.add_option("--window", windowSize,
+                                "window: its size in points, WIDTHxHEIGHT (720x1280 for portrait)")
+                     ->check([](const std::string& text) {
+                         int w = 0, h = 0;
+                         char x = 0;
+                         return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' &&
+                                        w >= 160 && h >= 160 && w <= 8192 && h <= 8192
+                                    ? std::string()
+                                    : "expected WIDTHxHEIGHT, each 160 to 8192, as in 720x1280";
+                     });
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen}) {
+    for (auto* windowOnly : {frames, bench, fullscreen, size}) {
         windowOnly->excludes("--headless");
         summaryFlag->excludes(windowOnly);
     }
@@ -69,6 +81,8 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
     }
+
+    if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%dx%d", &game.width, &game.height);
 
     const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);

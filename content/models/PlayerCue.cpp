@@ -88,7 +88,7 @@ void addPlayerCue(engine::Scene& scene, engine::GameObject& racer) {
     halo.color = playerCueColor * 0.75f;
     halo.fadeHeight = 1000.0f;  // it stays under the racer in a jump
 
-    const float trailLength = std::clamp(size.z * 0.8f, 2.0f, 3.5f);
+    const float trailLength = std::clamp(size.z * 0.6f, 1.6f, 2.6f);
     const float trailHeight = std::clamp(look.min.y + size.y * 0.35f, 0.15f, 0.6f);
     engine::GameObject& trail =
         addMeshObject(scene, &cue.transform(), "Trail", trailMesh(size.x * 0.38f, trailHeight, trailLength));
