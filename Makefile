@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build asan bench format deps clean
+.PHONY: play test build asan tsan bench format deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -13,12 +13,20 @@ play: build
 
 test: build
 	ctest --preset release
+	$(MAKE) tsan
 	$(MAKE) asan
 
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The dispatcher and the Java bridge under the thread sanitizer: native threads calling back
+# while the main thread runs frames.
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
@@ -27,4 +35,4 @@ format:
 	find engine game content frontend app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-tsan

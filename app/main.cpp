@@ -2,9 +2,9 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "content/SceneDataLoader.h"
 #include "engine/app/AppPaths.h"
@@ -59,19 +59,13 @@ int main(int argc, char** argv) {
                       ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
-    std::string windowSize;
-    auto* size = app.add_option("--window", windowSize,
-                                "window: its size in points, WIDTHxHEIGHT (720x1280 for portrait)")
-                     ->check([](const std::string& text) {
-                         int w = 0, h = 0;
-                         char x = 0;
-                         return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' &&
-                                        w >= 160 && h >= 160 && w <= 8192 && h <= 8192
-                                    ? std::string()
-                                    : "expected WIDTHxHEIGHT, each 160 to 8192, as in 720x1280";
-                     });
+    std::pair<int, int> size{game.width, game.height};
+    auto* sizeOption =
+        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
+            ->delimiter('x')
+            ->check(CLI::PositiveNumber);
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, size}) {
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption}) {
         windowOnly->excludes("--headless");
         summaryFlag->excludes(windowOnly);
     }
@@ -81,8 +75,6 @@ int main(int argc, char** argv) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
     }
-
-    if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%dx%d", &game.width, &game.height);
 
     const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);
@@ -94,6 +86,8 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
+    game.width = size.first;
+    game.height = size.second;
     if (app.count("--seed") > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

@@ -23,11 +23,21 @@ target_compile_definitions(slipstream_common INTERFACE GLM_ENABLE_EXPERIMENTAL
 
 add_library(slipstream_engine_private INTERFACE)
 add_library(slipstream::engine_private ALIAS slipstream_engine_private)
-target_include_directories(slipstream_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${OPENAL_INCLUDE_DIR})
+target_include_directories(slipstream_engine_private SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS} ${OPENAL_INCLUDE_DIR}
+                           /usr/include/stb)
+# Debian's libstb carries the compiled stb_vorbis decoder the sound files are read with.
+find_library(STB_LIBRARY stb REQUIRED)
 target_link_libraries(slipstream_engine_private INTERFACE SQLite::SQLite3 CURL::libcurl ${BULLET_LIBRARIES}
-                      ${OPENAL_LIBRARY})
+                      ${OPENAL_LIBRARY} ${STB_LIBRARY})
 
 add_library(slipstream_frontend_private INTERFACE)
 add_library(slipstream::frontend_private ALIAS slipstream_frontend_private)
 target_include_directories(slipstream_frontend_private SYSTEM INTERFACE /usr/include/stb)
 target_link_libraries(slipstream_frontend_private INTERFACE SDL2::SDL2 PkgConfig::EPOXY ${OPENAL_LIBRARY})
+
+# The Java bridge: engine/jni is compiled against the JDK's jni.h (a phone build uses its own);
+# nothing links the virtual machine but the tests that start one.
+set(SLIPSTREAM_JAVA_HOME "/usr/lib/jvm/default-java" CACHE PATH "JDK used for jni.h and the bridge tests")
+find_path(JNI_HEADER_DIR jni.h HINTS ${SLIPSTREAM_JAVA_HOME}/include REQUIRED)
+find_path(JNI_PLATFORM_HEADER_DIR jni_md.h HINTS ${JNI_HEADER_DIR}/linux REQUIRED)
+target_include_directories(slipstream_common SYSTEM INTERFACE ${JNI_HEADER_DIR} ${JNI_PLATFORM_HEADER_DIR})

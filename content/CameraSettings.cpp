@@ -25,6 +25,7 @@ enum class Rule {
     NotNegative,  // heights, shakes, durations
     FieldOfView,  // (0, 180) degrees
     Pitch,        // (-90, 90) degrees
+    Share,        // [0, 1]
 };
 
 struct Key {
@@ -66,6 +67,8 @@ constexpr std::array keys{
     Key{"decRotationAfterHitLand",   false, Rule::AboveZero,   &CameraFollow::decRotationAfterHitLand},
     Key{"decRotationAfterHitAir",    false, Rule::AboveZero,   &CameraFollow::decRotationAfterHitAir},
     Key{"jumpRampDuration",          false, Rule::NotNegative, &CameraFollow::jumpRampDuration},
+    Key{"followSideShare",           false, Rule::Share,       &CameraFollow::followSideShare},
+    Key{"followHeightShare",         false, Rule::Share,       &CameraFollow::followHeightShare},
     Key{"shakeHitMaxDisplacement",   true,  Rule::NotNegative, &CameraFollow::shakeHitMaxDisplacement},
     Key{"shakeHitSpeed",             true,  Rule::NotNegative, &CameraFollow::shakeHitSpeed},
     Key{"shakeHitDuration",          true,  Rule::NotNegative, &CameraFollow::shakeHitDuration},
@@ -113,6 +116,10 @@ void checkRange(const Key& key, double value) {
             if (value <= -90.0 || value >= 90.0) {
                 refuse(key.name, "must lie between -90 and 90 degrees, found " + number(value));
             }
+            break;
+        case Rule::Share:
+            if (value < 0.0 || value > 1.0)
+                refuse(key.name, "must lie between 0 and 1, found " + number(value));
             break;
     }
 }

@@ -1,19 +1,23 @@
 #include "content/RaceScene.h"
 
 #include "content/CameraBuilder.h"
+#include "content/EffectsBuilder.h"
 #include "content/JsonReading.h"
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
+#include "content/SoundBuilder.h"
 #include "content/SpawnSettings.h"
 #include "content/TrackBuilder.h"
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
+#include "content/models/RacerClips.h"
 #include "content/models/VehicleStyles.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/ads/AdsManager.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/race/Core.h"
 #include "game/race/CoreConfigComponent.h"
@@ -56,8 +60,13 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
     manager.addComponent<AppEventHandler>();
+    // The ads live on an object of their own, which names itself after the class at its start.
+    out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
     RacerVisuals::build(scene, out.config->config, out.racers);
+    for (size_t i = 0; i < out.racers.size() && i < out.config->config.players.size(); ++i)
+        if (engine::GameObject* racer = out.config->config.players[i].playerGameplay)
+            RacerClips::attach(*racer, out.racers[i].model, out.config->config.playersAnimation, false);
     if (auto* lanes = manager.getComponent<LaneManager>()) {
         lanes->opponentChangeLaneTimeMin = traffic.settings->randomOrders.timeMin;
         lanes->opponentChangeLaneTimeMax = traffic.settings->randomOrders.timeMax;
@@ -66,7 +75,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
                               data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
-                              *track.settings);
+                              *track.settings, data.config.playersAnimation);
+    EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     if (auto unknown = track.settings->unknownTemplate(
             [&scene](const std::string& name) { return scene.hasTemplate(name); }))
         return trackFile.string() + ": " + json::printable(*unknown, 200);
@@ -82,6 +92,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
+    if (auto refused = SoundBuilder::build(scene, &out.sound)) return refused;
     return std::nullopt;
 }
 

@@ -14,6 +14,8 @@ class Core;
 class Gameplay;
 class CoreConfigComponent;
 class PoolManager;
+class SoundManager;
+class AdsManager;
 
 namespace content {
 
@@ -27,7 +29,9 @@ struct RaceScene {
     CoreConfigComponent* config = nullptr;
     Core* core = nullptr;
     Gameplay* gameplay = nullptr;
+    AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
+    SoundManager* sound = nullptr;
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.

@@ -54,6 +54,8 @@ glm::vec3 readPosition(const Json& value, const std::string& place) {
     return position;
 }
 
+constexpr float minCheckpointSeconds = 1.0f;
+
 std::vector<float> readTimes(const Json& value, const std::string& place) {
     if (!value.is_array()) refuse(place, "expected a list of seconds, found " + describe(value));
     json::requireAtMost(value, place);
@@ -61,7 +63,12 @@ std::vector<float> readTimes(const Json& value, const std::string& place) {
     for (size_t i = 0; i < value.size(); ++i) {
         const std::string at = json::element(place, i);
         const float time = readFloat(value[i], at);
-        if (!(time > 0.0f)) refuse(at, "a checkpoint time must be above 0 seconds, found " + number(time));
+        // A stretch shorter than this runs out before the racer has left the start: the race
+        // would end at once or, below a frame, never reach its score.
+        if (!(time >= minCheckpointSeconds)) {
+            refuse(at, "a checkpoint time must be " + number(minCheckpointSeconds) +
+                           " seconds or more, found " + number(time));
+        }
         times.push_back(time);
     }
     return times;

@@ -7,6 +7,7 @@
 #include "content/RoadDressing.h"
 #include "content/RoadSurfaces.h"
 #include "content/models/ModelLibrary.h"
+#include "content/models/RacerClips.h"
 #include "content/models/SlipstreamMarker.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -119,7 +120,8 @@ const char* SceneTemplates::trafficModel(GameCategory category, const std::strin
 }
 
 void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool night,
-                               const TrafficSettings& traffic, const TrackSettings& track) {
+                               const TrafficSettings& traffic, const TrackSettings& track,
+                               GameAnimation animation) {
     const auto& blockMaterials = track.blockMaterials;
     const auto& physics = scene.getOrAddSystem<engine::PhysicsWorld>();
     const int itemLayer = physics.layerFromName("Item");
@@ -127,17 +129,19 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
 
     for (const char* size : {"traffic.small", "traffic.medium", "traffic.large", "traffic.long"}) {
         const std::string name = size;
-        scene.defineTemplate(name, [name, category, night, traffic](engine::Scene& s) -> engine::GameObject& {
-            engine::GameObject& opponent = OpponentFactory::createOpponent(
-                s, traffic.traffic, category, Opponent::OpponentBehaviour::Normal, name);
-            attachModel(s, opponent, trafficModel(category, name));
-            if (engine::Transform* marker = opponent.transform().find("ItemSlipsteam"))
-                buildSlipstreamMarker(s, marker->gameObject());
-            moveLampsUnder(opponent, "IndicatorLeft");
-            moveLampsUnder(opponent, "IndicatorRight");
-            ModelLibrary::showNightLights(opponent, night);
-            return opponent;
-        });
+        scene.defineTemplate(
+            name, [name, category, night, traffic, animation](engine::Scene& s) -> engine::GameObject& {
+                engine::GameObject& opponent = OpponentFactory::createOpponent(
+                    s, traffic.traffic, category, Opponent::OpponentBehaviour::Normal, name);
+                attachModel(s, opponent, trafficModel(category, name));
+                RacerClips::attach(opponent, trafficModel(category, name), animation, true);
+                if (engine::Transform* marker = opponent.transform().find("ItemSlipsteam"))
+                    buildSlipstreamMarker(s, marker->gameObject());
+                moveLampsUnder(opponent, "IndicatorLeft");
+                moveLampsUnder(opponent, "IndicatorRight");
+                ModelLibrary::showNightLights(opponent, night);
+                return opponent;
+            });
     }
 
     scene.defineTemplate("item.coin", [itemLayer](engine::Scene& s) -> engine::GameObject& {

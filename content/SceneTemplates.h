@@ -18,9 +18,11 @@ public:
 
     // The physics layers must be named first (RacingSettings::applyPhysics).
     // At night the lamps and headlights of the copies cast their light pools. The road blocks
-    // draw their surfaces from the materials `track` names for their templates.
+    // draw their surfaces from the materials `track` names for their templates. Animal and thing
+    // traffic carries the clips of `animation` (none for GameAnimation::None).
     static void defineAll(engine::Scene& scene, GameCategory category, bool night,
-                          const TrafficSettings& traffic, const TrackSettings& track);
+                          const TrafficSettings& traffic, const TrackSettings& track,
+                          GameAnimation animation = GameAnimation::None);
 
     // The model id of each traffic size for a category ("traffic.small" ... "traffic.long").
     static const char* trafficModel(GameCategory category, const std::string& size);

@@ -539,24 +539,62 @@ void ForwardRenderer::drawShadows(const glm::mat4& viewProj, const glm::vec3& ca
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void ForwardRenderer::pushParticle(const engine::ParticleSystem& system, const engine::Particle& p,
+                                   const glm::vec3& right, const glm::vec3& up, const glm::vec3& cameraPos) {
+    const float half = system.sizeAt(p) * 0.5f;
+    if (system.velocityStretch > 0.0f) {
+        // A streak: the quad lies along the velocity as seen from the camera.
+        const glm::vec3 toCamera = glm::normalize(cameraPos - p.position);
+        const glm::vec3 across = p.velocity - toCamera * glm::dot(p.velocity, toCamera);
+        const float speed = glm::length(across);
+        if (speed > 1e-4f) {
+            const glm::vec3 along = across / speed;
+            const glm::vec3 side = glm::normalize(glm::cross(toCamera, along));
+            pushQuad(p.position, along * (half + speed * system.velocityStretch * 0.5f), side * half,
+                     system.colorAt(p));
+            return;
+        }
+    }
+    pushQuad(p.position, right * half, up * half, system.colorAt(p));
+}
+
 void ForwardRenderer::drawParticles(const glm::mat4& viewProj, const glm::vec3& cameraPos,
                                     const glm::mat4& view, const engine::RenderSettings& s,
                                     uint32_t cullingMask) {
     // Camera-facing quads: the camera's right and up axes in world space.
     const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
     const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+    const glm::vec3 forward{-view[0][2], -view[1][2], -view[2][2]};
+    auto visible = [cullingMask](const engine::ParticleSystem& system) {
+        return system.particleCount() > 0 &&
+               (cullingMask & (1u << (static_cast<unsigned>(system.gameObject().layer()) & 31u))) != 0;
+    };
     bool first = true;
+    // One draw for the covering kinds, sorted far to near so smoke in front hides smoke behind;
+    // one for the glowing kinds, whose adding up needs no order.
     for (int pass = 0; pass < 2; ++pass) {
         const bool additive = pass == 1;
         fxVertices.clear();
-        for (const engine::ParticleSystem* system : engine::ParticleSystem::all()) {
-            if (system->additive != additive || system->particleCount() == 0) continue;
-            if ((cullingMask & (1u << (static_cast<unsigned>(system->gameObject().layer()) & 31u))) == 0)
-                continue;
-            for (const engine::Particle& p : system->particles()) {
-                const float half = system->sizeAt(p) * 0.5f;
-                pushQuad(p.position, right * half, up * half, system->colorAt(p));
+        if (!additive) {
+            sortedParticles.clear();
+            for (const engine::ParticleSystem* system : engine::ParticleSystem::all()) {
+                if (system->additive || !visible(*system)) continue;
+                for (const engine::Particle& p : system->particles())
+                    sortedParticles.push_back({glm::dot(p.position - cameraPos, forward), system, &p});
+            }
+            std::sort(sortedParticles.begin(), sortedParticles.end(),
+                      [](const SortedParticle& a, const SortedParticle& b) { return a.depth > b.depth; });
+            for (const SortedParticle& sp : sortedParticles) {
+                pushParticle(*sp.system, *sp.particle, right, up, cameraPos);
                 ++frameStats.particles;
+            }
+        } else {
+            for (const engine::ParticleSystem* system : engine::ParticleSystem::all()) {
+                if (!system->additive || !visible(*system)) continue;
+                for (const engine::Particle& p : system->particles()) {
+                    pushParticle(*system, p, right, up, cameraPos);
+                    ++frameStats.particles;
+                }
             }
         }
         if (fxVertices.empty()) continue;

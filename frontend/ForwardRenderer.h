@@ -22,6 +22,8 @@ class Scene;
 class Camera;
 class Mesh;
 class MeshRenderer;
+class ParticleSystem;
+struct Particle;
 struct RenderSettings;
 }  // namespace engine
 
@@ -98,7 +100,17 @@ private:
     std::vector<VisibleItem> visible;      // one camera's items in view, nearest first
     std::vector<engine::Camera*> cameras;  // sorted by depth
     std::vector<FxVertex> fxVertices;      // shadows and particles of one batch
-    std::vector<float> uploadScratch;      // interleaved vertices of one mesh upload
+    // Covering (alpha-blended) particles of a frame, sorted far to near before they are drawn;
+    // reused from frame to frame.
+    struct SortedParticle {
+        float depth;
+        const engine::ParticleSystem* system;
+        const engine::Particle* particle;
+    };
+    std::vector<SortedParticle> sortedParticles;
+    void pushParticle(const engine::ParticleSystem& system, const engine::Particle& p, const glm::vec3& right,
+                      const glm::vec3& up, const glm::vec3& cameraPos);
+    std::vector<float> uploadScratch;  // interleaved vertices of one mesh upload
     RenderStats frameStats;
     int frameNumber = 0;
     UiRenderer uiPass;

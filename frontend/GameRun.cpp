@@ -20,6 +20,7 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
+#include "game/race/RacePauseKey.h"
 #include "game/trace/EventTrace.h"
 
 namespace frontend {
@@ -86,6 +87,7 @@ int runGame(const GameOptions& options) {
         director.racerFor = [](int) { return 0; };
         director.scoreDelay = options.scoreSeconds;
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
+        scene.createObject("PauseKey").addComponent<RacePauseKey>().gameplay = session.race().gameplay;
 
         content::RaceOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());

@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeServicesSystem.h"
 #include "frontend/RaceDirector.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameplayData.h"
 #include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"
 
@@ -43,6 +45,16 @@ RaceDirector& GameSession::addRaceDirector() {
     auto& director = scenePtr->createObject("RaceDirector").addComponent<RaceDirector>();
     director.gameplay = raceScene.gameplay;
     director.pools = raceScene.pools;
+    // Until the panels exist, the save-me offer is open while the race is dead and the score
+    // moment follows the end of it; the director has no gameplay panel to open.
+    if (raceScene.ads) {
+        raceScene.ads->panels.IsPanelSaveMe = [] {
+            return GameplayData::GameplayState == RaceState::Dead;
+        };
+        raceScene.ads->panels.IsPanelScore = [] {
+            return GameplayData::GameplayState == RaceState::DeadEnd;
+        };
+    }
     return director;
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/RaceDirector.h"
 
+#include "game/ads/RewardedVideoOffer.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/race/Gameplay.h"
@@ -41,8 +42,9 @@ void RaceDirector::update() {
             } else if (GameplayData::GameplayState != State::Dead) {
                 phase = Phase::Racing;  // someone else continued the race
             } else if (continuesTaken < continuesPerRace && now - phaseStart >= saveMeDelay) {
+                // The continue button's way: a rewarded video on a phone, at once on a desktop.
                 ++continuesTaken;
-                EventManager::OnSaveMe();
+                RewardedVideoOffer::offer(RewardedVideoOffer::SaveMe, [] { EventManager::OnSaveMe(); });
                 phase = Phase::Racing;
             }
             break;

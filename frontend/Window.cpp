@@ -5,6 +5,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
@@ -61,6 +62,9 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
             return true;
         case SDLK_n:
             key = engine::Key::N;
+            return true;
+        case SDLK_p:
+            key = engine::Key::P;
             return true;
         default:
             return false;
@@ -139,10 +143,21 @@ void Window::setVsync(bool on) {
     SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
+int Window::syncedFrameRate() const {
+    if (SDL_GL_GetSwapInterval() == 0) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 void Window::refreshSizes() {
     SDL_GetWindowSize(window, &windowW, &windowH);
     SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     engine::Input::setScreenSize(drawableW, drawableH);
+    // The density decides whether the ads treat the device as a tablet; unknown stays 0.
+    float diagonalDpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &diagonalDpi, nullptr, nullptr) == 0)
+        engine::Screen::setDpi(diagonalDpi);
 }
 
 bool Window::pollEvents() {
@@ -160,6 +175,63 @@ void Window::toggleFullscreen() {
     const bool isFull = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window, isFull ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     refreshSizes();
+}
+
+bool Window::waitForEvents(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) {
+        handle(event);
+        return pollEvents();
+    }
+    return !closed;
+}
+
+void Window::handleWindowEvent(uint8_t event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            refreshSizes();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            setFocused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            setFocused(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setBackgroundCause(minimised, true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            setBackgroundCause(minimised, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::setFocused(bool on) {
+    if (focused == on) return;
+    const bool wasInBackground = inBackground();
+    focused = on;
+    if (!on && appState.focus) appState.focus(false);
+    tellPause(wasInBackground);
+    if (on && appState.focus) appState.focus(true);
+}
+
+void Window::setBackgroundCause(bool& cause, bool on) {
+    if (cause == on) return;
+    const bool wasInBackground = inBackground();
+    cause = on;
+    tellPause(wasInBackground);
+}
+
+void Window::tellPause(bool wasInBackground) {
+    const bool now = inBackground();
+    if (now != wasInBackground && appState.pause) appState.pause(now);
 }
 
 int Window::fingerFor(int64_t sdlFinger, bool allocate) {
@@ -191,10 +263,14 @@ void Window::handle(const SDL_Event& event) {
             closed = true;
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_RESIZED)
-                refreshSizes();
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+            handleWindowEvent(event.window.event);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            setBackgroundCause(sentAway, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            setBackgroundCause(sentAway, false);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;

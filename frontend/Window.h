@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,11 @@ struct SDL_Window;
 union SDL_Event;
 
 namespace frontend {
+
+struct AppStateListener {
+    std::function<void(bool paused)> pause;
+    std::function<void(bool focused)> focus;
+};
 
 struct WindowOptions {
     std::string title = "Slipstream";
@@ -39,7 +45,18 @@ public:
     void setVsync(bool on);
     // A modal layer over the game (the desktop dialogs); see ModalInput.
     void setInputFilter(InputFilter filter) { input.setFilter(std::move(filter)); }
+    // Told when the app goes to the background or comes back (focus lost or gained, minimised or
+    // restored, the system's background and foreground) and when the window's focus changes;
+    // each change once. Going away, focus is told first; coming back, the pause is.
+    void setAppStateListener(AppStateListener listener) { appState = std::move(listener); }
+    // The app is in the background: the window lost focus, is minimised, or the system sent it away.
+    bool inBackground() const { return !focused || minimised || sentAway; }
+    // Like pollEvents, but first waits up to `milliseconds` for an event to come.
+    bool waitForEvents(int milliseconds);
 
+    // Frames per second the swap holds the game to: the display's refresh rate while vsync is on,
+    // 0 when vsync is off or the rate is unknown.
+    int syncedFrameRate() const;
     int drawableWidth() const { return drawableW; }
     int drawableHeight() const { return drawableH; }
     int windowWidth() const { return windowW; }
@@ -56,6 +73,11 @@ private:
     void handle(const SDL_Event& event);
     void refreshSizes();
     int fingerFor(int64_t sdlFinger, bool allocate);
+    void handleWindowEvent(uint8_t event);
+    // Applies one change of the three background causes and tells the listener what changed.
+    void setFocused(bool on);
+    void setBackgroundCause(bool& cause, bool on);
+    void tellPause(bool wasInBackground);
 
     SDL_Window* window = nullptr;
     void* context = nullptr;
@@ -67,6 +89,10 @@ private:
     std::array<int64_t, 10> touchSlots{};  // SDL finger ids by engine finger id - 1
     std::array<bool, 10> touchUsed{};
     ModalInput input;
+    AppStateListener appState;
+    bool focused = true;  // the window has the keyboard focus (assumed until told otherwise)
+    bool minimised = false;
+    bool sentAway = false;  // the system's background events (phones, some desktops)
 };
 
 }  // namespace frontend

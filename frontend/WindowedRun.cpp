@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <chrono>
+#include <thread>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "frontend/ForwardRenderer.h"
+#include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/Window.h"
 
@@ -16,6 +18,7 @@ namespace frontend {
 namespace {
 
 constexpr int benchWarmupFrames = 20;  // first uploads and glyph bakes stay out of the figures
+constexpr int backgroundWaitMs = 50;   // how often a game in the background looks for its return
 
 }  // namespace
 
@@ -32,10 +35,20 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
     const int lastFrame = bench ? benchWarmupFrames + options.benchFrames : options.frames;
     FrameTimer timer(options.benchFrames);
     using clock = std::chrono::steady_clock;
+    // A person's game keeps to its target frame rate; the bot's runs go as fast as they can.
+    const bool paced = !options.steppedClock && !bench;
+    FramePacer pacer;
+    window.setAppStateListener({[&scene](bool paused) { scene.sendApplicationPause(paused); },
+                                [&scene](bool focused) { scene.sendApplicationFocus(focused); }});
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
         if (!window.pollEvents()) break;
+        // In the background the game stands still, as a phone stops an app it sent away.
+        if (window.inBackground()) {
+            if (!window.waitForEvents(backgroundWaitMs)) break;
+            continue;
+        }
         if (options.steppedClock) options.steppedClock->advance(1.0 / 60.0);
         scene.runFrame();
         const int w = window.drawableWidth(), h = window.drawableHeight();
@@ -48,11 +61,15 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;
         window.swapBuffers();
+        const int target = engine::Time::targetFrameRate();
+        if (paced && FramePacer::needed(target, window.syncedFrameRate()))
+            std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
         if (bench && frame >= benchWarmupFrames)
             timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }
+    window.setAppStateListener({});
     if (bench) result.bench = timer.summary();
     return result;
 }

@@ -73,9 +73,25 @@ void DialogOverlay::update() {
     refresh();
 }
 
+void DialogOverlay::onDisable() {
+    if (panel == nullptr || !panel->activeSelf()) return;
+    panel->setActive(false);
+    engine::Time::setTimeScale(heldTimeScale);
+}
+
 void DialogOverlay::refresh() {
     const bool show = showing();
-    if (panel->activeSelf() != show) panel->setActive(show);
+    if (panel->activeSelf() != show) {
+        panel->setActive(show);
+        // A dialog waiting for an answer stops the game clock, as a full-screen ad does: the race
+        // must not run on (timer, traffic, hits) behind a "Quit?".
+        if (show) {
+            heldTimeScale = engine::Time::timeScale();
+            engine::Time::setTimeScale(0.0f);
+        } else {
+            engine::Time::setTimeScale(heldTimeScale);
+        }
+    }
     if (!show) {
         shownId = 0;
         return;

@@ -1,7 +1,7 @@
 // The desktop's native dialogs drawn over the race: the oldest dialog the desktop services hold
 // (title, message, one or two buttons), answered with the keyboard (Enter or Y: the first button,
 // Escape or N: the second) or by a click or touch on a button. While one is shown it is modal: the
-// keys and presses it takes never reach the game.
+// keys and presses it takes never reach the game, and the game clock stands still.
 #pragma once
 
 #include "engine/Engine.h"
@@ -21,6 +21,7 @@ public:
     static DialogOverlay& build(engine::Scene& scene, engine::DesktopNativeServices& services);
 
     void update() override;
+    void onDisable() override;  // gives the clock back if a dialog was still up
 
     bool showing() const;  // a dialog waits for an answer
     // A key went down: true when the dialog took it (answered it, or it is one of the dialog's keys).
@@ -44,7 +45,8 @@ private:
     void refresh();
     void answer(bool first);
 
-    int shownId = 0;  // the dialog on screen; 0: none
+    int shownId = 0;             // the dialog on screen; 0: none
+    float heldTimeScale = 1.0f;  // the time scale before the dialog stopped the clock
 };
 
 }  // namespace content

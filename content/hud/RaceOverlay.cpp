@@ -86,6 +86,17 @@ RaceOverlay& RaceOverlay::build(engine::Scene& scene) {
     for (engine::Transform* child : over.transform().children())
         if (auto* l = child->gameObject().getComponent<engine::UILabel>()) l->depth = 21;
     over.setActive(false);
+
+    // While the race is held (the pause key, the return from the background).
+    engine::GameObject& held = scene.createObject("Paused", &root);
+    overlay.pausedGroup = &held;
+    sprite(scene, held.transform(), "PausedPanel", {0.5f, 0.5f}, {0, 110}, {360, 110}, {0, 0, 0, 0.55f}, 20,
+           20);
+    overlay.paused =
+        &label(scene, held.transform(), "PausedText", {0.5f, 0.5f}, {0, 110}, {340, 70}, 48, A::Center, true);
+    overlay.paused->text = "Paused";
+    overlay.paused->depth = 21;
+    held.setActive(false);
     race.setActive(false);
     return overlay;
 }
@@ -115,6 +126,8 @@ void RaceOverlay::update() {
     const bool racing = GameplayData::Playing();
     if (raceGroup->activeSelf() != racing) raceGroup->setActive(racing);
     if (resultGroup->activeSelf() != over) resultGroup->setActive(over);
+    const bool held = GameplayData::Pause();
+    if (pausedGroup->activeSelf() != held) pausedGroup->setActive(held);
     if (over) setText(*result, shownResult, scoreValue(), " m");
     if (!racing) return;
 

@@ -1,6 +1,6 @@
 // The plain race overlay until the real HUD screens exist: the score, the seconds left to the next
 // checkpoint, the coins, the slipstream combo and the turbo charges, read from GameplayData each
-// frame, plus the result while the race is over.
+// frame, plus the result while the race is over and "Paused" while it is held.
 #pragma once
 
 #include <vector>
@@ -32,6 +32,8 @@ public:
     // The widgets, for the layout checks.
     engine::GameObject* raceGroup = nullptr;    // shown while a race is on
     engine::GameObject* resultGroup = nullptr;  // shown once the time ran out
+    engine::GameObject* pausedGroup = nullptr;  // shown while the race is paused
+    engine::UILabel* paused = nullptr;          // "Paused"
     engine::UILabel* score = nullptr;
     engine::UILabel* time = nullptr;
     engine::UILabel* coins = nullptr;

@@ -92,21 +92,39 @@ const std::map<std::string, CreatureStyle>& styles() {
     return all;
 }
 
-std::shared_ptr<engine::Mesh> creatureMesh(const CreatureStyle& s) {
-    engine::MeshBuilder b("creature");
+// The parts of an animal, each drawn around its own pivot so the clips can swing it: legs hang
+// from the hip or shoulder, the head and neck turn about the neck's base, the tail about its root.
+struct CreatureParts {
+    std::shared_ptr<engine::Mesh> body, head, tail, frontLeg, hindLeg;
+    glm::vec3 headPivot, tailPivot;
+    glm::vec3 frontPivot, hindPivot;  // the right-hand ones; the left mirror them in x
+};
+
+CreatureParts creatureParts(const CreatureStyle& s) {
+    CreatureParts parts;
     const float bodyY = s.legLength + s.bodyHeight * 0.5f;
     const float halfL = s.bodyLength * 0.5f;
-    // Legs: four posts; an upright animal has heavy hind legs and small front paws.
-    b.color(lit(s.dark));
-    for (float x : {-s.bodyWidth * 0.3f, s.bodyWidth * 0.3f}) {
-        const float hind = s.upright ? s.legThickness * 1.6f : s.legThickness;
-        b.box({x, s.legLength * 0.5f, -halfL * 0.7f}, {hind, s.legLength, hind * (s.upright ? 2.2f : 1.0f)});
-        if (s.upright)
-            b.box({x, bodyY, halfL * 0.8f},
-                  {s.legThickness * 0.6f, s.bodyHeight * 0.6f, s.legThickness * 0.6f});
-        else
-            b.box({x, s.legLength * 0.5f, halfL * 0.7f}, {s.legThickness, s.legLength, s.legThickness});
+    const float hind = s.upright ? s.legThickness * 1.6f : s.legThickness;
+
+    // Legs: posts below their pivots; an upright animal has heavy hind legs and small front paws.
+    parts.hindPivot = {s.bodyWidth * 0.3f, s.legLength, -halfL * 0.7f};
+    engine::MeshBuilder hindLeg("creature.hindLeg");
+    hindLeg.color(lit(s.dark));
+    hindLeg.box({0, -s.legLength * 0.5f, 0}, {hind, s.legLength, hind * (s.upright ? 2.2f : 1.0f)});
+    parts.hindLeg = hindLeg.build();
+    engine::MeshBuilder frontLeg("creature.frontLeg");
+    frontLeg.color(lit(s.dark));
+    if (s.upright) {
+        parts.frontPivot = {s.bodyWidth * 0.3f, bodyY + s.bodyHeight * 0.3f, halfL * 0.8f};
+        frontLeg.box({0, -s.bodyHeight * 0.3f, 0},
+                     {s.legThickness * 0.6f, s.bodyHeight * 0.6f, s.legThickness * 0.6f});
+    } else {
+        parts.frontPivot = {s.bodyWidth * 0.3f, s.legLength, halfL * 0.7f};
+        frontLeg.box({0, -s.legLength * 0.5f, 0}, {s.legThickness, s.legLength, s.legThickness});
     }
+    parts.frontLeg = frontLeg.build();
+
+    engine::MeshBuilder b("creature.body");
     b.color(lit(s.fur));
     b.sphere({0, bodyY, 0}, {s.bodyWidth * 0.5f, s.bodyHeight * 0.5f, halfL}, 5, 8);
     if (s.hump > 0.0f)
@@ -123,28 +141,38 @@ std::shared_ptr<engine::Mesh> creatureMesh(const CreatureStyle& s) {
             b.box({x, bodyY + s.bodyHeight * (i % 3 == 0 ? 0.2f : 0.05f), z}, {0.06f, 0.1f, 0.1f});
         }
     }
-    // Neck and head at the front, ears on top, tail behind.
-    const glm::vec3 head{0, bodyY + s.neckRise + s.bodyHeight * 0.2f, halfL + s.headSize * 0.3f};
-    b.color(lit(s.fur));
+    parts.body = b.build();
+
+    // Neck and head at the front, ears on top.
+    parts.headPivot = {0, bodyY, halfL * 0.8f};
+    const glm::vec3 p = parts.headPivot;
+    const glm::vec3 head =
+        glm::vec3{0, bodyY + s.neckRise + s.bodyHeight * 0.2f, halfL + s.headSize * 0.3f} - p;
+    engine::MeshBuilder h("creature.head");
+    h.color(lit(s.fur));
     if (s.neckRise > 0.05f)
-        b.taperedBox({0, bodyY, halfL * 0.8f}, s.neckRise + s.bodyHeight * 0.2f,
-                     {s.headSize * 0.9f, s.headSize}, {s.headSize * 0.7f, s.headSize * 0.7f},
-                     s.headSize * 0.3f);
-    b.sphere(head, {s.headSize * 0.5f, s.headSize * 0.5f, s.headSize * 0.7f}, 4, 7);
-    b.color(lit(s.dark));
-    b.box(head + glm::vec3(0, -s.headSize * 0.05f, s.headSize * 0.65f),
+        h.taperedBox({0, 0, 0}, s.neckRise + s.bodyHeight * 0.2f, {s.headSize * 0.9f, s.headSize},
+                     {s.headSize * 0.7f, s.headSize * 0.7f}, s.headSize * 0.3f);
+    h.sphere(head, {s.headSize * 0.5f, s.headSize * 0.5f, s.headSize * 0.7f}, 4, 7);
+    h.color(lit(s.dark));
+    h.box(head + glm::vec3(0, -s.headSize * 0.05f, s.headSize * 0.65f),
           {s.headSize * 0.4f, s.headSize * 0.3f, 0.1f});
     for (float x : {-s.headSize * 0.25f, s.headSize * 0.25f}) {
-        b.color(lit(s.fur));
-        b.taperedBox(head + glm::vec3(x, s.headSize * 0.3f, -s.headSize * 0.1f), s.earLength, {0.1f, 0.08f},
+        h.color(lit(s.fur));
+        h.taperedBox(head + glm::vec3(x, s.headSize * 0.3f, -s.headSize * 0.1f), s.earLength, {0.1f, 0.08f},
                      {0.06f, 0.04f}, -s.earLength * 0.2f);
-        b.color(glow({0.05f, 0.05f, 0.05f}));
-        b.box(head + glm::vec3(x * 1.2f, s.headSize * 0.12f, s.headSize * 0.45f), {0.05f, 0.05f, 0.05f});
+        h.color(glow({0.05f, 0.05f, 0.05f}));
+        h.box(head + glm::vec3(x * 1.2f, s.headSize * 0.12f, s.headSize * 0.45f), {0.05f, 0.05f, 0.05f});
     }
-    b.color(lit(s.upright ? s.fur : s.dark));
-    b.taperedBox({0, bodyY - (s.upright ? s.bodyHeight * 0.5f : 0.0f), -halfL}, s.upright ? 0.25f : 0.12f,
-                 {0.12f, 0.12f}, {0.06f, s.tailLength}, -s.tailLength * 0.5f);
-    return b.build();
+    parts.head = h.build();
+
+    parts.tailPivot = {0, bodyY - (s.upright ? s.bodyHeight * 0.5f : 0.0f), -halfL};
+    engine::MeshBuilder t("creature.tail");
+    t.color(lit(s.upright ? s.fur : s.dark));
+    t.taperedBox({0, 0, 0}, s.upright ? 0.25f : 0.12f, {0.12f, 0.12f}, {0.06f, s.tailLength},
+                 -s.tailLength * 0.5f);
+    parts.tail = t.build();
+    return parts;
 }
 
 }  // namespace
@@ -156,12 +184,26 @@ bool isCreatureModel(const std::string& id) {
 engine::GameObject* buildCreature(engine::Scene& scene, const std::string& id, const std::string& name) {
     auto it = styles().find(id);
     if (it == styles().end()) return nullptr;
-    static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
-    auto& mesh = meshes[id];
-    if (!mesh) mesh = creatureMesh(it->second);
+    static std::map<std::string, CreatureParts> cache;
+    auto found = cache.find(id);
+    if (found == cache.end()) found = cache.emplace(id, creatureParts(it->second)).first;
+    const CreatureParts& parts = found->second;
     engine::GameObject& root = scene.createObject(name);
     engine::GameObject& model = scene.createObject("Model", &root.transform());
-    addMeshObject(scene, &model.transform(), "Body", mesh);
+    engine::GameObject& rig = scene.createObject("Rig", &model.transform());
+    addMeshObject(scene, &rig.transform(), "Body", parts.body);
+    auto pivot = [&](const char* partName, const glm::vec3& at, const std::shared_ptr<engine::Mesh>& mesh) {
+        engine::GameObject& joint = scene.createObject(partName, &rig.transform());
+        joint.transform().setLocalPosition(at);
+        addMeshObject(scene, &joint.transform(), "Mesh", mesh);
+    };
+    pivot("Head", parts.headPivot, parts.head);
+    pivot("Tail", parts.tailPivot, parts.tail);
+    const glm::vec3 mirror{-1.0f, 1.0f, 1.0f};
+    pivot("LegFR", parts.frontPivot, parts.frontLeg);
+    pivot("LegFL", parts.frontPivot * mirror, parts.frontLeg);
+    pivot("LegBR", parts.hindPivot, parts.hindLeg);
+    pivot("LegBL", parts.hindPivot * mirror, parts.hindLeg);
     engine::GameObject& shadow = scene.createObject("Shadow", &root.transform());
     shadow.setTag("Shadow");
     shadow.addComponent<engine::BlobShadow>(

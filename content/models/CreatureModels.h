@@ -1,5 +1,6 @@
-// Stylised low-poly animals for the animal builds: body, head, legs, tail and ears in one mesh
-// under "Model", with a blob shadow tagged "Shadow".
+// Stylised low-poly animals for the animal builds, rigged for their clips: under "Model/Rig" the
+// body, and the head, tail and four legs ("LegFL", "LegFR", "LegBL", "LegBR") on their own
+// pivots; a blob shadow tagged "Shadow".
 #pragma once
 
 #include <string>

@@ -176,7 +176,9 @@ engine::GameObject* buildThing(engine::Scene& scene, const std::string& id, cons
     }
     engine::GameObject& root = scene.createObject(name);
     engine::GameObject& model = scene.createObject("Model", &root.transform());
-    addMeshObject(scene, &model.transform(), "Body", mesh);
+    // The clips spin, wobble and flutter the rig; the racer's own model pitch stays on "Model".
+    engine::GameObject& rig = scene.createObject("Rig", &model.transform());
+    addMeshObject(scene, &rig.transform(), "Body", mesh);
     engine::GameObject& shadow = scene.createObject("Shadow", &root.transform());
     shadow.setTag("Shadow");
     shadow.addComponent<engine::BlobShadow>(it->second.second, 0.5f);

@@ -8,12 +8,15 @@
 #ifndef SLIPSTREAM_RESOURCE_DIR
 #define SLIPSTREAM_RESOURCE_DIR "data"
 #endif
+#ifndef SLIPSTREAM_BUILT_RESOURCE_DIR
+#define SLIPSTREAM_BUILT_RESOURCE_DIR "build/data"
+#endif
 
 namespace engine {
 namespace {
 
 struct Overrides {
-    std::optional<std::filesystem::path> data, cache, resources;
+    std::optional<std::filesystem::path> data, cache, resources, builtResources;
 };
 
 Overrides& overrides() {
@@ -51,6 +54,13 @@ std::filesystem::path AppPaths::cacheDir() {
 std::filesystem::path AppPaths::resourceDir() {
     return overrides().resources ? *overrides().resources : std::filesystem::path(SLIPSTREAM_RESOURCE_DIR);
 }
+
+std::filesystem::path AppPaths::builtResourceDir() {
+    return overrides().builtResources ? *overrides().builtResources
+                                      : std::filesystem::path(SLIPSTREAM_BUILT_RESOURCE_DIR);
+}
+
+void AppPaths::setBuiltResourceDir(const std::filesystem::path& dir) { overrides().builtResources = dir; }
 
 std::filesystem::path AppPaths::resource(std::string_view relative) {
     const std::filesystem::path rel(relative);

@@ -20,11 +20,14 @@ public:
     static std::filesystem::path resourceDir();
     // A file under the resource folder; the relative path may not climb out of it.
     static std::filesystem::path resource(std::string_view relative);
+    // What the build makes from recipes (the synthesized clips): the build's own data/ folder.
+    static std::filesystem::path builtResourceDir();
 
     // Headless runs and tests keep their files elsewhere.
     static void setDataDir(const std::filesystem::path& dir);
     static void setCacheDir(const std::filesystem::path& dir);
     static void setResourceDir(const std::filesystem::path& dir);
+    static void setBuiltResourceDir(const std::filesystem::path& dir);
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 
 namespace engine {
 namespace {
@@ -14,6 +15,7 @@ Scene::Scene(const Clock& clockSource) : clock(clockSource) {
     auto& t = Time::state();
     t.realStart = t.realNow = clock.now();
     currentScene = this;
+    MainThread::markCurrent();
 }
 
 Scene::~Scene() {
@@ -172,6 +174,8 @@ float Scene::fixedStepAlpha() const {
 }
 
 void Scene::runFrame() {
+    // Work handed over by other threads comes first, before this frame's time is counted.
+    MainThread::runPosted();
     auto& t = Time::state();
     const double now = clock.now();
     const double realDelta = std::max(0.0, now - t.realNow);

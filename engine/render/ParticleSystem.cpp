@@ -21,6 +21,7 @@ void ParticleSystem::play() {
     controlled = true;
     playing = true;
     playTime = 0.0f;
+    emit(burstCount);
 }
 
 void ParticleSystem::stop() {
@@ -107,11 +108,17 @@ void ParticleSystem::awake() {
 
 void ParticleSystem::start() {
     // Fields are set after the component is added, so playOnAwake is read here.
+    startRan = true;
     if (playOnAwake && !controlled) play();
 }
 
 void ParticleSystem::onEnable() {
     ComponentRegistry<ParticleSystem>::add(this);
+    // A copy lent out again starts afresh where it now stands, not with the last use's particles.
+    if (startRan && playOnAwake) {
+        clear();
+        play();
+    }
 }
 
 void ParticleSystem::onDisable() {

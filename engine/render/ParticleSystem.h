@@ -36,8 +36,11 @@ public:
     float gravity = 0.0f;   // world units per second squared, downward
     float drag = 0.0f;      // fraction of velocity lost per second
     bool additive = false;  // glows (fire, sparks) instead of covering (smoke)
-    bool playOnAwake = true;
-    bool looping = true;  // otherwise emission stops after `duration`
+    // Seconds of motion a particle is drawn stretched over (a streak along its velocity); 0: square.
+    float velocityStretch = 0.0f;
+    int burstCount = 0;       // particles emitted at once each time the emitter starts playing
+    bool playOnAwake = true;  // also restarts a pooled copy each time its object is activated
+    bool looping = true;      // otherwise emission stops after `duration`
     float duration = 1.0f;
 
     void setMaxParticles(int count);
@@ -74,8 +77,9 @@ private:
     int living = 0;
     bool playing = false;
     bool controlled = false;  // play or stop was called before start
-    float emitCarry = 0.0f;   // fractional particle owed to the next frame
-    float playTime = 0.0f;    // seconds since play
+    bool startRan = false;
+    float emitCarry = 0.0f;  // fractional particle owed to the next frame
+    float playTime = 0.0f;   // seconds since play
     uint32_t rngState = 1;
 };
 

@@ -57,6 +57,7 @@ int HeadlessRunner::run() {
         std::fflush(stdout);
     };
     if (!options.idle) scene.createObject("Bot").addComponent<Bot>();
+    if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
     double raceStart = 0.0;
@@ -74,6 +75,7 @@ int HeadlessRunner::run() {
         }
         clock.advance(frameSeconds);
         session.runFrame();
+        if (afterFrame) afterFrame(scene);
     }
     EventTrace::close();
     return exitCode;

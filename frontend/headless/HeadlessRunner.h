@@ -24,6 +24,10 @@ public:
 
     // Called after each race has left the score moment, with the session still alive (soak checks).
     std::function<void(const RaceReport&, engine::Scene&)> afterRace;
+    // Called once the scene is built, before the first frame (a test gives it a sound output).
+    std::function<void(engine::Scene&)> beforeRaces;
+    // Called after every frame (a test listens to the mix frame by frame).
+    std::function<void(engine::Scene&)> afterFrame;
 
     // Seconds of game time a race may last before the run gives up on it.
     static constexpr double raceTimeLimit = 3600.0;

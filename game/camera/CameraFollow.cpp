@@ -85,10 +85,12 @@ void CameraFollow::resetForRace() {
     jumpRampT = 0.0f;
     jumpRamp = false;
 
+    sideGoal = 0.0f;
     if (const Player* racer = GameplayData::Player) {
         const glm::vec3 at = racer->transform().position();
         playerPos = {at.x, 0.0f, at.z};
         myTran->setPosition(playerPos - fw * distToPlayerIni + up * heightToPlayer);
+        sideGoal = at.x * followSideShare;
     }
     myTran->setEulerAngles({rotationDefault, 0.0f, 0.0f});
     if (cam != nullptr) cam->fieldOfView = fovDefault;
@@ -145,9 +147,18 @@ void CameraFollow::updatePose(float dt) {
     const glm::vec3 racer = GameplayData::Player->transform().position();
     playerPos = {racer.x, 0.0f, racer.z};
     const glm::vec3 current = myTran->position();
-    glm::vec3 goal = playerPos - fw * distToPlayer + up * heightToPlayer;
-    // The camera stays on the road's centre line; only the shake moves it sideways.
-    goal.x = isShaking() ? current.x + shakeX() : 0.0f;
+    glm::vec3 goal =
+        playerPos - fw * distToPlayer + up * (heightToPlayer + std::max(racer.y, 0.0f) * followHeightShare);
+    // Sideways the camera keeps to its share of the racer's lane (the centre line at share 0); a
+    // shake swings about that goal and moves along with it.
+    const float sideShift = racer.x * followSideShare - sideGoal;
+    sideGoal += sideShift;
+    if (isShaking()) {
+        shakeInitPosition.x += sideShift;
+        goal.x = current.x + sideShift + shakeX();
+    } else {
+        goal.x = sideGoal;
+    }
     const float follow = std::clamp(speedDeltaPos * dt, 0.0f, 1.0f);
     myTran->setPosition(glm::mix(current, goal, follow));
 

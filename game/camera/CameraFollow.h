@@ -1,4 +1,4 @@
-// The race camera: keeps the main camera behind and above the racing Player on the road's centre
+// The race camera: keeps the main camera behind and above the racing Player, drawn toward the road's centre
 // line, zooms out while turbo or combos run, widens faster after a ramp jump, shakes on hits and turbo.
 #pragma once
 
@@ -85,6 +85,13 @@ public:
     float jumpRampT = 0.0f;         // race time of the ramp jump
     float jumpRampDuration = 2.0f;  // seconds
     glm::vec3 playerPos{0.0f};      // the racer's position on the road plane (Y = 0)
+    // How much of the racer's sideways offset and of its height above the road the camera takes
+    // on (0: the centre line and the road height alone). Seen from the centre line, a racer in an
+    // outer lane is looked at 30 degrees from the side and seems turned toward the kerb, and in
+    // portrait it leaves the picture; a jump climbs out of the top of the frame.
+    float followSideShare = 0.0f;
+    float followHeightShare = 0.0f;
+    float sideGoal = 0.0f;  // the sideways goal of the last step, before any shake
     glm::vec3 fw{0.0f, 0.0f, 1.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
 

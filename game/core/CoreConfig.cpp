@@ -1,4 +1,4 @@
-// The configuration's variant-selected reads and the upgraded racer values.
+// The configuration's variant-selected reads, the upgraded racer values and the race snapshot.
 #include "game/core/CoreConfig.h"
 
 #include <algorithm>
@@ -194,4 +194,45 @@ float CoreConfig::accelOpponentBw() const {
 float CoreConfig::distSlipsteam() const {
     return gameDirection == GameDirection::Backward ? distSlipsteam_GameDirectionBW
                                                     : distSlipsteam_GameDirectionFW;
+}
+
+RaceSetup CoreConfig::raceSetup(int racerIndex) const {
+    const PlayerData& racer = players.at(static_cast<size_t>(racerIndex));
+    return {
+        .selectedPlayer = racer.player,
+        .selectedPlayerInd = racerIndex,
+        .checkpointTimes = &checkpointTimes(),
+        .accelPlayerFw = accelPlayerFw,
+        .accelPlayerBw = accelPlayerBw,
+        .accelOpponentFw = accelOpponentFw(),
+        .accelOpponentBw = accelOpponentBw(),
+        .speedPlayer = racer.speed.SpeedPlayerUpgraded(*this),
+        .speedPlayerMax = racer.speed.SpeedPlayerMaxUpgraded(*this),
+        .speedTraffic = speedTraffic(),
+        .speedSlowTraffic = speedSlowTraffic(),
+        .immuneDuration = immuneDuration,
+        .turbosToEnable = turbosToEnable,
+        .turboSpeedInc = racer.turbo.TurboSpeedIncUpgraded(*this),
+        .turboDuration = racer.turbo.TurboDurationUpgraded(*this),
+        .comboSpeedInc = racer.combo.ComboSpeedIncUpgraded(*this),
+        .comboDuration = racer.combo.ComboDurationUpgraded(*this),
+        .hitSpeedDec = racer.hit.HitSpeedDecUpgraded(*this),
+        .hitDuration = racer.hit.HitDurationUpgraded(*this),
+        .themeIni = themeIni,
+        .themeChangeTimeMin = themeChangeTimeMin,
+        .themeChangeTimeMax = themeChangeTimeMax,
+        .metersFactor = metersFactor,
+        .addMetersTurbo = addMetersTurbo,
+        .addTimeSaveMe = addTimeSaveMe,
+        .addTimeCombos = addTimeCombos,
+        .numCombosAddTime = numCombosAddTime,
+        .addMetersExplosion = addMetersExplosion,
+        .addMetersCombo = addMetersCombo,
+        .playersCategory = playersCategory,
+        .gameDirection = gameDirection,
+        .gameStaticType = gameStaticType,
+        .shots = gameShots,
+        .distSlipsteam = distSlipsteam(),
+        .maxCombos = maxCombos,
+    };
 }

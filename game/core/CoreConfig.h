@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/types/GameVariant.h"
+#include "game/types/RaceSetup.h"
 #include "game/types/ThemeId.h"
 
 namespace engine {
@@ -141,6 +142,10 @@ public:
     float accelOpponentFw() const;
     float accelOpponentBw() const;
     float distSlipsteam() const;  // Static uses the Forward value
+
+    // The tuning snapshot of a race of the racer with this roster index (which must be in the
+    // roster), all read now: the one place a race's values are taken from the configuration.
+    RaceSetup raceSetup(int racerIndex) const;
 
 private:
     static inline CoreConfig* instance = nullptr;

@@ -122,24 +122,8 @@ void EventManager::OnSelectToPlay(int selectedPlayer, float waitTime) {
 void EventManager::OnClickToPlay() {
     raiseEmpty(ClickToPlay);
 }
-void EventManager::OnStartRace(Player* player, int playerInd, const std::vector<float>* checkpointTimes,
-                               float speedPlayer, float speedPlayerMax, float speedTraffic,
-                               float speedSlowTraffic, float immuneDuration, int turbosToEnable,
-                               float turboSpeedInc, float turboDuration, float comboSpeedInc,
-                               float comboDuration, float hitSpeedDec, float hitDuration, ThemeId themeIni,
-                               float themeChangeTimeMin, float themeChangeTimeMax, float accelPlayerFw,
-                               float accelPlayerBw, float accelOpponentFw, float accelOpponentBw,
-                               float metersFactor, float addMetersTurbo, float addTimeSaveMe,
-                               float addTimeCombos, int numCombosAddTime, float addMetersExplosion,
-                               float addMetersCombo, GameDirection gameDirection,
-                               GameStaticType gameStaticType, GameCategory playersCategory,
-                               GameShots gameShots, float distSlipsteam, int maxCombos) {
-    raiseNew(StartRace, player, playerInd, checkpointTimes, speedPlayer, speedPlayerMax, speedTraffic,
-             speedSlowTraffic, immuneDuration, turbosToEnable, turboSpeedInc, turboDuration, comboSpeedInc,
-             comboDuration, hitSpeedDec, hitDuration, themeIni, themeChangeTimeMin, themeChangeTimeMax,
-             accelPlayerFw, accelPlayerBw, accelOpponentFw, accelOpponentBw, metersFactor, addMetersTurbo,
-             addTimeSaveMe, addTimeCombos, numCombosAddTime, addMetersExplosion, addMetersCombo,
-             gameDirection, gameStaticType, playersCategory, gameShots, distSlipsteam, maxCombos);
+void EventManager::OnStartRace(const RaceSetup& setup) {
+    raiseNew(StartRace, setup);
 }
 void EventManager::OnEndRace() {
     raiseEmpty(EndRace);

@@ -204,18 +204,7 @@ public:
     // Race flow.
     static void OnSelectToPlay(int selectedPlayer, float waitTime);
     static void OnClickToPlay();
-    static void OnStartRace(Player* player, int playerInd, const std::vector<float>* checkpointTimes,
-                            float speedPlayer, float speedPlayerMax, float speedTraffic,
-                            float speedSlowTraffic, float immuneDuration, int turbosToEnable,
-                            float turboSpeedInc, float turboDuration, float comboSpeedInc,
-                            float comboDuration, float hitSpeedDec, float hitDuration, ThemeId themeIni,
-                            float themeChangeTimeMin, float themeChangeTimeMax, float accelPlayerFw,
-                            float accelPlayerBw, float accelOpponentFw, float accelOpponentBw,
-                            float metersFactor, float addMetersTurbo, float addTimeSaveMe,
-                            float addTimeCombos, int numCombosAddTime, float addMetersExplosion,
-                            float addMetersCombo, GameDirection gameDirection, GameStaticType gameStaticType,
-                            GameCategory playersCategory, GameShots gameShots, float distSlipsteam,
-                            int maxCombos);
+    static void OnStartRace(const RaceSetup& setup);
     static void OnEndRace();
     static void OnCheckpointCrossing();
     static void OnRaceTimeOut();

@@ -2,11 +2,10 @@
 // losing a race.
 #pragma once
 
-#include <vector>
-
 #include "game/events/EventArgs.h"
 #include "game/events/FieldVisitor.h"
 #include "game/types/GameVariant.h"
+#include "game/types/RaceSetup.h"
 #include "game/types/ThemeId.h"
 
 class Player;
@@ -29,168 +28,88 @@ private:
     float waitTime;      // seconds until the race starts
 };
 
+// The race's tuning snapshot, whole: see RaceSetup for each value and its unit.
 class StartRaceEventArgs : public EventArgs {
 public:
-    // Parameters in the order of EventManager::OnStartRace, which differs from the field order.
-    StartRaceEventArgs(::Player* selectedPlayer_, int selectedPlayerInd_,
-                       const std::vector<float>* checkpointTimes_, float speedPlayer_, float speedPlayerMax_,
-                       float speedTraffic_, float speedSlowTraffic_, float immuneDuration_,
-                       int turbosToEnable_, float turboSpeedInc_, float turboDuration_, float comboSpeedInc_,
-                       float comboDuration_, float hitSpeedDec_, float hitDuration_, ::ThemeId themeIni_,
-                       float themeChangeTimeMin_, float themeChangeTimeMax_, float accelPlayerFw_,
-                       float accelPlayerBw_, float accelOpponentFw_, float accelOpponentBw_,
-                       float metersFactor_, float addMetersTurbo_, float addTimeSaveMe_, float addTimeCombos_,
-                       int numCombosAddTime_, float addMetersExplosion_, float addMetersCombo_,
-                       ::GameDirection gameDirection_, ::GameStaticType gameStaticType_,
-                       ::GameCategory playersCategory_, ::GameShots shots_, float distSlipsteam_,
-                       int maxCombos_)
-        : selectedPlayer(selectedPlayer_),
-          selectedPlayerInd(selectedPlayerInd_),
-          checkpointTimes(checkpointTimes_),
-          accelPlayerFw(accelPlayerFw_),
-          accelPlayerBw(accelPlayerBw_),
-          accelOpponentFw(accelOpponentFw_),
-          accelOpponentBw(accelOpponentBw_),
-          speedPlayer(speedPlayer_),
-          speedPlayerMax(speedPlayerMax_),
-          speedTraffic(speedTraffic_),
-          speedSlowTraffic(speedSlowTraffic_),
-          immuneDuration(immuneDuration_),
-          turbosToEnable(turbosToEnable_),
-          turboSpeedInc(turboSpeedInc_),
-          turboDuration(turboDuration_),
-          comboSpeedInc(comboSpeedInc_),
-          comboDuration(comboDuration_),
-          hitSpeedDec(hitSpeedDec_),
-          hitDuration(hitDuration_),
-          themeIni(themeIni_),
-          themeChangeTimeMin(themeChangeTimeMin_),
-          themeChangeTimeMax(themeChangeTimeMax_),
-          metersFactor(metersFactor_),
-          addMetersTurbo(addMetersTurbo_),
-          addTimeSaveMe(addTimeSaveMe_),
-          addTimeCombos(addTimeCombos_),
-          numCombosAddTime(numCombosAddTime_),
-          addMetersExplosion(addMetersExplosion_),
-          addMetersCombo(addMetersCombo_),
-          playersCategory(playersCategory_),
-          gameDirection(gameDirection_),
-          gameStaticType(gameStaticType_),
-          shots(shots_),
-          distSlipsteam(distSlipsteam_),
-          maxCombos(maxCombos_) {}
+    explicit StartRaceEventArgs(const RaceSetup& setup_) : setup(setup_) {}
 
-    ::Player* SelectedPlayer() const { return selectedPlayer; }
-    int SelectedPlayerInd() const { return selectedPlayerInd; }
-    const std::vector<float>* CheckpointTimes() const { return checkpointTimes; }
-    float AccelPlayerFw() const { return accelPlayerFw; }
-    float AccelPlayerBw() const { return accelPlayerBw; }
-    float AccelOpponentFw() const { return accelOpponentFw; }
-    float AccelOpponentBw() const { return accelOpponentBw; }
-    float SpeedPlayer() const { return speedPlayer; }
-    float SpeedPlayerMax() const { return speedPlayerMax; }
-    float SpeedTraffic() const { return speedTraffic; }
-    float SpeedSlowTraffic() const { return speedSlowTraffic; }
-    float ImmuneDuration() const { return immuneDuration; }
-    int TurbosToEnable() const { return turbosToEnable; }
-    float TurboSpeedInc() const { return turboSpeedInc; }
-    float TurboDuration() const { return turboDuration; }
-    float ComboSpeedInc() const { return comboSpeedInc; }
-    float ComboDuration() const { return comboDuration; }
-    float HitSpeedDec() const { return hitSpeedDec; }
-    float HitDuration() const { return hitDuration; }
-    ::ThemeId ThemeIni() const { return themeIni; }
-    float ThemeChangeTimeMin() const { return themeChangeTimeMin; }
-    float ThemeChangeTimeMax() const { return themeChangeTimeMax; }
-    float MetersFactor() const { return metersFactor; }
-    float AddMetersTurbo() const { return addMetersTurbo; }
-    float AddTimeSaveMe() const { return addTimeSaveMe; }
-    float AddTimeCombos() const { return addTimeCombos; }
-    int NumCombosAddTime() const { return numCombosAddTime; }
-    float AddMetersExplosion() const { return addMetersExplosion; }
-    float AddMetersCombo() const { return addMetersCombo; }
-    ::GameCategory PlayersCategory() const { return playersCategory; }
-    ::GameDirection GameDirection() const { return gameDirection; }
-    ::GameStaticType GameStaticType() const { return gameStaticType; }
-    ::GameShots Shots() const { return shots; }
-    float DistSlipsteam() const { return distSlipsteam; }
-    int MaxCombos() const { return maxCombos; }
+    const RaceSetup& Setup() const { return setup; }
+    ::Player* SelectedPlayer() const { return setup.selectedPlayer; }
+    int SelectedPlayerInd() const { return setup.selectedPlayerInd; }
+    const std::vector<float>* CheckpointTimes() const { return setup.checkpointTimes; }
+    float AccelPlayerFw() const { return setup.accelPlayerFw; }
+    float AccelPlayerBw() const { return setup.accelPlayerBw; }
+    float AccelOpponentFw() const { return setup.accelOpponentFw; }
+    float AccelOpponentBw() const { return setup.accelOpponentBw; }
+    float SpeedPlayer() const { return setup.speedPlayer; }
+    float SpeedPlayerMax() const { return setup.speedPlayerMax; }
+    float SpeedTraffic() const { return setup.speedTraffic; }
+    float SpeedSlowTraffic() const { return setup.speedSlowTraffic; }
+    float ImmuneDuration() const { return setup.immuneDuration; }
+    int TurbosToEnable() const { return setup.turbosToEnable; }
+    float TurboSpeedInc() const { return setup.turboSpeedInc; }
+    float TurboDuration() const { return setup.turboDuration; }
+    float ComboSpeedInc() const { return setup.comboSpeedInc; }
+    float ComboDuration() const { return setup.comboDuration; }
+    float HitSpeedDec() const { return setup.hitSpeedDec; }
+    float HitDuration() const { return setup.hitDuration; }
+    ::ThemeId ThemeIni() const { return setup.themeIni; }
+    float ThemeChangeTimeMin() const { return setup.themeChangeTimeMin; }
+    float ThemeChangeTimeMax() const { return setup.themeChangeTimeMax; }
+    float MetersFactor() const { return setup.metersFactor; }
+    float AddMetersTurbo() const { return setup.addMetersTurbo; }
+    float AddTimeSaveMe() const { return setup.addTimeSaveMe; }
+    float AddTimeCombos() const { return setup.addTimeCombos; }
+    int NumCombosAddTime() const { return setup.numCombosAddTime; }
+    float AddMetersExplosion() const { return setup.addMetersExplosion; }
+    float AddMetersCombo() const { return setup.addMetersCombo; }
+    ::GameCategory PlayersCategory() const { return setup.playersCategory; }
+    ::GameDirection GameDirection() const { return setup.gameDirection; }
+    ::GameStaticType GameStaticType() const { return setup.gameStaticType; }
+    ::GameShots Shots() const { return setup.shots; }
+    float DistSlipsteam() const { return setup.distSlipsteam; }
+    int MaxCombos() const { return setup.maxCombos; }
 
     void visitFields(FieldVisitor& visitor) const {
-        visitor.field("selectedPlayer", selectedPlayer);
-        visitor.field("selectedPlayerInd", selectedPlayerInd);
-        visitor.field("checkpointTimes", checkpointTimes);
-        visitor.field("accelPlayerFw", accelPlayerFw);
-        visitor.field("accelPlayerBw", accelPlayerBw);
-        visitor.field("accelOpponentFw", accelOpponentFw);
-        visitor.field("accelOpponentBw", accelOpponentBw);
-        visitor.field("speedPlayer", speedPlayer);
-        visitor.field("speedPlayerMax", speedPlayerMax);
-        visitor.field("speedTraffic", speedTraffic);
-        visitor.field("speedSlowTraffic", speedSlowTraffic);
-        visitor.field("immuneDuration", immuneDuration);
-        visitor.field("turbosToEnable", turbosToEnable);
-        visitor.field("turboSpeedInc", turboSpeedInc);
-        visitor.field("turboDuration", turboDuration);
-        visitor.field("comboSpeedInc", comboSpeedInc);
-        visitor.field("comboDuration", comboDuration);
-        visitor.field("hitSpeedDec", hitSpeedDec);
-        visitor.field("hitDuration", hitDuration);
-        visitor.field("themeIni", themeIni);
-        visitor.field("themeChangeTimeMin", themeChangeTimeMin);
-        visitor.field("themeChangeTimeMax", themeChangeTimeMax);
-        visitor.field("metersFactor", metersFactor);
-        visitor.field("addMetersTurbo", addMetersTurbo);
-        visitor.field("addTimeSaveMe", addTimeSaveMe);
-        visitor.field("addTimeCombos", addTimeCombos);
-        visitor.field("numCombosAddTime", numCombosAddTime);
-        visitor.field("addMetersExplosion", addMetersExplosion);
-        visitor.field("addMetersCombo", addMetersCombo);
-        visitor.field("playersCategory", playersCategory);
-        visitor.field("gameDirection", gameDirection);
-        visitor.field("gameStaticType", gameStaticType);
-        visitor.field("shots", shots);
-        visitor.field("distSlipsteam", distSlipsteam);
-        visitor.field("maxCombos", maxCombos);
+        visitor.field("selectedPlayer", setup.selectedPlayer);
+        visitor.field("selectedPlayerInd", setup.selectedPlayerInd);
+        visitor.field("checkpointTimes", setup.checkpointTimes);
+        visitor.field("accelPlayerFw", setup.accelPlayerFw);
+        visitor.field("accelPlayerBw", setup.accelPlayerBw);
+        visitor.field("accelOpponentFw", setup.accelOpponentFw);
+        visitor.field("accelOpponentBw", setup.accelOpponentBw);
+        visitor.field("speedPlayer", setup.speedPlayer);
+        visitor.field("speedPlayerMax", setup.speedPlayerMax);
+        visitor.field("speedTraffic", setup.speedTraffic);
+        visitor.field("speedSlowTraffic", setup.speedSlowTraffic);
+        visitor.field("immuneDuration", setup.immuneDuration);
+        visitor.field("turbosToEnable", setup.turbosToEnable);
+        visitor.field("turboSpeedInc", setup.turboSpeedInc);
+        visitor.field("turboDuration", setup.turboDuration);
+        visitor.field("comboSpeedInc", setup.comboSpeedInc);
+        visitor.field("comboDuration", setup.comboDuration);
+        visitor.field("hitSpeedDec", setup.hitSpeedDec);
+        visitor.field("hitDuration", setup.hitDuration);
+        visitor.field("themeIni", setup.themeIni);
+        visitor.field("themeChangeTimeMin", setup.themeChangeTimeMin);
+        visitor.field("themeChangeTimeMax", setup.themeChangeTimeMax);
+        visitor.field("metersFactor", setup.metersFactor);
+        visitor.field("addMetersTurbo", setup.addMetersTurbo);
+        visitor.field("addTimeSaveMe", setup.addTimeSaveMe);
+        visitor.field("addTimeCombos", setup.addTimeCombos);
+        visitor.field("numCombosAddTime", setup.numCombosAddTime);
+        visitor.field("addMetersExplosion", setup.addMetersExplosion);
+        visitor.field("addMetersCombo", setup.addMetersCombo);
+        visitor.field("playersCategory", setup.playersCategory);
+        visitor.field("gameDirection", setup.gameDirection);
+        visitor.field("gameStaticType", setup.gameStaticType);
+        visitor.field("shots", setup.shots);
+        visitor.field("distSlipsteam", setup.distSlipsteam);
+        visitor.field("maxCombos", setup.maxCombos);
     }
 
 private:
-    ::Player* selectedPlayer;  // the racer that races
-    int selectedPlayerInd;     // racer index
-    const std::vector<float>*
-        checkpointTimes;     // seconds each checkpoint adds, in order; the configuration's own list
-    float accelPlayerFw;     // per second squared
-    float accelPlayerBw;     // per second squared
-    float accelOpponentFw;   // per second squared
-    float accelOpponentBw;   // per second squared
-    float speedPlayer;       // units per second
-    float speedPlayerMax;    // units per second
-    float speedTraffic;      // units per second
-    float speedSlowTraffic;  // units per second
-    float immuneDuration;    // seconds
-    int turbosToEnable;      // turbo items that fill the turbo
-    float turboSpeedInc;
-    float turboDuration;  // seconds
-    float comboSpeedInc;
-    float comboDuration;  // seconds
-    float hitSpeedDec;
-    float hitDuration;         // seconds
-    ::ThemeId themeIni;        // theme of the first blocks
-    float themeChangeTimeMin;  // seconds
-    float themeChangeTimeMax;  // seconds
-    float metersFactor;        // meters per unit driven
-    float addMetersTurbo;
-    float addTimeSaveMe;   // seconds
-    float addTimeCombos;   // seconds
-    int numCombosAddTime;  // combos that add time
-    float addMetersExplosion;
-    float addMetersCombo;
-    ::GameCategory playersCategory;
-    ::GameDirection gameDirection;
-    ::GameStaticType gameStaticType;
-    ::GameShots shots;
-    float distSlipsteam;  // reach of the slipstream probe
-    int maxCombos;
+    RaceSetup setup;
 };
 
 class RaceDeadEventArgs : public EventArgs {

@@ -33,7 +33,8 @@ void Core::onDestroy() {
 }
 
 uint32_t Core::localTicksSeed() {
-    // The one wall-clock read of the game: only for this seed, and the headless runs turn it off.
+    // A wall-clock read, for this seed only; the headless runs and the tests turn it off. The
+    // game's only other wall-clock reads are the bridge's two Unix-time queries (Bridge.cpp).
     using namespace std::chrono;
     const auto sinceEpoch = system_clock::now().time_since_epoch();
     const std::time_t now = system_clock::to_time_t(system_clock::now());
@@ -114,17 +115,7 @@ void Core::onStartRace() {
     updatePlayerListeners();
     racer.playerGameplay->transform().setPosition(racer.iniGameplayPosition);
 
-    const CoreConfig& c = *config;
-    EventManager::OnStartRace(
-        getSelectedPlayer(), selectedPlayer, &c.checkpointTimes(), racer.speed.SpeedPlayerUpgraded(c),
-        racer.speed.SpeedPlayerMaxUpgraded(c), c.speedTraffic(), c.speedSlowTraffic(), c.immuneDuration,
-        c.turbosToEnable, racer.turbo.TurboSpeedIncUpgraded(c), racer.turbo.TurboDurationUpgraded(c),
-        racer.combo.ComboSpeedIncUpgraded(c), racer.combo.ComboDurationUpgraded(c),
-        racer.hit.HitSpeedDecUpgraded(c), racer.hit.HitDurationUpgraded(c), c.themeIni, c.themeChangeTimeMin,
-        c.themeChangeTimeMax, c.accelPlayerFw, c.accelPlayerBw, c.accelOpponentFw(), c.accelOpponentBw(),
-        c.metersFactor, c.addMetersTurbo, c.addTimeSaveMe, c.addTimeCombos, c.numCombosAddTime,
-        c.addMetersExplosion, c.addMetersCombo, c.gameDirection, c.gameStaticType, c.playersCategory,
-        c.gameShots, c.distSlipsteam(), c.maxCombos);
+    EventManager::OnStartRace(config->raceSetup(selectedPlayer));
 }
 
 void Core::updatePlayerListeners() {

@@ -1,6 +1,7 @@
-// The racer registry: links each racer of the roster to its racing object, turns a racer choice
-// into a race (shows the racer, routes the race events to it, raises StartRace with this race's
-// tuning) and hides the racer again when the race ends.
+// Core is the game's racer registry (the name is the game's own; search for "racer registry" to
+// find it): it links each racer of the roster to its racing object, turns a racer choice into a race
+// (shows the racer, routes the race events to it, raises StartRace with this race's tuning) and hides
+// the racer again when the race ends.
 #pragma once
 
 #include <cstdint>

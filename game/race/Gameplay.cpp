@@ -2,6 +2,7 @@
 #include "game/race/Gameplay.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/core/GameplayData.h"
@@ -25,6 +26,38 @@ std::string ftueSuffix() {
 
 std::string levelAction(int numCheckpoints) {
     return "L" + std::to_string(numCheckpoints + 1);
+}
+
+// Coin sums stop at the int range instead of wrapping: a full purse stays full.
+int saturatingCoinSum(int64_t a, int64_t b) {
+    return static_cast<int>(std::clamp<int64_t>(a + b, INT_MIN, INT_MAX));
+}
+
+const char* stateName(State state) {
+    switch (state) {
+        case State::Offgame:
+            return "Offgame";
+        case State::Racing:
+            return "Racing";
+        case State::Pause:
+            return "Pause";
+        case State::TimeOut:
+            return "TimeOut";
+        case State::Dead:
+            return "Dead";
+        case State::DeadEnd:
+            return "DeadEnd";
+    }
+    return "?";
+}
+
+// The save-me offer is open only while the racer is dead; a continue or a refusal at any other
+// moment would restart a finished race or leave the game "playing" between races.
+bool offerOpen(const char* eventName) {
+    if (GameplayData::GameplayState == State::Dead) return true;
+    engine::log().warn("{} ignored: the race is in state {}, and only a dead racer can continue or decline",
+                       eventName, stateName(GameplayData::GameplayState));
+    return false;
 }
 
 }  // namespace
@@ -99,9 +132,9 @@ void Gameplay::update() {
             updateMeters();
             if (now - timeOutStateT > timeOutGrace) {
                 RaceServices::logAnalyticsEvent("Dead", levelAction(numCheckpoints), raceProgressLabel());
-                RaceServices::logAnalyticsEvent("CoinsBalanceChange",
-                                                "Gameplay+" + std::to_string(GameplayData::Coins),
-                                                std::to_string(Database::LoadCoins() + GameplayData::Coins));
+                RaceServices::logAnalyticsEvent(
+                    "CoinsBalanceChange", "Gameplay+" + std::to_string(GameplayData::Coins),
+                    std::to_string(saturatingCoinSum(Database::LoadCoins(), GameplayData::Coins)));
                 enterDead();
             }
             break;
@@ -148,71 +181,28 @@ void Gameplay::setCheckpointTime(float extraTime) {
 }
 
 void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
-    GameplayData::PlayersCategory = args.PlayersCategory();
-    GameplayData::GameDirection = args.GameDirection();
-    GameplayData::GameStaticType = args.GameStaticType();
-    GameplayData::Shots = args.Shots();
-    GameplayData::RaceTime = 0.0f;
-    GameplayData::Coins = 0;
-    GameplayData::SaveMeCount = 0;
-    GameplayData::TutorialTime = 0.0f;
-    GameplayData::Player = args.SelectedPlayer();
-    GameplayData::PlayerInd = args.SelectedPlayerInd();
+    // The race's tuning in one assignment; coins, meters, clocks, boosts and the deadline from zero.
+    GameplayData::Setup = args.Setup();
+    GameplayData::Progress = {};
 
     // Meters.
-    GameplayData::TotalMeters = 0.0f;
-    GameplayData::DistanceMeters = 0.0f;
-    GameplayData::ExplosionsMeters = 0.0f;
-    GameplayData::ComboMeters = 0.0f;
-    GameplayData::TurboMeters = 0.0f;
     metersFactor = args.MetersFactor();
-    GameplayData::AddMetersTurbo = args.AddMetersTurbo();
-    GameplayData::AddMetersExplosion = args.AddMetersExplosion();
-    GameplayData::AddMetersCombo = args.AddMetersCombo();
     playerPos = 0.0f;
     playerPrevPos = 0.0f;
-    // Speeds and accelerations.
-    GameplayData::SpeedNormalPlayer = args.SpeedPlayer();
-    GameplayData::SpeedMaxPlayer = args.SpeedPlayerMax();
-    GameplayData::SpeedIniTraffic = args.SpeedTraffic();
-    GameplayData::SpeedIniSlowTraffic = args.SpeedSlowTraffic();
-    GameplayData::AccelPlayerFw = args.AccelPlayerFw();
-    GameplayData::AccelPlayerBw = args.AccelPlayerBw();
-    GameplayData::AccelOpponentFw = args.AccelOpponentFw();
-    GameplayData::AccelOpponentBw = args.AccelOpponentBw();
     // Combos.
     resetCombo();
-    GameplayData::ComboSpeedInc = args.ComboSpeedInc();
-    GameplayData::ComboDuration = args.ComboDuration();
-    GameplayData::DistSlipsteam = args.DistSlipsteam();
-    GameplayData::MaxCombos = args.MaxCombos();
-    GameplayData::AddTimeCombos = args.AddTimeCombos();
-    GameplayData::NumCombosAddTime = args.NumCombosAddTime();
     if (GameplayData::NumCombosAddTime < 1) {
         engine::log().error("numCombosAddTime is {}; it must be at least 1, so combos add no time this race",
                             GameplayData::NumCombosAddTime);
     }
     highestCombo = 0;
     achievementCount = Database::LoadPlayerAchievements();
-    // Immunity.
-    GameplayData::IsImmuneEnabled = false;
-    GameplayData::ImmuneDuration = args.ImmuneDuration();
+    // Immunity and turbo.
     immuneTime = 0.0f;
-    // Turbo.
-    GameplayData::IsTurboEnabled = false;
-    GameplayData::IsTurboEnding = false;
-    GameplayData::TurboAmount = 0;
-    GameplayData::TurboMax = args.TurbosToEnable();
-    GameplayData::TurboSpeedInc = args.TurboSpeedInc();
-    GameplayData::TurboDuration = args.TurboDuration();
     turboTime = 0.0f;
-    // Hit.
-    GameplayData::HitSpeedDec = args.HitSpeedDec();
-    GameplayData::HitDuration = args.HitDuration();
 
     // Checkpoints.
     checkpointTimes = args.CheckpointTimes();
-    GameplayData::CheckpointTime = 0.0f;
     numCheckpoints = 0;
     setCheckpointTime(0.0f);
     checkpointDistanceMeters = 0.0f;
@@ -220,11 +210,7 @@ void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
     checkpointComboMeters = 0.0f;
     checkpointTurboMeters = 0.0f;
 
-    GameplayData::ThemeIni = args.ThemeIni();
-    GameplayData::ThemeChangeTimeMin = args.ThemeChangeTimeMin();
-    GameplayData::ThemeChangeTimeMax = args.ThemeChangeTimeMax();
     themeChangeTimer.restart(GameplayData::RaceTime);
-    GameplayData::AddTimeSaveMe = args.AddTimeSaveMe();
 
     GameplayData::GameplayState = State::Racing;
 
@@ -260,6 +246,7 @@ void Gameplay::checkpointCrossingHandler(void* /*sender*/, EventArgs& /*args*/) 
 }
 
 void Gameplay::saveMeHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (!offerOpen("SaveMe")) return;
     RaceServices::logAnalyticsEvent("SaveMe", levelAction(numCheckpoints), raceProgressLabel());
     GameplayData::CheckpointTime = GameplayData::RaceTime;
     setCheckpointTime(GameplayData::AddTimeSaveMe);
@@ -269,6 +256,7 @@ void Gameplay::saveMeHandler(void* /*sender*/, EventArgs& /*args*/) {
 }
 
 void Gameplay::deadEndHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (!offerOpen("DeadEnd")) return;
     GameplayData::GameplayState = State::DeadEnd;
 }
 
@@ -277,10 +265,15 @@ void Gameplay::pauseSaveMeTimerHandler(void* /*sender*/, EventArgs& /*args*/) {
 }
 
 void Gameplay::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
+    // A race ends once: a second EndRace would bank its coins and scores again.
+    if (GameplayData::GameplayState == State::Offgame) {
+        engine::log().warn("EndRace ignored: no race is on (its coins and score were saved when it ended)");
+        return;
+    }
     GameplayData::Player = nullptr;
     GameplayData::GameplayState = State::Offgame;
 
-    Database::SaveCoins(Database::LoadCoins() + GameplayData::Coins);
+    Database::SaveCoins(saturatingCoinSum(Database::LoadCoins(), GameplayData::Coins));
     Database::SaveLastScore(GameplayData::TotalMeters);
     if (GameplayData::TotalMeters > Database::LoadHighscore()) {
         Database::SaveHighscore(GameplayData::TotalMeters);
@@ -332,7 +325,11 @@ float Gameplay::playerRoadPosition() const {
 void Gameplay::updateMeters() {
     if (GameplayData::Player == nullptr) return;  // set at race start, cleared only at the end
     playerPrevPos = playerPos;
-    playerPos = playerRoadPosition();
+    // Distance counts from road position 0, but the racer starts behind it (at -16 on the shipped
+    // roster): counted from there, the score sits below zero for the first frames of every race
+    // and stays there when the time runs out before the racer has reached 0. The stretch behind
+    // 0 counts nothing instead, which leaves the score of a race that passes 0 as it was.
+    playerPos = std::max(playerRoadPosition(), 0.0f);
     addDistance(playerPos - playerPrevPos);
     checkAchievements();
 }
@@ -490,9 +487,9 @@ void Gameplay::opponentExplosion(void* /*sender*/, OpponentExplosionEventArgs& a
 // ---- Coins ---------------------------------------------------------------------------------
 
 void Gameplay::takeCoinHandler(void* /*sender*/, TakeCoinEventArgs& /*args*/) {
-    ++GameplayData::Coins;
+    GameplayData::Coins = saturatingCoinSum(GameplayData::Coins, 1);
 }
 
 void Gameplay::doubleScoreCoinsHandler(void* /*sender*/, EventArgs& /*args*/) {
-    GameplayData::Coins *= 2;
+    GameplayData::Coins = saturatingCoinSum(GameplayData::Coins, GameplayData::Coins);
 }

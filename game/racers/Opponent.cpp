@@ -143,6 +143,7 @@ void Opponent::StartRunningHandler(void* /*sender*/, SpawnOpponentEventArgs& arg
     lastCollisionTime = 0.0f;
     lastCollisionObj = nullptr;
     wrecked = false;
+    if (shadow != nullptr) shadow->setActive(true);  // a wreck of an earlier run left it off
 
     initSpeed();
 
@@ -442,6 +443,8 @@ void Opponent::hitBack(bool leftHit, bool otherIsPlayer) {
 void Opponent::explode(bool otherIsPlayer, const glm::vec3& point) {
     // One blow-up per run: the contacts of the frame before the collider goes off do not count.
     wrecked = true;
+    // A wreck thrown into the air would leave its shadow lying on the road.
+    if (shadow != nullptr) shadow->setActive(false);
     EventManager::OnOpponentExplosion(&transform(), otherIsPlayer);
     startRoutine(wreck(30.0f, point, 5.0f, 1.0f, 60.0f));
 }

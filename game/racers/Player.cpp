@@ -51,6 +51,8 @@ void Player::resetRaceState() {
 
 void Player::StartRunningHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) {
     if (rb == nullptr) findParts();  // parts added after the racer was created
+    // A race that ended during a hard pause left the body frozen; this race drives it again.
+    if (rb != nullptr) rb->setIsKinematic(false);
     resetRaceState();
     initSpeed();
     currentLane = newLane = Lane::Middle();

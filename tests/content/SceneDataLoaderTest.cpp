@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
+#include "game/persistence/Database.h"
 #include "game/race/CoreConfigComponent.h"
 
 namespace {
@@ -129,7 +131,8 @@ const Broken brokenFiles[] = {
      {"players[0].model", "unknown model \"vehicle.hatchbak\" (did you mean \"vehicle.hatchback\"?)"}},
     {"RosterTooLong",
      [](Json& s) {
-         for (int i = 0; i < 100; ++i) s["players"].push_back(racer(s));
+         for (int i = 0; i < 100; ++i)
+             s["players"].push_back(racer(s));
      },
      "",
      {"players", "has 101 entries, more than the 100 allowed"}},
@@ -159,7 +162,18 @@ const Broken brokenFiles[] = {
          s["checkpointTimes_ShotsOff"] = {30, 0};
      },
      "",
-     {"checkpointTimes_ShotsOff[1]", "above 0"}},
+     {"checkpointTimes_ShotsOff[1]", "1 seconds or more", "found 0"}},
+    // Shorter than a frame the race never reaches its score; a few frames end it before it began.
+    {"CheckpointTimeBelowAFrame",
+     [](Json& s) { s["checkpointTimes_ShotsOff"] = {1e-45}; },
+     "",
+     {"checkpointTimes_ShotsOff[0]", "1 seconds or more"}},
+    {"CheckpointTimeOfAFewFrames",
+     [](Json& s) {
+         s["checkpointTimes_ShotsOff"] = {30, 25, 0.02};
+     },
+     "",
+     {"checkpointTimes_ShotsOff[2]", "1 seconds or more", "found 0.02"}},
     {"NumCombosAddTimeBelowOne",
      [](Json& s) { s["numCombosAddTime"] = 0; },
      "",
@@ -468,6 +482,38 @@ TEST(ShippedSceneData, TheBuildIsTheForwardVehicleGame) {
     EXPECT_EQ(result.data->summary(),
               "Forward · Vehicle · shots Off · ramps On · Land · Day · 6 racers: Comet, Brick, Dart, Nova, "
               "Drifter, Apex");
+}
+
+// A store from a build with a longer scale (or a damaged one) cannot buy the shipped racers more
+// than their scale holds.
+TEST(ShippedSceneData, SavedLevelsBeyondTheShippedScaleAreHeldToIt) {
+    auto result = SceneDataLoader::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json");
+    ASSERT_TRUE(result.ok()) << result.error;
+    CoreConfig& config = result.data->config;
+    const auto& turbo = config.players.at(0).turbo.upgrade;
+    const int highest = turbo.MaxUpgradeableLevel() - turbo.startLevel;
+    ASSERT_GT(highest, 0);
+
+    engine::KeyValueStore store;
+    engine::KeyValueStore::setInstance(&store);
+    Database::SaveTurboUpgradedLevels(0, highest + 40);
+    Database::SaveComboUpgradedLevels(0, -3);
+    Database::SaveHitUpgradedLevels(0, highest);
+    {
+        LogCapture log;
+        CoreConfigComponent::registerAndLoadLevels(config);
+        EXPECT_EQ(log.lines().size(), 2u);
+    }
+    const auto& racer = config.players.at(0);
+    EXPECT_EQ(racer.turbo.upgrade.upgradedLevels, highest);
+    EXPECT_EQ(racer.combo.upgrade.upgradedLevels, 0);
+    EXPECT_EQ(racer.hit.upgrade.upgradedLevels,
+              std::min(highest, racer.hit.upgrade.MaxUpgradeableLevel() - racer.hit.upgrade.startLevel));
+    EXPECT_FLOAT_EQ(
+        racer.turbo.TurboDurationUpgraded(),
+        racer.turbo.turboDuration + config.turboUpgrade.levelDeltaDuration * static_cast<float>(highest));
+    CoreConfig::clearInstance();
+    engine::KeyValueStore::setInstance(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The real race in the window under a private X server: the bot races 240 frames (four seconds on
-// the stepped clock) by day and by night, and the last frame must show what a player needs: the sky,
-// the road with its markings, the racer in front of the camera and the traffic ahead. Also the
-// frame-time summary of the benchmark mode, and the message when there is no display.
+// The window's checks, on the real race under a private X server: the bot races 240 frames (four
+// seconds on the stepped clock) by day and by night, and the last frame must show what a player
+// needs: the sky, the road with its markings, the racer in front of the camera and the traffic ahead,
+// and at night the racer's tail lights. Also the frame-time summary of the benchmark mode, and the
+// message when there is no display.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

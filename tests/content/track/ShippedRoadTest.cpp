@@ -34,15 +34,10 @@ protected:
     }
 
     void startRace() {
-        const std::vector<float> checkpointTimes{30.0f};
-        StartRaceEventArgs args(player, 0, &checkpointTimes, 50, 100, 30, 20, 3, 3, 40, 10, 5, 3, 10, 2,
-                                ThemeId::Theme01, 20, 30, 10, 10, 10, 10, 1, 100, 10, 2, 5, 50, 10,
-                                GameDirection::Forward, GameStaticType::Heavy, GameCategory::Vehicle,
-                                GameShots::Off, 10, 10);
+        static const std::vector<float> checkpointTimes{30.0f};
         player->transform().setPosition({0, 0, 0});
-        EventManager::StartRace.raise(nullptr, args);
+        ShippedTrackFixture::startRace(player, &checkpointTimes);
         GameplayData::Player = player;
-        GameplayData::GameplayState = RaceState::Racing;
     }
     void endRace() {
         EventManager::OnEndRace();

@@ -48,6 +48,7 @@ TEST_F(ShippedSlipstreamMarkerTest, TakingTheSlipstreamPlaysTheClipAndTheResetRe
     ASSERT_NE(opponent, nullptr);
     auto* marker = opponent->Obj()->getComponentInChildren<ItemSlipsteam>(true);
     ASSERT_NE(marker, nullptr);
+    ASSERT_NE(marker->mat, nullptr);
     marker->StartItem();
     ASSERT_TRUE(marker->gameObject().activeSelf());
     EXPECT_EQ(marker->mat->color, marker->enabledColor);

@@ -39,11 +39,7 @@ TEST_F(ShippedSpawnerTest, RampCoinsStayOnTheRunUpOfTheirRampWhileTrafficCoinsDr
     const auto refused = content::SpawnSettings::loadInto(shipped_track::dataFile("spawn.json"), spawner);
     ASSERT_FALSE(refused.has_value()) << *refused;
     std::vector<float> times{300.0f};
-    EventManager::OnStartRace(&player, 0, &times, 50.0f, 100.0f, 15.0f, 5.0f, 6.0f, 3, 40.0f, 10.0f, 4.0f,
-                              2.0f, -10.0f, 0.5f, ThemeId::Theme01, 20.0f, 30.0f, 20.0f, -50.0f, 20.0f,
-                              -40.0f, 15.0f, 100.0f, 10.0f, 2.0f, 5, 10.0f, 10.0f, GameDirection::Forward,
-                              GameStaticType::Heavy, GameCategory::Vehicle, GameShots::Off, 10.0f, 20);
-    GameplayData::GameplayState = RaceState::Racing;
+    startRace(&player, &times);
 
     std::map<const PoolObj*, float> laidAt;  // ramp coins on the road and the z they were laid at
     int rampCoinsLaid = 0, movedCoins = 0;

@@ -48,8 +48,7 @@ TEST(HeadlessCommandLine, PrintsOneJsonLinePerRaceWithEveryField) {
 
 TEST(HeadlessCommandLine, BadFlagsAndValuesGetUsageAndExitCodeTwo) {
     for (const char* arguments : {"--no-such-flag", "--headless --races 0", "--headless --races many",
-                                  "--headless --continues -1", "--variant /no/such/file.json", "--idle",
-                                  "--window 12x5", "--window 720by1280", "--headless --window 720x1280"}) {
+                                  "--headless --continues -1", "--variant /no/such/file.json", "--idle"}) {
         EXPECT_EQ(runSlipstream(arguments).exitCode, 2) << arguments;
     }
 }

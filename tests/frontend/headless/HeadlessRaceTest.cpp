@@ -4,15 +4,16 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Scene.h"
+#include "engine/storage/TempDir.h"
 #include "frontend/headless/HeadlessRunner.h"
+#include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/track/Block.h"
@@ -50,6 +51,31 @@ std::vector<std::string> linesOf(const std::vector<RaceReport>& reports) {
     return lines;
 }
 
+// Counts the shots fired and landed, and the wrecks left with their shadow on the road.
+struct ShotAndWreckCounter {
+    int shots = 0;
+    int shotHits = 0;
+    int explosions = 0;
+    int wrecksWithShadow = 0;
+    ShotAndWreckCounter() {
+        EventManager::OpponentShot.subscribe(this, &ShotAndWreckCounter::shot);
+        EventManager::ShotHitPlayer.subscribe(this, &ShotAndWreckCounter::hit);
+        EventManager::OpponentExplosion.subscribe(this, &ShotAndWreckCounter::explosion);
+    }
+    ~ShotAndWreckCounter() {
+        EventManager::OpponentShot.unsubscribe(this, &ShotAndWreckCounter::shot);
+        EventManager::ShotHitPlayer.unsubscribe(this, &ShotAndWreckCounter::hit);
+        EventManager::OpponentExplosion.unsubscribe(this, &ShotAndWreckCounter::explosion);
+    }
+    void shot(void*, OpponentShotEventArgs&) { ++shots; }
+    void hit(void*, ShotHitPlayerEventArgs&) { ++shotHits; }
+    void explosion(void*, OpponentExplosionEventArgs& args) {
+        ++explosions;
+        if (engine::Transform* shadow = args.MyTransform() ? args.MyTransform()->find("Shadow") : nullptr)
+            wrecksWithShadow += shadow->gameObject().activeInHierarchy();
+    }
+};
+
 class EveryVariant : public ::testing::TestWithParam<std::filesystem::path> {
 protected:
     void TearDown() override { GameplayData::reset(); }
@@ -57,7 +83,22 @@ protected:
 
 TEST_P(EveryVariant, RacesReachTheScoreAndOneSeedGivesOneRace) {
     HeadlessRunner first(optionsFor(GetParam(), 3, 11));
-    ASSERT_EQ(first.run(), 0);
+    bool shotsOn = false;
+    first.beforeRaces = [&shotsOn](engine::Scene&) {
+        shotsOn = CoreConfig::Instance() != nullptr && CoreConfig::Instance()->gameShots == GameShots::On;
+    };
+    {
+        ShotAndWreckCounter counter;
+        ASSERT_EQ(first.run(), 0);
+        // In a shots build the traffic shoots, and shots land; otherwise nobody shoots.
+        if (shotsOn) {
+            EXPECT_GT(counter.shots, 0);
+            EXPECT_GT(counter.shotHits, 0);
+        } else {
+            EXPECT_EQ(counter.shots, 0);
+        }
+        EXPECT_EQ(counter.wrecksWithShadow, 0) << "of " << counter.explosions << " wrecks";
+    }
     ASSERT_EQ(first.reports().size(), 3u);
     for (const RaceReport& r : first.reports()) {
         EXPECT_GT(r.totalMeters, 0.0f) << r.toJson();
@@ -157,6 +198,26 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedScene
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+// The shortest first stretch the loader takes ends the race before the racer has gone far from
+// its start behind road position 0: the score is small but never below zero.
+TEST(HeadlessRace, TheShortestStretchScoresNoLessThanZero) {
+    const std::filesystem::path shipped = std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(shipped));
+    scene["checkpointTimes_ShotsOff"] = {1.0};
+    TempDir folder;
+    const std::string file = folder.file("short-stretch.json");
+    std::ofstream(file) << scene.dump();
+
+    HeadlessRunner runner(optionsFor(file, 2, 5));
+    ASSERT_EQ(runner.run(), 0);
+    ASSERT_EQ(runner.reports().size(), 2u);
+    for (const RaceReport& r : runner.reports()) {
+        EXPECT_GE(r.totalMeters, 0.0f) << r.toJson();
+        EXPECT_GE(r.distanceMeters, 0.0f) << r.toJson();
+        EXPECT_LT(r.raceTime, 1.1f) << r.toJson();
+    }
+}
 
 TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
     HeadlessOptions options = optionsFor(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", 2, 4);

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(CameraInRaceTest, TurboZoomsAndShakesThenCalmsDownInItsLastSeconds) {
-    race_test::RaceSetup s;
+    race_test::RaceTuning s;
     s.turboDuration = 10.0f;
     startRace(s);
     driveFor(11.0f);  // past the follow ramp-in

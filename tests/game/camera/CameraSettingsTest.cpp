@@ -208,5 +208,58 @@ TEST_F(CameraSettingsSceneTest, ShippedSpeedUpArrivesInAboutASecondAndSettlesWit
     EXPECT_FLOAT_EQ(camera->rotation, camera->rotationDefault);
 }
 
+// The racer in an outer lane is seen nearly from behind (from the centre line it is seen 30
+// degrees from the side and looks turned toward the kerb) and stays in the picture in portrait
+// too, its outer side included.
+TEST_F(CameraSettingsSceneTest, ShippedCameraSeesAnOuterLaneRacerFromBehind) {
+    ASSERT_EQ(CameraSettings::loadInto(shipped, *camera), std::nullopt);
+    startRaceAndSettle();
+    struct Screen {
+        int width, height;
+    };
+    const Screen screens[] = {{1280, 720}, {720, 1280}, {1080, 1920}};
+    for (float lane : {-7.0f, 7.0f}) {
+        SCOPED_TRACE(lane);
+        moveRacerTo({lane, 0.0f, racer->transform().position().z});
+        drive(200, 1.0f);
+        const glm::vec3 at = racer->transform().position();
+        const glm::vec3 eye = camera->transform().position();
+        const float viewAngle = glm::degrees(std::atan2(std::fabs(at.x - eye.x), at.z - eye.z));
+        EXPECT_LT(viewAngle, 10.0f);
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(screen.width);
+            for (float side : {-1.0f, 1.0f}) {
+                const glm::vec3 edge =
+                    lens().worldToScreenPoint({at.x + side, 0.0f, at.z}, screen.width, screen.height);
+                EXPECT_GT(edge.x, 0.0f);
+                EXPECT_LT(edge.x, static_cast<float>(screen.width));
+            }
+        }
+    }
+}
+
+// At the top of a ramp jump (9 units up with the shipped jump) the racer's roof stays in the lower
+// four fifths of the picture, under the timer panel, in landscape and portrait.
+TEST_F(CameraSettingsSceneTest, ShippedCameraKeepsARampJumpInTheFrame) {
+    ASSERT_EQ(CameraSettings::loadInto(shipped, *camera), std::nullopt);
+    startRaceAndSettle();
+    GameplayData::ComboAmount = 5;  // a ramp fills the combo: the camera is widening too
+    EventManager::OnJumpRamp();
+    const float heights[] = {0.0f, 3.0f, 6.0f, 9.0f, 6.0f, 0.0f};
+    for (float height : heights) {
+        SCOPED_TRACE(height);
+        const glm::vec3 on = racer->transform().position();
+        moveRacerTo({on.x, height, on.z});
+        drive(12, 1.2f);
+        const glm::vec3 at = racer->transform().position();
+        for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+            const glm::vec3 roof = lens().worldToScreenPoint(at + glm::vec3(0.0f, 1.6f, 0.0f), w, h);
+            EXPECT_LT(roof.y, 0.8f * static_cast<float>(h)) << w << "x" << h;
+            const glm::vec3 wheels = lens().worldToScreenPoint(at, w, h);
+            EXPECT_GT(wheels.y, 0.0f) << w << "x" << h;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace camera_test

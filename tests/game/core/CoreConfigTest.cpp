@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/LogCapture.h"
 #include "engine/storage/TempDir.h"
 #include "game/persistence/Database.h"
 #include "game/race/CoreConfigComponent.h"
@@ -209,6 +210,10 @@ TEST_F(CoreConfigTest, CreationLoadsEachRacersLevelsFromTheSavedProgressFile) {
     CoreConfig config;
     config.speedUpgrade = {1.5f, 3.0f};
     config.players.resize(3);
+    for (auto& racer : config.players)
+        for (auto type : {CoreConfig::UpgradeType::Speed, CoreConfig::UpgradeType::Turbo,
+                          CoreConfig::UpgradeType::Combo, CoreConfig::UpgradeType::Hit})
+            racer.upgradeOf(type).upgradeableLevels = 5;
     CoreConfigComponent::registerAndLoadLevels(config);
 
     ASSERT_EQ(CoreConfig::Instance(), &config);
@@ -229,6 +234,45 @@ TEST_F(CoreConfigTest, CreationLoadsEachRacersLevelsFromTheSavedProgressFile) {
     EXPECT_FALSE(Database::AllPlayersBought());
     Database::SaveUnlockPlayer(2, true);
     EXPECT_TRUE(Database::AllPlayersBought());
+}
+
+// Saved levels are held to what can be bought: 0 to upgradeableLevels, and no further than the
+// scale's end (startLevel 8 of 10 leaves 2 however many are upgradeable).
+TEST_F(CoreConfigTest, SavedLevelsOutsideTheScaleAreHeldToIt) {
+    struct Case {
+        int saved, startLevel, upgradeable, loaded;
+        bool logged;
+    };
+    const Case cases[] = {
+        {3, 0, 5, 3, false}, {5, 0, 5, 5, false}, {6, 0, 5, 5, true}, {2147483647, 0, 5, 5, true},
+        {-1, 0, 5, 0, true}, {-9, 2, 5, 0, true}, {4, 8, 5, 2, true}, {0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.saved << ", start " << c.startLevel);
+        Database::SaveSpeedUpgradedLevels(0, c.saved);
+        Database::SaveHitUpgradedLevels(0, c.saved);
+        CoreConfig config;
+        config.speedUpgrade = {1.5f, 3.0f};
+        config.players.resize(1);
+        for (auto type : {CoreConfig::UpgradeType::Speed, CoreConfig::UpgradeType::Hit}) {
+            config.players[0].upgradeOf(type).startLevel = c.startLevel;
+            config.players[0].upgradeOf(type).upgradeableLevels = c.upgradeable;
+        }
+        LogCapture log;
+        CoreConfigComponent::registerAndLoadLevels(config);
+        EXPECT_EQ(config.players[0].speed.upgrade.upgradedLevels, c.loaded);
+        EXPECT_EQ(config.players[0].hit.upgrade.upgradedLevels, c.loaded);
+        EXPECT_FLOAT_EQ(config.players[0].speed.SpeedPlayerUpgraded(),
+                        50 + 1.5f * static_cast<float>(c.loaded));
+        ASSERT_EQ(log.lines().size(), c.logged ? 2u : 0u);
+        if (c.logged) {
+            EXPECT_NE(
+                log.lines()[0].find("Saved speed upgrade level " + std::to_string(c.saved) + " of racer 0"),
+                std::string::npos)
+                << log.lines()[0];
+            EXPECT_NE(log.lines()[1].find("hit upgrade"), std::string::npos) << log.lines()[1];
+        }
+    }
 }
 
 TEST_F(CoreConfigTest, RegistrationBelongsToOneObject) {

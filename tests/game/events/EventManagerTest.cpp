@@ -196,10 +196,43 @@ TEST_F(EventManagerTest, StartRaceCarriesEveryParameterToItsField) {
     Player* player = fake<Player>(0x700);
     EventManager::StartRace.subscribe(&receiver, &Receiver::startRaceHandler);
     // Distinct values in parameter order, so a swapped pair shows up.
-    EventManager::OnStartRace(player, 2, &checkpointTimes, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                              ThemeId::Theme01, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                              GameDirection::Backward, GameStaticType::Light, GameCategory::Thing,
-                              GameShots::Off, 34, 35);
+    EventManager::OnStartRace({
+        .selectedPlayer = player,
+        .selectedPlayerInd = 2,
+        .checkpointTimes = &checkpointTimes,
+        .accelPlayerFw = 19,
+        .accelPlayerBw = 20,
+        .accelOpponentFw = 21,
+        .accelOpponentBw = 22,
+        .speedPlayer = 4,
+        .speedPlayerMax = 5,
+        .speedTraffic = 6,
+        .speedSlowTraffic = 7,
+        .immuneDuration = 8,
+        .turbosToEnable = 9,
+        .turboSpeedInc = 10,
+        .turboDuration = 11,
+        .comboSpeedInc = 12,
+        .comboDuration = 13,
+        .hitSpeedDec = 14,
+        .hitDuration = 15,
+        .themeIni = ThemeId::Theme01,
+        .themeChangeTimeMin = 17,
+        .themeChangeTimeMax = 18,
+        .metersFactor = 23,
+        .addMetersTurbo = 24,
+        .addTimeSaveMe = 25,
+        .addTimeCombos = 26,
+        .numCombosAddTime = 27,
+        .addMetersExplosion = 28,
+        .addMetersCombo = 29,
+        .playersCategory = GameCategory::Thing,
+        .gameDirection = GameDirection::Backward,
+        .gameStaticType = GameStaticType::Light,
+        .shots = GameShots::Off,
+        .distSlipsteam = 34,
+        .maxCombos = 35,
+    });
     EventManager::StartRace.unsubscribe(&receiver, &Receiver::startRaceHandler);
     ASSERT_TRUE(receiver.received);
     const StartRaceEventArgs& r = *receiver.received;
@@ -317,10 +350,43 @@ TEST_F(EventManagerTest, RaisesAllocateNothing) {
             EventManager::OnAddCombo(1);
             EventManager::OnSaveCoins();
             answered = answered && EventManager::OnAskForFreeObj(PoolObjType::Coin)->Obj() != nullptr;
-            EventManager::OnStartRace(nullptr, 0, &checkpointTimes, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                      ThemeId::Theme01, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                      GameDirection::Forward, GameStaticType::Heavy, GameCategory::Vehicle,
-                                      GameShots::On, 14, 1);
+            EventManager::OnStartRace({
+                .selectedPlayer = nullptr,
+                .selectedPlayerInd = 0,
+                .checkpointTimes = &checkpointTimes,
+                .accelPlayerFw = 3,
+                .accelPlayerBw = 4,
+                .accelOpponentFw = 5,
+                .accelOpponentBw = 6,
+                .speedPlayer = 1,
+                .speedPlayerMax = 2,
+                .speedTraffic = 3,
+                .speedSlowTraffic = 4,
+                .immuneDuration = 5,
+                .turbosToEnable = 6,
+                .turboSpeedInc = 7,
+                .turboDuration = 8,
+                .comboSpeedInc = 9,
+                .comboDuration = 10,
+                .hitSpeedDec = 11,
+                .hitDuration = 12,
+                .themeIni = ThemeId::Theme01,
+                .themeChangeTimeMin = 1,
+                .themeChangeTimeMax = 2,
+                .metersFactor = 7,
+                .addMetersTurbo = 8,
+                .addTimeSaveMe = 9,
+                .addTimeCombos = 10,
+                .numCombosAddTime = 11,
+                .addMetersExplosion = 12,
+                .addMetersCombo = 13,
+                .playersCategory = GameCategory::Vehicle,
+                .gameDirection = GameDirection::Forward,
+                .gameStaticType = GameStaticType::Heavy,
+                .shots = GameShots::On,
+                .distSlipsteam = 14,
+                .maxCombos = 1,
+            });
             EventManager::OnAddTime(1.0f);
         }
         const std::size_t allocations = AllocationCounter::count() - before;

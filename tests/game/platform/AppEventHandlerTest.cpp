@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/platform/NativeServicesSystem.h"
-#include "engine/platform/ScriptedNativeServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "game/events/EventManager.h"
@@ -14,6 +13,7 @@
 #include "game/platform/AppEventHandlerData.h"
 #include "game/platform/Bridge.h"
 #include "support/SceneFixture.h"
+#include "support/ScriptedNativeServices.h"
 
 namespace {
 

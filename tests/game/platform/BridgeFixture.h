@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/ScriptedNativeServices.h"
 #include "game/platform/Bridge.h"
+#include "support/ScriptedNativeServices.h"
 
 class BridgeFixture : public ::testing::Test {
 protected:

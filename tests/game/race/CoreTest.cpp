@@ -4,6 +4,8 @@
 
 #include <array>
 #include <chrono>
+#include <iterator>
+#include <set>
 #include <thread>
 
 #include "game/race/Core.h"
@@ -233,6 +235,132 @@ TEST_F(CoreRegistry, StartRaceCarriesThisRacesTuning) {
     EXPECT_EQ(a.GameDirection(), GameDirection::Forward);
     EXPECT_EQ(a.DistSlipsteam(), 10.0f);
     EXPECT_EQ(GameplayData::TurboMax, 4);
+}
+
+// Every value of the race start set to a value of its own, so a value that is dropped, defaulted or
+// swapped with another on its way from the configuration to the race shows as a mismatch.
+TEST_F(CoreRegistry, EveryValueOfTheRaceStartArrivesWhereTheRaceReadsIt) {
+    config.gameDirection = GameDirection::Backward;
+    config.gameStaticType = GameStaticType::Light;
+    config.playersCategory = GameCategory::Thing;
+    config.gameShots = GameShots::On;
+    config.themeIni = ThemeId::Theme01;
+    config.speedUpgrade = {.levelDeltaSpeed = 0.5f, .levelDeltaSpeedMax = 1.5f};
+    config.turboUpgrade = {.levelDeltaSpeed = 0.25f, .levelDeltaDuration = 0.75f};
+    config.comboUpgrade = {.levelDeltaSpeed = 0.125f, .levelDeltaDuration = 0.0625f};
+    config.hitUpgrade = {.levelDeltaSpeed = -0.5f, .levelDeltaDuration = 0.03125f};
+    auto& racer = config.players[2];
+    racer.speed.speedPlayer_GameShots = 51.0f;
+    racer.speed.speedPlayerMax = 101.0f;
+    racer.turbo.turboSpeedInc = 41.0f;
+    racer.turbo.turboDuration = 11.0f;
+    racer.combo.comboSpeedInc = 4.25f;
+    racer.combo.comboDuration = 2.5f;
+    racer.hit.hitSpeedDec = -9.0f;
+    racer.hit.hitDuration = 0.375f;
+    for (CoreConfig::UpgradePlayerConfig* upgrade :
+         {&racer.speed.upgrade, &racer.turbo.upgrade, &racer.combo.upgrade, &racer.hit.upgrade})
+        upgrade->upgradedLevels = 2;
+    config.speedTraffic_GameDirectionBW = 7.5f;
+    config.speedSlowTraffic_GameDirectionBW = 1.5f;
+    config.accelOpponentFw_GameDirectionBW = -7.5f;
+    config.accelOpponentBw_GameDirectionBW = -150.5f;
+    config.distSlipsteam_GameDirectionBW = 15.5f;
+    config.accelPlayerFw = 21.0f;
+    config.accelPlayerBw = -51.0f;
+    config.immuneDuration = 6.5f;
+    config.turbosToEnable = 4;
+    config.themeChangeTimeMin = 20.5f;
+    config.themeChangeTimeMax = 30.5f;
+    config.metersFactor = 16.5f;
+    config.addMetersTurbo = 100.5f;
+    config.addTimeSaveMe = 10.5f;
+    config.addTimeCombos = 2.25f;
+    config.numCombosAddTime = 6;
+    config.addMetersExplosion = 10.25f;
+    config.addMetersCombo = 10.75f;
+    config.maxCombos = 21;
+
+    choose(2);
+    ASSERT_TRUE(recorder->lastStart.has_value());
+    const StartRaceEventArgs& a = *recorder->lastStart;
+
+    // name, the value the configuration gives, as StartRace carried it, where the race keeps it
+    struct FloatValue {
+        const char* name;
+        float expected;
+        float carried;
+        float kept;
+    };
+    const FloatValue floats[] = {
+        {"accelPlayerFw", 21.0f, a.AccelPlayerFw(), GameplayData::AccelPlayerFw},
+        {"accelPlayerBw", -51.0f, a.AccelPlayerBw(), GameplayData::AccelPlayerBw},
+        {"accelOpponentFw", -7.5f, a.AccelOpponentFw(), GameplayData::AccelOpponentFw},
+        {"accelOpponentBw", -150.5f, a.AccelOpponentBw(), GameplayData::AccelOpponentBw},
+        {"speedPlayer", 52.0f, a.SpeedPlayer(), GameplayData::SpeedNormalPlayer},
+        {"speedPlayerMax", 104.0f, a.SpeedPlayerMax(), GameplayData::SpeedMaxPlayer},
+        {"speedTraffic", 7.5f, a.SpeedTraffic(), GameplayData::SpeedIniTraffic},
+        {"speedSlowTraffic", 1.5f, a.SpeedSlowTraffic(), GameplayData::SpeedIniSlowTraffic},
+        {"immuneDuration", 6.5f, a.ImmuneDuration(), GameplayData::ImmuneDuration},
+        {"turboSpeedInc", 41.5f, a.TurboSpeedInc(), GameplayData::TurboSpeedInc},
+        {"turboDuration", 12.5f, a.TurboDuration(), GameplayData::TurboDuration},
+        {"comboSpeedInc", 4.5f, a.ComboSpeedInc(), GameplayData::ComboSpeedInc},
+        {"comboDuration", 2.625f, a.ComboDuration(), GameplayData::ComboDuration},
+        {"hitSpeedDec", -10.0f, a.HitSpeedDec(), GameplayData::HitSpeedDec},
+        {"hitDuration", 0.4375f, a.HitDuration(), GameplayData::HitDuration},
+        {"themeChangeTimeMin", 20.5f, a.ThemeChangeTimeMin(), GameplayData::ThemeChangeTimeMin},
+        {"themeChangeTimeMax", 30.5f, a.ThemeChangeTimeMax(), GameplayData::ThemeChangeTimeMax},
+        {"metersFactor", 16.5f, a.MetersFactor(), gameplay->metersFactor},
+        {"addMetersTurbo", 100.5f, a.AddMetersTurbo(), GameplayData::AddMetersTurbo},
+        {"addTimeSaveMe", 10.5f, a.AddTimeSaveMe(), GameplayData::AddTimeSaveMe},
+        {"addTimeCombos", 2.25f, a.AddTimeCombos(), GameplayData::AddTimeCombos},
+        {"addMetersExplosion", 10.25f, a.AddMetersExplosion(), GameplayData::AddMetersExplosion},
+        {"addMetersCombo", 10.75f, a.AddMetersCombo(), GameplayData::AddMetersCombo},
+        {"distSlipsteam", 15.5f, a.DistSlipsteam(), GameplayData::DistSlipsteam},
+    };
+    struct IntValue {
+        const char* name;
+        int expected;
+        int carried;
+        int kept;
+    };
+    const IntValue ints[] = {
+        {"selectedPlayerInd", 2, a.SelectedPlayerInd(), GameplayData::PlayerInd},
+        {"turbosToEnable", 4, a.TurbosToEnable(), GameplayData::TurboMax},
+        {"numCombosAddTime", 6, a.NumCombosAddTime(), GameplayData::NumCombosAddTime},
+        {"maxCombos", 21, a.MaxCombos(), GameplayData::MaxCombos},
+    };
+    std::set<float> distinctFloats;
+    for (const FloatValue& v : floats) {
+        EXPECT_EQ(v.carried, v.expected) << v.name << " as StartRace carried it";
+        EXPECT_EQ(v.kept, v.expected) << v.name << " where the race keeps it";
+        distinctFloats.insert(v.expected);
+    }
+    std::set<int> distinctInts;
+    for (const IntValue& v : ints) {
+        EXPECT_EQ(v.carried, v.expected) << v.name << " as StartRace carried it";
+        EXPECT_EQ(v.kept, v.expected) << v.name << " where the race keeps it";
+        distinctInts.insert(v.expected);
+    }
+    ASSERT_EQ(distinctFloats.size(), std::size(floats)) << "two values alike would hide a swap";
+    ASSERT_EQ(distinctInts.size(), std::size(ints)) << "two values alike would hide a swap";
+
+    EXPECT_EQ(a.SelectedPlayer(), probes[2]);
+    EXPECT_EQ(GameplayData::Player, probes[2]);
+    EXPECT_EQ(a.CheckpointTimes(), &config.checkpointTimes_ShotsOn);
+    EXPECT_EQ(gameplay->checkpointTimes, &config.checkpointTimes_ShotsOn);
+    EXPECT_EQ(GameplayData::CheckpointTime, 40.0f) << "the first deadline is the list's first time";
+    EXPECT_EQ(a.ThemeIni(), ThemeId::Theme01);
+    EXPECT_EQ(GameplayData::ThemeIni, ThemeId::Theme01);
+    EXPECT_EQ(a.PlayersCategory(), GameCategory::Thing);
+    EXPECT_EQ(GameplayData::PlayersCategory, GameCategory::Thing);
+    EXPECT_EQ(a.GameDirection(), GameDirection::Backward);
+    EXPECT_EQ(GameplayData::GameDirection, GameDirection::Backward);
+    EXPECT_EQ(a.GameStaticType(), GameStaticType::Light);
+    EXPECT_EQ(GameplayData::GameStaticType, GameStaticType::Light);
+    EXPECT_EQ(a.Shots(), GameShots::On);
+    EXPECT_EQ(GameplayData::Shots, GameShots::On);
+    EXPECT_EQ(std::size(floats) + std::size(ints) + 7, 35u) << "every value of the race start is checked";
 }
 
 TEST_F(CoreRegistry, StaticDirectionStartsWithStillTraffic) {

@@ -7,7 +7,7 @@
 namespace {
 
 using race_test::RaceFixture;
-using race_test::RaceSetup;
+using race_test::RaceTuning;
 using State = RaceState;
 
 class GameplayEndRace : public RaceFixture {
@@ -151,7 +151,7 @@ TEST_F(GameplayEndRace, RaceStartLabelNamesTheRacerAndTheFirstRace) {
                           {11, true, "Player12"}};
     for (const Case& c : cases) {
         Database::SaveFirstRaceDone(c.firstRaceDone);
-        RaceSetup s;
+        RaceTuning s;
         s.playerInd = c.playerInd;
         startRace(s);
         const auto event = calls.lastOf("CheckPoint");
@@ -170,7 +170,7 @@ TEST_F(GameplayEndRace, FirstRaceCompletedTurnsTheFtueLabelOff) {
 
 TEST_F(GameplayEndRace, CheckpointLabelCarriesTheStretchDeltas) {
     Database::SaveFirstRaceDone(true);
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {30.0f, 25.0f};
     startRace(s);
     moveRacerTo(10.0f);
@@ -196,7 +196,7 @@ TEST_F(GameplayEndRace, CheckpointLabelCarriesTheStretchDeltas) {
 }
 
 TEST_F(GameplayEndRace, DeadAndSaveMeLabelsCarryTheDistanceToTheNextCheckpoint) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {1.0f};
     startRace(s);
     GameplayData::CheckpointEnd = 250.0f;

@@ -8,7 +8,7 @@
 namespace {
 
 using race_test::RaceFixture;
-using race_test::RaceSetup;
+using race_test::RaceTuning;
 using State = RaceState;
 
 class GameplayMeters : public RaceFixture {};
@@ -35,18 +35,25 @@ TEST_F(GameplayMeters, DistanceCountsTheMultiplierAndTheFactor) {
     }
 }
 
+// The racer starts behind road position 0; the road behind it counts nothing, so the score is
+// never below zero, not even in a race whose time runs out before the racer reaches 0.
 TEST_F(GameplayMeters, DistanceIsMeasuredFromRoadPositionZero) {
+    struct Step {
+        float z, meters;
+    };
+    const Step steps[] = {{-16.0f, 0.0f}, {-10.0f, 0.0f}, {-5.26f, 0.0f}, {4.0f, 60.0f}, {10.0f, 150.0f}};
     moveRacerTo(-16.0f);
     startRace();
-    frame();
-    EXPECT_FLOAT_EQ(GameplayData::DistanceMeters, -16.0f * 15.0f);
-    moveRacerTo(4.0f);
-    frame();
-    EXPECT_FLOAT_EQ(GameplayData::DistanceMeters, 4.0f * 15.0f);
+    for (const Step& step : steps) {
+        moveRacerTo(step.z);
+        frame();
+        EXPECT_FLOAT_EQ(GameplayData::DistanceMeters, step.meters) << "at " << step.z;
+        EXPECT_FLOAT_EQ(GameplayData::TotalMeters, step.meters) << "at " << step.z;
+    }
 }
 
 TEST_F(GameplayMeters, DistanceStillCountsInTheGraceButNotWhenDead) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.5f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::TimeOut));
@@ -109,7 +116,7 @@ TEST_F(GameplayMeters, TurboItemsCountDuringATurboAndRestartIt) {
 }
 
 TEST_F(GameplayMeters, TurboEndsAfterItsDurationWithThreeSecondsOfEnding) {
-    RaceSetup s;
+    RaceTuning s;
     s.turboDuration = 5.0f;
     startRace(s);
     EventManager::OnEnableTurbo();
@@ -127,7 +134,7 @@ TEST_F(GameplayMeters, TurboEndsAfterItsDurationWithThreeSecondsOfEnding) {
 }
 
 TEST_F(GameplayMeters, TurboHoldsTheTimeOutUntilTheFrameItEnds) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {1.0f};
     s.turboDuration = 4.0f;
     startRace(s);
@@ -145,7 +152,7 @@ TEST_F(GameplayMeters, TurboHoldsTheTimeOutUntilTheFrameItEnds) {
 }
 
 TEST_F(GameplayMeters, TurboEndingWithTheDeadlineStillAheadKeepsRacing) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {1.0f, 30.0f};
     s.turboDuration = 4.0f;
     startRace(s);
@@ -160,7 +167,7 @@ TEST_F(GameplayMeters, TurboEndingWithTheDeadlineStillAheadKeepsRacing) {
 }
 
 TEST_F(GameplayMeters, TurboItemsAndImmunityAreIgnoredOnceTheTimeIsOut) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.5f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::TimeOut));
@@ -173,7 +180,7 @@ TEST_F(GameplayMeters, TurboItemsAndImmunityAreIgnoredOnceTheTimeIsOut) {
 }
 
 TEST_F(GameplayMeters, ImmunityLastsItsDuration) {
-    RaceSetup s;
+    RaceTuning s;
     s.immuneDuration = 6.0f;
     startRace(s);
     runFor(1.0);
@@ -188,7 +195,7 @@ TEST_F(GameplayMeters, ImmunityLastsItsDuration) {
 }
 
 TEST_F(GameplayMeters, ImmunityEndsWhenTheTimeRunsOut) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {2.0f};
     startRace(s);
     runFor(1.0);
@@ -260,7 +267,7 @@ TEST_F(GameplayMeters, RampFillsTheComboAtOnce) {
 }
 
 TEST_F(GameplayMeters, ComboExpiresAfterItsDuration) {
-    RaceSetup s;
+    RaceTuning s;
     s.comboDuration = 2.0f;
     startRace(s);
     runFor(1.0);
@@ -315,7 +322,7 @@ TEST_F(GameplayMeters, CoinsCountInEveryStateAndDouble) {
 
 // A scripted race touching every kind of meter: the total is always the sum of its parts.
 TEST_F(GameplayMeters, TotalIsAlwaysTheSumOfTheFourParts) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {6.0f, 4.0f};
     startRace(s);
     float z = 0.0f;
@@ -340,7 +347,7 @@ TEST_F(GameplayMeters, TotalIsAlwaysTheSumOfTheFourParts) {
 }
 
 TEST_F(GameplayMeters, ZeroCombosForTimeIsLoggedAndAddsNoTime) {
-    RaceSetup s;
+    RaceTuning s;
     s.numCombosAddTime = 0;
     startRace(s);
     const float deadline = GameplayData::CheckpointTime;

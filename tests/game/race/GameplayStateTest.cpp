@@ -7,7 +7,7 @@
 namespace {
 
 using race_test::RaceFixture;
-using race_test::RaceSetup;
+using race_test::RaceTuning;
 using State = RaceState;
 
 class GameplayState : public RaceFixture {};
@@ -16,7 +16,7 @@ TEST_F(GameplayState, RaceStartCopiesTheRecordAndEntersRacing) {
     GameplayData::RaceTime = 77.0f;
     GameplayData::Coins = 5;
     GameplayData::SaveMeCount = 2;
-    RaceSetup s;
+    RaceTuning s;
     s.playerInd = 3;
     s.turbosToEnable = 4;
     s.maxCombos = 12;
@@ -57,7 +57,7 @@ TEST_F(GameplayState, DeadlineStepsThroughTheCheckpointTable) {
 }
 
 TEST_F(GameplayState, TimeOutGraceThenDeadCountdownThenDeadEnd) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {1.0f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::TimeOut));
@@ -93,7 +93,7 @@ TEST_F(GameplayState, TimeOutGraceThenDeadCountdownThenDeadEnd) {
 }
 
 TEST_F(GameplayState, TimeOutWaitsForTheGameClockNotTheFrameCount) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.5f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::TimeOut));
@@ -106,7 +106,7 @@ TEST_F(GameplayState, TimeOutWaitsForTheGameClockNotTheFrameCount) {
 }
 
 TEST_F(GameplayState, HeldCountdownDoesNotRunOutUntilTheNextDeath) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.5f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::Dead));
@@ -123,7 +123,7 @@ TEST_F(GameplayState, HeldCountdownDoesNotRunOutUntilTheNextDeath) {
 }
 
 TEST_F(GameplayState, CheckpointInTheGraceAbortsTheTimeOutAndStepsFromTheOldDeadline) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {5.0f, 8.0f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::TimeOut));
@@ -140,7 +140,7 @@ TEST_F(GameplayState, CheckpointInTheGraceAbortsTheTimeOutAndStepsFromTheOldDead
 }
 
 TEST_F(GameplayState, LateCheckpointDoesNotReviveADeadOrEndedRace) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.5f};
     startRace(s);
     ASSERT_TRUE(runUntilState(State::Dead));
@@ -156,7 +156,7 @@ TEST_F(GameplayState, LateCheckpointDoesNotReviveADeadOrEndedRace) {
 TEST_F(GameplayState, ContinueGivesRaceTimePlusCheckpointTimePlusSaveMeTime) {
     for (float oldDeadline : {40.0f, 99.0f, 500.0f}) {
         SCOPED_TRACE(oldDeadline);
-        RaceSetup s;
+        RaceTuning s;
         s.checkpointTimes = {20.0f};
         s.addTimeSaveMe = 10.0f;
         startRace(s);
@@ -175,7 +175,7 @@ TEST_F(GameplayState, ContinueGivesRaceTimePlusCheckpointTimePlusSaveMeTime) {
 }
 
 TEST_F(GameplayState, ContinuesHaveNoLimit) {
-    RaceSetup s;
+    RaceTuning s;
     s.checkpointTimes = {0.2f};
     startRace(s);
     for (int i = 1; i <= 3; ++i) {
@@ -187,7 +187,12 @@ TEST_F(GameplayState, ContinuesHaveNoLimit) {
 }
 
 TEST_F(GameplayState, DeclineFromTheUiEndsTheRaceAtOnce) {
-    startRace();
+    RaceTuning s;
+    s.checkpointTimes = {0.5f};
+    startRace(s);
+    ASSERT_TRUE(runUntilState(State::Dead));
+    frames(30);
+    ASSERT_EQ(state(), State::Dead) << "the countdown still runs";
     EventManager::OnDeadEnd();
     EXPECT_EQ(state(), State::DeadEnd);
     const float raceTime = GameplayData::RaceTime;

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/app/AppPaths.h"
-#include "engine/platform/ScriptedNativeServices.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "game/core/CoreConfig.h"
@@ -28,6 +27,7 @@
 #include "game/race/RaceServices.h"
 #include "game/racers/Player.h"
 #include "support/SceneFixture.h"
+#include "support/ScriptedNativeServices.h"
 
 namespace race_test {
 
@@ -197,7 +197,7 @@ private:
 };
 
 // The tuning of one race start; the defaults are the configuration's.
-struct RaceSetup {
+struct RaceTuning {
     int playerInd = 0;
     std::vector<float> checkpointTimes{30.0f, 25.0f, 20.0f};
     float speedPlayer = 50.0f, speedPlayerMax = 100.0f, speedTraffic = 15.0f, speedSlowTraffic = 5.0f;
@@ -266,16 +266,45 @@ protected:
         racer = &scene->createObject("Racer").addComponent<Player>();
     }
 
-    void startRace(const RaceSetup& s = RaceSetup{}) {
+    void startRace(const RaceTuning& s = RaceTuning{}) {
         setup = s;
-        EventManager::OnStartRace(
-            racer, s.playerInd, &setup.checkpointTimes, s.speedPlayer, s.speedPlayerMax, s.speedTraffic,
-            s.speedSlowTraffic, s.immuneDuration, s.turbosToEnable, s.turboSpeedInc, s.turboDuration,
-            s.comboSpeedInc, s.comboDuration, s.hitSpeedDec, s.hitDuration, ThemeId::Theme01, 20.0f, 30.0f,
-            s.accelPlayerFw, s.accelPlayerBw, s.accelOpponentFw, s.accelOpponentBw, s.metersFactor,
-            s.addMetersTurbo, s.addTimeSaveMe, s.addTimeCombos, s.numCombosAddTime, s.addMetersExplosion,
-            s.addMetersCombo, GameDirection::Forward, GameStaticType::Heavy, GameCategory::Vehicle,
-            GameShots::Off, s.distSlipsteam, s.maxCombos);
+        EventManager::OnStartRace({
+            .selectedPlayer = racer,
+            .selectedPlayerInd = s.playerInd,
+            .checkpointTimes = &setup.checkpointTimes,
+            .accelPlayerFw = s.accelPlayerFw,
+            .accelPlayerBw = s.accelPlayerBw,
+            .accelOpponentFw = s.accelOpponentFw,
+            .accelOpponentBw = s.accelOpponentBw,
+            .speedPlayer = s.speedPlayer,
+            .speedPlayerMax = s.speedPlayerMax,
+            .speedTraffic = s.speedTraffic,
+            .speedSlowTraffic = s.speedSlowTraffic,
+            .immuneDuration = s.immuneDuration,
+            .turbosToEnable = s.turbosToEnable,
+            .turboSpeedInc = s.turboSpeedInc,
+            .turboDuration = s.turboDuration,
+            .comboSpeedInc = s.comboSpeedInc,
+            .comboDuration = s.comboDuration,
+            .hitSpeedDec = s.hitSpeedDec,
+            .hitDuration = s.hitDuration,
+            .themeIni = ThemeId::Theme01,
+            .themeChangeTimeMin = 20.0f,
+            .themeChangeTimeMax = 30.0f,
+            .metersFactor = s.metersFactor,
+            .addMetersTurbo = s.addMetersTurbo,
+            .addTimeSaveMe = s.addTimeSaveMe,
+            .addTimeCombos = s.addTimeCombos,
+            .numCombosAddTime = s.numCombosAddTime,
+            .addMetersExplosion = s.addMetersExplosion,
+            .addMetersCombo = s.addMetersCombo,
+            .playersCategory = GameCategory::Vehicle,
+            .gameDirection = GameDirection::Forward,
+            .gameStaticType = GameStaticType::Heavy,
+            .shots = GameShots::Off,
+            .distSlipsteam = s.distSlipsteam,
+            .maxCombos = s.maxCombos,
+        });
     }
 
     void moveRacerTo(float z) { racer->transform().setPosition({0.0f, 0.0f, z}); }
@@ -291,7 +320,7 @@ protected:
                GameplayData::TurboMeters;
     }
 
-    RaceSetup setup;  // holds the checkpoint list the race reads
+    RaceTuning setup;  // holds the checkpoint list the race reads
     Gameplay* gameplay = nullptr;
     EventRecorder* recorder = nullptr;
     Player* racer = nullptr;

@@ -53,6 +53,22 @@ TEST_F(PlayerMovement, LaneChangeReachesTheLaneAndSettles) {
     }
 }
 
+// On its lane the racer points straight down the road, in the outer lanes as in the inner ones:
+// the body's turn follows the sideways speed, which the lane grip takes to zero.
+TEST_F(PlayerMovement, OnItsLaneTheRacerPointsStraightAhead) {
+    pastRaceStart();
+    for (Lane* target : {Lane::MiddleLeft(), Lane::Left(), Lane::MiddleLeft(), Lane::Middle(),
+                         Lane::MiddleRight(), Lane::Right()}) {
+        EventManager::OnPlayerChangeLane(target);
+        settle();
+        const glm::vec3 heading = player->transform().rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        const glm::vec3 drawn = body().interpolatedRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        EXPECT_LT(glm::degrees(std::atan2(std::fabs(heading.x), heading.z)), 0.5f)
+            << "lane " << target->Pos();
+        EXPECT_LT(glm::degrees(std::atan2(std::fabs(drawn.x), drawn.z)), 0.5f) << "lane " << target->Pos();
+    }
+}
+
 TEST_F(PlayerMovement, SecondOrderCountsOnlyNearTheTarget) {
     player->forceChangeLane(Lane::MiddleRight());  // under way from Middle
     struct Case {
@@ -246,6 +262,23 @@ TEST_F(PlayerMovement, EndRaceStopsTheRacer) {
     EventManager::OnEndRace();
     EXPECT_FALSE(player->running);
     EXPECT_EQ(velocity(), glm::vec3(0.0f));
+}
+
+// The hard pause freezes the body; nothing resumes it when the race ends meanwhile (quitting
+// from a pause), so the next race must drive it again.
+TEST_F(PlayerMovement, ARaceEndedInAHardPauseLeavesTheNextRaceDriving) {
+    runFor(1.0, step);
+    GameplayData::GameplayState = RaceState::Pause;
+    EventManager::OnPause(false);
+    ASSERT_TRUE(body().isKinematic());
+    EventManager::OnEndRace();
+    GameplayData::GameplayState = RaceState::Offgame;
+
+    startRace();
+    EXPECT_FALSE(body().isKinematic());
+    const float z = player->transform().position().z;
+    runFor(1.0, step);
+    EXPECT_GT(player->transform().position().z, z + 15.0f) << "at least its start speed of 15";
 }
 
 TEST_F(PlayerMovement, WheelsSpinByTheForwardSpeedPerFrame) {

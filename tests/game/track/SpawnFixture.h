@@ -134,11 +134,43 @@ protected:
     }
     static void startRace() {
         std::vector<float> times{30.0f};
-        EventManager::OnStartRace(GameplayData::Player, 0, &times, 50.0f, 100.0f, 15.0f, 5.0f, 6.0f, 3, 40.0f,
-                                  10.0f, 4.0f, 2.0f, -10.0f, 0.5f, ThemeId::Theme01, 20.0f, 30.0f, 20.0f,
-                                  -50.0f, 20.0f, -40.0f, 15.0f, 100.0f, 10.0f, 2.0f, 5, 10.0f, 10.0f,
-                                  GameDirection::Forward, GameStaticType::Heavy, GameCategory::Vehicle,
-                                  GameShots::Off, 10.0f, 20);
+        EventManager::OnStartRace({
+            .selectedPlayer = GameplayData::Player,
+            .selectedPlayerInd = 0,
+            .checkpointTimes = &times,
+            .accelPlayerFw = 20.0f,
+            .accelPlayerBw = -50.0f,
+            .accelOpponentFw = 20.0f,
+            .accelOpponentBw = -40.0f,
+            .speedPlayer = 50.0f,
+            .speedPlayerMax = 100.0f,
+            .speedTraffic = 15.0f,
+            .speedSlowTraffic = 5.0f,
+            .immuneDuration = 6.0f,
+            .turbosToEnable = 3,
+            .turboSpeedInc = 40.0f,
+            .turboDuration = 10.0f,
+            .comboSpeedInc = 4.0f,
+            .comboDuration = 2.0f,
+            .hitSpeedDec = -10.0f,
+            .hitDuration = 0.5f,
+            .themeIni = ThemeId::Theme01,
+            .themeChangeTimeMin = 20.0f,
+            .themeChangeTimeMax = 30.0f,
+            .metersFactor = 15.0f,
+            .addMetersTurbo = 100.0f,
+            .addTimeSaveMe = 10.0f,
+            .addTimeCombos = 2.0f,
+            .numCombosAddTime = 5,
+            .addMetersExplosion = 10.0f,
+            .addMetersCombo = 10.0f,
+            .playersCategory = GameCategory::Vehicle,
+            .gameDirection = GameDirection::Forward,
+            .gameStaticType = GameStaticType::Heavy,
+            .shots = GameShots::Off,
+            .distSlipsteam = 10.0f,
+            .maxCombos = 20,
+        });
     }
 
     void setZ(float z, Lane* lane = Lane::Middle()) {

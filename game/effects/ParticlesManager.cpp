@@ -1,0 +1,337 @@
+// The particle manager's copies, their placement and their lifetimes on the race clock.
+#include "game/effects/ParticlesManager.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/core/CoreConfig.h"
+#include "game/core/GameplayData.h"
+#include "game/events/EventManager.h"
+#include "game/racers/Player.h"
+
+namespace {
+
+float cameraZ() {
+    engine::Camera* camera = engine::Camera::main();
+    return camera != nullptr ? camera->transform().position().z : -1e9f;
+}
+
+}  // namespace
+
+bool ParticlesManager::vehicles() const {
+    const CoreConfig* config = CoreConfig::Instance();
+    return config == nullptr || config->playersCategory == GameCategory::Vehicle;
+}
+
+bool ParticlesManager::shotsOn() const {
+    const CoreConfig* config = CoreConfig::Instance();
+    return config != nullptr && config->gameShots == GameShots::On;
+}
+
+float ParticlesManager::displayTime(const engine::GameObject& object) {
+    std::vector<engine::ParticleSystem*> systems;
+    object.getComponentsInChildren(systems, true);
+    float longest = 0.0f;
+    for (const engine::ParticleSystem* system : systems)
+        longest = std::max(longest, system->duration);
+    return longest;
+}
+
+engine::GameObject* ParticlesManager::getFreePoolParticle(
+    const std::vector<engine::GameObject*>& particleInstances) {
+    for (engine::GameObject* copy : particleInstances)
+        if (copy != nullptr && !copy->activeSelf()) return copy;
+    return nullptr;
+}
+
+engine::GameObject* ParticlesManager::playerNode(const std::vector<engine::Transform*>& parents) {
+    const int index = GameplayData::PlayerInd;
+    if (index < 0 || index >= static_cast<int>(parents.size()) ||
+        parents[static_cast<size_t>(index)] == nullptr)
+        return nullptr;
+    return &parents[static_cast<size_t>(index)]->gameObject();
+}
+
+void ParticlesManager::setNodeActive(const std::vector<engine::Transform*>& parents, bool active) {
+    if (engine::GameObject* node = playerNode(parents)) node->setActive(active);
+}
+
+// ---- Start -----------------------------------------------------------------------------------
+
+void ParticlesManager::initPlayerParticles() {
+    const bool front = vehicles();
+    const std::pair<const std::string*, const std::vector<engine::Transform*>*> kinds[] = {
+        {&takeTurboPlayerTemplate, &takeTurboPlayerParent},
+        {&takeCoinPlayerTemplate, &takeCoinPlayerParent},
+        {&fallPlayerTemplate, &fallPlayerParent},
+        {&immunePlayerTemplate, &immunePlayerParent},
+        {front ? &turboPlayerFrontTemplate : nullptr, &turboPlayerFrontParent},
+        {&turboPlayerBackTemplate, &turboPlayerBackParent},
+        {front ? &comboPlayersFrontTemplate : nullptr, &comboPlayerFrontParent},
+        {&comboPlayerBackTemplate, &comboPlayerBackParent}};
+    for (const auto& [templateName, parents] : kinds) {
+        if (templateName == nullptr || templateName->empty()) continue;
+        for (engine::Transform* node : *parents) {
+            if (node == nullptr) continue;
+            engine::GameObject* copy = scene().instantiate(*templateName);
+            if (copy == nullptr) break;  // the scene logged the unknown template
+            copy->transform().setParent(node, false);
+            copy->transform().setLocalPosition(zero);
+        }
+    }
+    auto timeOf = [](const std::vector<engine::Transform*>& parents) {
+        for (engine::Transform* node : parents)
+            if (node != nullptr) return displayTime(node->gameObject());
+        return 0.0f;
+    };
+    takeTurboPlayerDuration = timeOf(takeTurboPlayerParent);
+    takeCoinPlayerDuration = timeOf(takeCoinPlayerParent);
+    fallPlayerDuration = timeOf(fallPlayerParent);
+}
+
+void ParticlesManager::initPoolParticles() {
+    auto makeCopies = [this](const std::string& templateName, int amount,
+                             std::vector<engine::GameObject*>& out) {
+        out.clear();
+        if (templateName.empty()) return;
+        for (int i = 1; i <= amount; ++i) {
+            engine::GameObject* copy = scene().instantiate(templateName);
+            if (copy == nullptr) return;
+            copy->setName(copy->name() + "_" + std::to_string(i));
+            out.push_back(copy);
+        }
+    };
+    auto firstTime = [](const std::vector<engine::GameObject*>& copies) {
+        return copies.empty() ? 0.0f : displayTime(*copies.front());
+    };
+    makeCopies(hitOpponentTemplate, hitOpponentInstancesAmount, hitOpponentInstances);
+    makeCopies(hitPlayerTemplate, hitPlayerInstancesAmount, hitPlayerInstances);
+    makeCopies(hitSmokeTemplate, hitSmokeInstancesAmount, hitSmokeInstances);
+    makeCopies(explosionHitTemplate, explosionHitInstancesAmount, explosionHitInstances);
+    makeCopies(explosionTurboTemplate, explosionTurboInstancesAmount, explosionTurboInstances);
+    hitOpponentDuration = firstTime(hitOpponentInstances);
+    hitPlayerDuration = firstTime(hitPlayerInstances);
+    hitSmokeDuration = firstTime(hitSmokeInstances);
+    explosionHitDuration = firstTime(explosionHitInstances);
+    explosionTurboDuration = firstTime(explosionTurboInstances);
+    if (shotsOn()) {
+        makeCopies(shotTemplate, shotInstancesAmount, shotInstances);
+        makeCopies(shotStartTemplate, shotStartInstancesAmount, shotStartInstances);
+        shotStartDuration = firstTime(shotStartInstances);
+    }
+    std::vector<engine::GameObject*> crack;
+    makeCopies(fallCrackPlayerTemplate, 1, crack);
+    fallCrackPlayerInstance = crack.empty() ? nullptr : crack.front();
+}
+
+void ParticlesManager::start() {
+    initPlayerParticles();
+    initPoolParticles();
+    disableAll();
+    EventManager::TakeTurbo.subscribe(this, &ParticlesManager::takeTurboHandler);
+    EventManager::TakeCoin.subscribe(this, &ParticlesManager::takeCoinHandler);
+    EventManager::PlayerFall.subscribe(this, &ParticlesManager::playerFallHandler);
+    EventManager::EnableImmune.subscribe(this, &ParticlesManager::enableImmuneHandler);
+    EventManager::DisableImmune.subscribe(this, &ParticlesManager::disableImmuneHandler);
+    EventManager::EnableTurbo.subscribe(this, &ParticlesManager::enableTurboHandler);
+    EventManager::DisableTurbo.subscribe(this, &ParticlesManager::disableTurboHandler);
+    EventManager::EnableSlipSteam.subscribe(this, &ParticlesManager::enableSlipSteamHandler);
+    EventManager::DisableSlipSteam.subscribe(this, &ParticlesManager::disableSlipSteamHandler);
+    EventManager::PlayerHit.subscribe(this, &ParticlesManager::playerHitHandler);
+    EventManager::OpponentHit.subscribe(this, &ParticlesManager::opponentHitHandler);
+    EventManager::OpponentExplosion.subscribe(this, &ParticlesManager::opponentExplosionHandler);
+    EventManager::OpponentShot.subscribe(this, &ParticlesManager::opponentShotHandler);
+    EventManager::StartRace.subscribe(this, &ParticlesManager::startRaceHandler);
+    EventManager::EndRace.subscribe(this, &ParticlesManager::endRaceHandler);
+    subscribed = true;
+}
+
+// Subscribed from the first frame for as long as the scene lives.
+void ParticlesManager::onDestroy() {
+    if (!subscribed) return;
+    subscribed = false;
+    EventManager::TakeTurbo.unsubscribe(this, &ParticlesManager::takeTurboHandler);
+    EventManager::TakeCoin.unsubscribe(this, &ParticlesManager::takeCoinHandler);
+    EventManager::PlayerFall.unsubscribe(this, &ParticlesManager::playerFallHandler);
+    EventManager::EnableImmune.unsubscribe(this, &ParticlesManager::enableImmuneHandler);
+    EventManager::DisableImmune.unsubscribe(this, &ParticlesManager::disableImmuneHandler);
+    EventManager::EnableTurbo.unsubscribe(this, &ParticlesManager::enableTurboHandler);
+    EventManager::DisableTurbo.unsubscribe(this, &ParticlesManager::disableTurboHandler);
+    EventManager::EnableSlipSteam.unsubscribe(this, &ParticlesManager::enableSlipSteamHandler);
+    EventManager::DisableSlipSteam.unsubscribe(this, &ParticlesManager::disableSlipSteamHandler);
+    EventManager::PlayerHit.unsubscribe(this, &ParticlesManager::playerHitHandler);
+    EventManager::OpponentHit.unsubscribe(this, &ParticlesManager::opponentHitHandler);
+    EventManager::OpponentExplosion.unsubscribe(this, &ParticlesManager::opponentExplosionHandler);
+    EventManager::OpponentShot.unsubscribe(this, &ParticlesManager::opponentShotHandler);
+    EventManager::StartRace.unsubscribe(this, &ParticlesManager::startRaceHandler);
+    EventManager::EndRace.unsubscribe(this, &ParticlesManager::endRaceHandler);
+}
+
+void ParticlesManager::disableAll() {
+    if (turboCamRays != nullptr) turboCamRays->setActive(false);
+    const bool front = vehicles();
+    for (const auto* parents : {&takeTurboPlayerParent, &takeCoinPlayerParent, &fallPlayerParent,
+                                &immunePlayerParent, &turboPlayerBackParent, &comboPlayerBackParent})
+        for (engine::Transform* node : *parents)
+            if (node != nullptr) node->gameObject().setActive(false);
+    if (front)
+        for (const auto* parents : {&turboPlayerFrontParent, &comboPlayerFrontParent})
+            for (engine::Transform* node : *parents)
+                if (node != nullptr) node->gameObject().setActive(false);
+    for (auto* copies :
+         {&hitOpponentInstances, &hitPlayerInstances, &hitSmokeInstances, &explosionHitInstances,
+          &explosionTurboInstances, &shotInstances, &shotStartInstances})
+        for (engine::GameObject* copy : *copies) {
+            copy->setActive(false);
+            copy->transform().setParent(nullptr, true);
+        }
+    if (fallCrackPlayerInstance != nullptr) fallCrackPlayerInstance->setActive(false);
+}
+
+// ---- Routines --------------------------------------------------------------------------------
+
+// Counts race time, so an effect does not run out while the race clock stands still.
+engine::Routine ParticlesManager::enablePlayerParticle(engine::GameObject* particle, float particleDuration) {
+    particle->setActive(true);
+    const float shownAt = GameplayData::RaceTime;
+    while (GameplayData::RaceTime - shownAt < particleDuration)
+        co_await engine::NextFrame{};
+    particle->setActive(false);
+}
+
+engine::Routine ParticlesManager::enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
+                                                     engine::Transform* particleParent,
+                                                     float particleDuration) {
+    copy->transform().setPosition(particlePos);
+    copy->transform().setParent(particleParent, true);
+    copy->setActive(true);
+    const float shownAt = GameplayData::RaceTime;
+    co_await engine::NextFrame{};
+    while (GameplayData::RaceTime - shownAt < particleDuration && copy->activeSelf() &&
+           (particleParent == nullptr || particleParent->gameObject().activeInHierarchy()))
+        co_await engine::NextFrame{};
+    copy->setActive(false);
+    copy->transform().setParent(nullptr, true);
+}
+
+engine::Routine ParticlesManager::enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos,
+                                                     engine::GameObject* shooter) {
+    copy->transform().setParent(nullptr, false);
+    copy->transform().setPosition(particlePos);
+    copy->setActive(true);
+    co_await engine::NextFrame{};
+    // The shot flies by its own behaviour; it is done once past the camera, with its shooter
+    // gone, or when it switched itself off on a hit.
+    while (copy->activeSelf() && copy->transform().position().z > cameraZ() &&
+           (shooter == nullptr || shooter->activeInHierarchy()))
+        co_await engine::NextFrame{};
+    copy->setActive(false);
+}
+
+engine::Routine ParticlesManager::enableCrack() {
+    engine::GameObject* crack = fallCrackPlayerInstance;
+    const Player* player = GameplayData::Player;
+    const glm::vec3 centre = player != nullptr ? player->transform().position() : glm::vec3(0.0f);
+    crack->transform().setPosition({centre.x, 0.1f, centre.z});
+    crack->setActive(true);
+    co_await engine::NextFrame{};
+    while (crack->activeSelf() && crack->transform().position().z > cameraZ())
+        co_await engine::NextFrame{};
+    crack->setActive(false);
+}
+
+void ParticlesManager::showPoolParticle(const std::vector<engine::GameObject*>& instances,
+                                        glm::vec3 particlePos, engine::Transform* parent,
+                                        float particleDuration) {
+    engine::GameObject* copy = getFreePoolParticle(instances);
+    if (copy == nullptr) return;  // every copy is busy: this one shows nothing
+    startRoutine(enablePoolParticle(copy, particlePos, parent, particleDuration));
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+void ParticlesManager::takeTurboHandler(void* /*sender*/, TakeTurboEventArgs& /*args*/) {
+    if (engine::GameObject* node = playerNode(takeTurboPlayerParent))
+        startRoutine(enablePlayerParticle(node, takeTurboPlayerDuration));
+}
+
+void ParticlesManager::takeCoinHandler(void* /*sender*/, TakeCoinEventArgs& /*args*/) {
+    if (engine::GameObject* node = playerNode(takeCoinPlayerParent))
+        startRoutine(enablePlayerParticle(node, takeCoinPlayerDuration));
+}
+
+void ParticlesManager::playerFallHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (engine::GameObject* node = playerNode(fallPlayerParent))
+        startRoutine(enablePlayerParticle(node, fallPlayerDuration));
+    if (fallCrackPlayerInstance != nullptr) startRoutine(enableCrack());
+}
+
+void ParticlesManager::enableImmuneHandler(void* /*sender*/, EventArgs& /*args*/) {
+    setNodeActive(immunePlayerParent, true);
+}
+
+void ParticlesManager::disableImmuneHandler(void* /*sender*/, EventArgs& /*args*/) {
+    setNodeActive(immunePlayerParent, false);
+}
+
+void ParticlesManager::enableTurboHandler(void* /*sender*/, EventArgs& /*args*/) {
+    // The speed lines run with the turbo; the turbo's end and the race's end switch them off.
+    if (turboCamRays != nullptr) turboCamRays->setActive(true);
+    if (vehicles()) setNodeActive(turboPlayerFrontParent, true);
+    setNodeActive(turboPlayerBackParent, true);
+}
+
+void ParticlesManager::disableTurboHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (turboCamRays != nullptr) turboCamRays->setActive(false);
+    if (vehicles()) setNodeActive(turboPlayerFrontParent, false);
+    setNodeActive(turboPlayerBackParent, false);
+}
+
+void ParticlesManager::enableSlipSteamHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (vehicles()) setNodeActive(comboPlayerFrontParent, true);
+    setNodeActive(comboPlayerBackParent, true);
+}
+
+void ParticlesManager::disableSlipSteamHandler(void* /*sender*/, EventArgs& /*args*/) {
+    if (vehicles()) setNodeActive(comboPlayerFrontParent, false);
+    setNodeActive(comboPlayerBackParent, false);
+}
+
+void ParticlesManager::playerHitHandler(void* /*sender*/, PlayerHitEventArgs& args) {
+    if (!args.FrontHit()) return;
+    showPoolParticle(hitPlayerInstances, args.ContactPoint(), args.MyTransform(), hitPlayerDuration);
+}
+
+void ParticlesManager::opponentHitHandler(void* /*sender*/, OpponentHitEventArgs& args) {
+    showPoolParticle(hitOpponentInstances, args.ContactPoint() - glm::vec3(0.0f, 0.0f, 0.5f),
+                     args.MyTransform(), hitOpponentDuration);
+    if (args.BackHit() && args.MyTransform() != nullptr)
+        showPoolParticle(hitSmokeInstances, args.MyTransform()->position() + glm::vec3(0.0f, 0.5f, 0.0f),
+                         args.MyTransform(), hitSmokeDuration);
+}
+
+void ParticlesManager::opponentExplosionHandler(void* /*sender*/, OpponentExplosionEventArgs& args) {
+    engine::Transform* opponent = args.MyTransform();
+    if (opponent == nullptr) return;
+    if (GameplayData::IsTurboEnabled)
+        showPoolParticle(explosionTurboInstances, opponent->position() + glm::vec3(0.0f, 2.0f, 0.0f),
+                         opponent, explosionTurboDuration);
+    else
+        showPoolParticle(explosionHitInstances, opponent->position() + glm::vec3(0.0f, 1.0f, 0.0f), opponent,
+                         explosionHitDuration);
+}
+
+void ParticlesManager::opponentShotHandler(void* /*sender*/, OpponentShotEventArgs& args) {
+    if (!shotsOn() || args.ParticleParent() == nullptr) return;
+    engine::Transform* muzzle = args.ParticleParent();
+    if (engine::GameObject* shot = getFreePoolParticle(shotInstances))
+        startRoutine(enableShotParticle(shot, muzzle->position(), &muzzle->gameObject()));
+    showPoolParticle(shotStartInstances, muzzle->position(), muzzle, shotStartDuration);
+}
+
+void ParticlesManager::startRaceHandler(void* /*sender*/, StartRaceEventArgs& /*args*/) {}
+
+void ParticlesManager::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
+    disableAll();
+}
