@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build asan tsan bench format deps clean
+.PHONY: play test build asan tsan bench fuzz fuzz-build fuzz-short format deps clean
 
 deps:
 	@bash scripts/install-deps
@@ -14,12 +14,25 @@ play: build
 test: build
 	ctest --preset release
 	$(MAKE) tsan
+	$(MAKE) fuzz-short
 	$(MAKE) asan
 
 asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+
+# The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
+# inside `make test`. Seeds are the shipped data files; findings land in build-fuzz/findings/.
+fuzz-build: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz
+
+fuzz: fuzz-build
+	bash scripts/run-fuzz 300
+
+fuzz-short: fuzz-build
+	bash scripts/run-fuzz 20
 
 # The dispatcher and the Java bridge under the thread sanitizer: native threads calling back
 # while the main thread runs frames.
@@ -35,4 +48,4 @@ format:
 	find engine game content frontend app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-asan build-tsan
+	rm -rf build build-debug build-asan build-tsan build-fuzz

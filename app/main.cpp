@@ -2,14 +2,20 @@
 // screenshot or the frame-time benchmark), plays headless with the bot, or prints the build's summary.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "content/SceneDataLoader.h"
 #include "engine/app/AppPaths.h"
 #include "engine/core/Log.h"
 #include "frontend/GameRun.h"
+#include "frontend/headless/HeadlessOptions.h"
 #include "frontend/headless/HeadlessRunner.h"
 
 namespace {
@@ -29,24 +35,31 @@ int printSummary(const std::filesystem::path& sceneFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write would kill the game by SIGXFSZ; ignored, the write
+    // fails with EFBIG instead and is reported like a full disk, keeping the values for a retry.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Slipstream: an endless five-lane racer"};
     std::string variant;
     bool headless = false;
     frontend::HeadlessOptions headlessOptions;
     std::string dataDir, traceFile;
+    // The numbers are read as text and checked below: plain messages, and no sign or wrap-around.
+    std::string races, seed, continues;
     app.add_option("--variant", variant, "scene data file of the build variant (default: data/scene.json)")
         ->check(CLI::ExistingFile);
-    app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
-    app.add_option("--races", headlessOptions.races, "races to play headless")->check(CLI::PositiveNumber);
-    app.add_option("--seed", headlessOptions.seed, "seed of the random generator");
-    app.add_option("--continues", headlessOptions.continues, "continues to take per race")
-        ->check(CLI::NonNegativeNumber);
-    app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
-    app.add_flag("--idle", headlessOptions.idle, "headless: nobody steers; the racer keeps its lane")
-        ->needs("--headless");
-    app.add_option("--data-dir", dataDir,
-                   "folder for saved progress (headless default: a fresh temporary one)");
-    app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
+    auto* headlessFlag =
+        app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
+    auto* racesOption = app.add_option("--races", races, "races to play headless (1 to 1000000)");
+    auto* seedOption = app.add_option("--seed", seed, "seed of the random generator (0 to 2^64 - 1)");
+    auto* continuesOption =
+        app.add_option("--continues", continues, "continues to take per race headless (0 to 1000)");
+    auto* jsonFlag = app.add_flag("--json", headlessOptions.json, "print one JSON line per race");
+    auto* idleFlag =
+        app.add_flag("--idle", headlessOptions.idle, "headless: nobody steers; the racer keeps its lane");
+    auto* dataDirOption = app.add_option(
+        "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
+    auto* traceOption =
+        app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
     frontend::GameOptions game;
     bool summary = false;
     auto* frames =
@@ -65,15 +78,44 @@ int main(int argc, char** argv) {
             ->delimiter('x')
             ->check(CLI::PositiveNumber);
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption}) {
-        windowOnly->excludes("--headless");
-        summaryFlag->excludes(windowOnly);
-    }
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption})
+        windowOnly->excludes(headlessFlag);
+    // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
+    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag,
+                          dataDirOption, traceOption, frames, bench, fullscreen, sizeOption})
+        summaryFlag->excludes(playing);
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag})
+        headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : usageError;
+    }
+    const auto readNumber = [](const char* flag, const std::string& text, uint64_t lowest, uint64_t highest,
+                               auto& target) {
+        auto read = frontend::readWholeNumber(text, lowest, highest);
+        if (const auto* why = std::get_if<std::string>(&read)) {
+            fmt::print(stderr, "{}: {}\nRun with --help for more information.\n", flag, *why);
+            return false;
+        }
+        target = static_cast<std::remove_reference_t<decltype(target)>>(std::get<uint64_t>(read));
+        return true;
+    };
+    if (racesOption->count() > 0 &&
+        !readNumber("--races", races, 1, frontend::mostRaces, headlessOptions.races))
+        return usageError;
+    if (seedOption->count() > 0 &&
+        !readNumber("--seed", seed, 0, std::numeric_limits<uint64_t>::max(), headlessOptions.seed))
+        return usageError;
+    if (continuesOption->count() > 0 &&
+        !readNumber("--continues", continues, 0, frontend::mostContinues, headlessOptions.continues))
+        return usageError;
+    if (!dataDir.empty()) {
+        if (auto refused = engine::AppPaths::prepareDataDir(dataDir)) {
+            engine::log().error("--data-dir {}: {}", dataDir, *refused);
+            return 1;
+        }
     }
 
     const std::filesystem::path sceneFile =
@@ -88,7 +130,7 @@ int main(int argc, char** argv) {
     game.sceneFile = sceneFile;
     game.width = size.first;
     game.height = size.second;
-    if (app.count("--seed") > 0) game.seed = headlessOptions.seed;
+    if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;
     return frontend::runGame(game);

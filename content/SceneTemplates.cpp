@@ -6,6 +6,7 @@
 #include "content/HorizonByTheme.h"
 #include "content/RoadDressing.h"
 #include "content/RoadSurfaces.h"
+#include "content/models/GateLamps.h"
 #include "content/models/ModelLibrary.h"
 #include "content/models/RacerClips.h"
 #include "content/models/SlipstreamMarker.h"
@@ -176,6 +177,7 @@ void SceneTemplates::defineAll(engine::Scene& scene, GameCategory category, bool
             triggerBox(s, "item.checkpoint", itemLayer, {0, 3, 0}, {18.0f, 6.0f, 2.0f}, true);
         gate.addComponent<CheckpointTrigger>();
         attachModel(s, gate, "item.checkpoint");
+        addGateLamps(s, gate);
         return gate;
     });
     scene.defineTemplate("item.ramp", [rampLayer](engine::Scene& s) -> engine::GameObject& {

@@ -51,6 +51,7 @@ int runGame(const GameOptions& options) {
     if (!options.dataDir.empty()) {
         useDataDir(options.dataDir);
     } else if (botRun) {
+        engine::TemporaryFolder::removeStale("slipstream-window");  // what killed bot runs left
         temporary.emplace("slipstream-window");
         if (temporary->path().empty()) {
             engine::log().error("Could not make a temporary folder for saved progress");

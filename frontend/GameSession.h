@@ -38,6 +38,9 @@ public:
     void runFrame() { scenePtr->runFrame(); }
 
     engine::Scene& scene() { return *scenePtr; }
+    // False when the progress file could not be opened (said in the log): the run plays without
+    // saving and leaves the file as it is.
+    bool savesProgress() const { return store.isOpen(); }
     content::RaceScene& race() { return raceScene; }
     engine::DesktopNativeServices& services() { return nativeServices; }
 

@@ -1,6 +1,10 @@
 #include "engine/app/AppPaths.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -74,6 +78,19 @@ std::filesystem::path AppPaths::resource(std::string_view relative) {
         return {};
     }
     return resourceDir() / rel;
+}
+
+std::optional<std::string> AppPaths::prepareDataDir(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) return "is not a folder";
+    if (!std::filesystem::exists(status)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return "cannot be made (" + ec.message() + ")";
+    }
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written (" + std::string(std::strerror(errno)) + ")";
+    return std::nullopt;
 }
 
 void AppPaths::setDataDir(const std::filesystem::path& dir) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -22,6 +24,11 @@ public:
     static std::filesystem::path resource(std::string_view relative);
     // What the build makes from recipes (the synthesized clips): the build's own data/ folder.
     static std::filesystem::path builtResourceDir();
+
+    // Makes a data folder named on the command line and checks that it is a folder the game can
+    // write: the reason it cannot be used ("is not a folder", "cannot be made (Permission denied)",
+    // ...) or nothing.
+    static std::optional<std::string> prepareDataDir(const std::filesystem::path& dir);
 
     // Headless runs and tests keep their files elsewhere.
     static void setDataDir(const std::filesystem::path& dir);

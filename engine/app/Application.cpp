@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -83,9 +85,13 @@ bool Application::openURL(const std::string& url) {
         log().warn("Could not start {} to open an address: error {}", opener, rc);
         return false;
     }
-    // The opener detaches quickly; reap it so it leaves no zombie.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener may run for a while (a browser it starts can stay its child): a thread of its own
+    // waits for it, so it leaves no zombie and the frame never waits.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

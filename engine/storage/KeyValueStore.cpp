@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -54,6 +55,40 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+// Our files carry this mark ("SLPS") in the SQLite header, so another program's file is told apart.
+constexpr int kApplicationId = 0x534C5053;
+
+// A name read from the file, safe for a log line: control bytes escaped, at most 40 bytes.
+std::string printableName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        if (shown.size() >= 40) return shown + "...";
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+const char* storageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER:
+            return "a whole number";
+        case SQLITE_FLOAT:
+            return "a number";
+        case SQLITE_TEXT:
+            return "a text";
+        case SQLITE_BLOB:
+            return "bytes";
+        default:
+            return "nothing";
+    }
+}
+
 // Binds a key (or a text value) without copying: the string outlives the statement's step.
 int bindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     return sqlite3_bind_text64(stmt, index, text.data(), text.size(), nullptr, SQLITE_UTF8);
@@ -98,8 +133,16 @@ bool KeyValueStore::open(const std::string& target) {
         loaded.clear();
         result = tryOpen(target, loaded, reason);
     }
+    if (result == OpenResult::NotOurs) {
+        log().error(
+            "Key-value store \"{}\" is not a store of this game ({}); left as it is, keeping values in "
+            "memory only",
+            target, reason);
+        return false;
+    }
     if (result != OpenResult::Opened) {
-        log().error("Cannot open key-value store \"{}\" ({}); keeping values in memory only", target, reason);
+        log().error("Cannot open key-value store \"{}\" ({}); left as it is, keeping values in memory only",
+                    target, reason);
         return false;
     }
 
@@ -122,16 +165,25 @@ bool KeyValueStore::open(const std::string& target) {
 KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
                                                  std::map<std::string, Value>& loaded, std::string& reason) {
     std::error_code ec;
-    const bool existed = std::filesystem::exists(target, ec);
+    const auto status = std::filesystem::status(target, ec);
+    // Only a file SQLite opened and found damaged goes aside. A folder, a device, a file this user may
+    // not read or one locked by another program is left in place: it may well hold good progress.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        reason = std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
+        return OpenResult::Failed;
+    }
+    const bool wasEmpty =
+        std::filesystem::exists(status) && std::filesystem::file_size(target, ec) == 0 && !ec;
 
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(target.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         reason = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+        // "unable to open database file" alone does not say why: the system's reason does.
+        if (const int error = handle ? sqlite3_system_errno(handle) : 0; error != 0)
+            reason += std::string(": ") + std::strerror(error);
         sqlite3_close_v2(handle);
-        // A file that is there but cannot be opened as a database goes aside like a damaged one.
-        const bool damaged = isDamage(rc) || (existed && (rc & 0xff) == SQLITE_CANTOPEN);
-        return damaged ? OpenResult::Damaged : OpenResult::Failed;
+        return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
@@ -159,6 +211,45 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
         }
     }
 
+    // Another program's database is never written into: ours holds the one table "kv" and our mark
+    // (or no mark, from before the mark was set).
+    {
+        std::string foreign;
+        Statement mark(handle, "PRAGMA application_id");
+        if (!mark.ok()) return fail(mark.prepareResult());
+        rc = sqlite3_step(mark.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        const int id = sqlite3_column_int(mark.get(), 0);
+        if (id != 0 && id != kApplicationId) foreign = "another application's mark " + std::to_string(id);
+        Statement tables(handle, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+        if (!tables.ok()) return fail(tables.prepareResult());
+        std::string names;
+        while ((rc = sqlite3_step(tables.get())) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+            const std::string table = name ? name : "";
+            if (table == "kv") continue;
+            names += (names.empty() ? "" : ", ") + printableName(table);
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (foreign.empty() && !names.empty()) foreign = "it holds the tables " + names;
+        if (foreign.empty()) {
+            Statement columns(handle, "SELECT group_concat(name, ',') FROM pragma_table_info('kv')");
+            if (!columns.ok()) return fail(columns.prepareResult());
+            rc = sqlite3_step(columns.get());
+            if (rc != SQLITE_ROW) return fail(rc);
+            const auto* list = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+            const std::string found = list ? list : "";
+            if (!found.empty() && found != "key,type,value")
+                foreign = "its table kv has the columns " + printableName(found);
+        }
+        if (!foreign.empty()) {
+            reason = oneLine(foreign);
+            sqlite3_close_v2(handle);
+            return OpenResult::NotOurs;
+        }
+    }
+    if (wasEmpty) log().warn("Key-value store \"{}\" was an empty file; a fresh store starts in it", target);
+
     // WAL keeps the last committed transaction intact when the process dies mid-write; FULL also
     // syncs each commit so a power cut does not lose it.
     {
@@ -179,14 +270,14 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
                       "value) WITHOUT ROWID",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    rc = sqlite3_exec(handle, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str(), nullptr,
+                      nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
 
     Statement select(handle, "SELECT key, type, value FROM kv");
-    if (!select.ok()) {
-        // A database whose "kv" table has other columns is some other program's file.
-        const int code = select.prepareResult();
-        return fail((code & 0xff) == SQLITE_ERROR ? SQLITE_FORMAT : code);
-    }
+    if (!select.ok()) return fail(select.prepareResult());
     std::size_t skipped = 0;
+    std::string skippedKeys;  // the first few, for the log line
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = select.get();
         const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
@@ -213,13 +304,19 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(const std::string& target,
                 std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
             continue;
         }
-        ++skipped;
+        if (++skipped <= 5) {
+            static constexpr const char* typeNames[] = {"a whole number", "a number", "a text"};
+            const char* expected = type >= TypeInt && type <= TypeText ? typeNames[type] : "an unknown type";
+            skippedKeys +=
+                (skippedKeys.empty() ? "" : ", ") +
+                ("\"" + printableName(key) + "\" (" + expected + " holding " + storageName(storage) + ")");
+        }
     }
     if (rc != SQLITE_DONE) return fail(rc);
     if (skipped > 0) {
         // Left on disk as they are; only keys the game sets again are rewritten.
-        log().warn("Key-value store \"{}\": ignored {} entries with an unknown type or value", target,
-                   skipped);
+        log().warn("Key-value store \"{}\": ignored {} entries with an unknown type or value: {}{}", target,
+                   skipped, skippedKeys, skipped > 5 ? ", ..." : "");
     }
 
     db = handle;

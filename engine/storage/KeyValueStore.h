@@ -42,12 +42,15 @@ public:
     // the built-in store.
     static void setInstance(KeyValueStore* store);
 
-    // Opens (or creates) the store file and loads all of it into memory. A file that SQLite cannot
-    // open, that is not a database or that fails its integrity check is renamed aside to
+    // Opens (or creates) the store file and loads all of it into memory. A file that SQLite opened
+    // and found damaged (not a database, failing its integrity check) is renamed aside to
     // "<path>.corrupt-N" (N the first free number), logged in one line, and a fresh store starts.
     // A file open before is flushed and closed first. Changes not yet flushed stay pending and win
     // over the file's values. Returns false (and keeps working in memory) when no file could be
-    // opened at all, e.g. the folder does not exist or the file is locked by another program.
+    // opened: the folder does not exist, the path is a folder, the file may not be read or is
+    // locked by another program, or it is another program's database; such a file is left as it is
+    // and never written. An empty file and entries of a type the store cannot read are said in one
+    // line each, naming the file and the keys.
     bool open(const std::string& path);
     // Flushes and closes the file; the values stay in memory and the store goes on in memory only.
     void close();
@@ -80,7 +83,12 @@ private:
     using Value = std::variant<int32_t, float, std::string>;
 
     // Outcome of one attempt to open the file.
-    enum class OpenResult { Opened, Damaged, Failed };
+    enum class OpenResult {
+        Opened,
+        Damaged,  // SQLite opened it and found it damaged: moved aside
+        NotOurs,  // another program's database: left alone
+        Failed,   // could not be opened (folder, permission, lock): left alone
+    };
 
     OpenResult tryOpen(const std::string& target, std::map<std::string, Value>& loaded, std::string& reason);
     bool writePending();

@@ -1,8 +1,11 @@
-// What a headless run is asked to do.
+// What a headless run is asked to do, and the readers of the numbers the command line gives it.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
 
 namespace frontend {
 
@@ -16,5 +19,14 @@ struct HeadlessOptions {
     std::filesystem::path traceFile;  // event trace; empty: none
     bool idle = false;                // nobody at the wheel: the racer keeps its lane all race
 };
+
+// The bounds of the numbers a flag takes.
+inline constexpr uint64_t mostRaces = 1000000;
+inline constexpr uint64_t mostContinues = 1000;
+
+// A whole number written in decimal digits only (no sign, no spaces, no exponent) from `lowest` to
+// `highest`, or the plain reason it is not: "expected a whole number from 1 to 1000000, found
+// \"abc\"". A seed takes the whole unsigned 64-bit range and nothing past it.
+std::variant<uint64_t, std::string> readWholeNumber(std::string_view text, uint64_t lowest, uint64_t highest);
 
 }  // namespace frontend

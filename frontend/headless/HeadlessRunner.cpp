@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/app/AppPaths.h"
@@ -19,12 +20,18 @@ namespace frontend {
 namespace {
 
 constexpr double frameSeconds = 1.0 / 60.0;
+constexpr const char* temporaryPrefix = "slipstream-headless";
 
 }  // namespace
 
 int HeadlessRunner::run() {
-    engine::TemporaryFolder temporary("slipstream-headless");
-    const std::filesystem::path dataDir = options.dataDir.empty() ? temporary.path() : options.dataDir;
+    // A temporary folder only when no data folder is named; the ones killed runs left go first.
+    std::optional<engine::TemporaryFolder> temporary;
+    if (options.dataDir.empty()) {
+        engine::TemporaryFolder::removeStale(temporaryPrefix);
+        temporary.emplace(temporaryPrefix);
+    }
+    const std::filesystem::path dataDir = temporary ? temporary->path() : options.dataDir;
     if (dataDir.empty()) {
         engine::log().error("Could not make a temporary folder for saved progress");
         return 1;
@@ -78,6 +85,8 @@ int HeadlessRunner::run() {
         if (afterFrame) afterFrame(scene);
     }
     EventTrace::close();
+    // A run whose progress could not be kept has not done what it was asked (the reason is logged).
+    if (exitCode == 0 && !session.savesProgress()) exitCode = 1;
     return exitCode;
 }
 

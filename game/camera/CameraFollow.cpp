@@ -52,7 +52,9 @@ void CameraFollow::startRaceHandler(void* /*sender*/, StartRaceEventArgs& /*args
 void CameraFollow::cameraShakeHandler(void* /*sender*/, EventArgs& /*args*/) {
     zoomAfterHit = true;
     // During a turbo the turbo's own shake goes on.
-    if (!GameplayData::IsTurboEnabled) playShake(shakeHitMaxDisplacement, shakeHitSpeed, shakeHitDuration);
+    if (GameplayData::IsTurboEnabled) return;
+    playShake(shakeHitMaxDisplacement, shakeHitSpeed, shakeHitDuration);
+    punchTime = engine::Time::time();
 }
 
 void CameraFollow::enableTurboHandler(void* /*sender*/, EventArgs& /*args*/) {
@@ -147,8 +149,9 @@ void CameraFollow::updatePose(float dt) {
     const glm::vec3 racer = GameplayData::Player->transform().position();
     playerPos = {racer.x, 0.0f, racer.z};
     const glm::vec3 current = myTran->position();
-    glm::vec3 goal =
-        playerPos - fw * distToPlayer + up * (heightToPlayer + std::max(racer.y, 0.0f) * followHeightShare);
+    const float punch = punchStrength();
+    glm::vec3 goal = playerPos - fw * (distToPlayer - punchDistance * punch) +
+                     up * (heightToPlayer + std::max(racer.y, 0.0f) * followHeightShare);
     // Sideways the camera keeps to its share of the racer's lane (the centre line at share 0); a
     // shake swings about that goal and moves along with it.
     const float sideShift = racer.x * followSideShare - sideGoal;
@@ -164,7 +167,14 @@ void CameraFollow::updatePose(float dt) {
 
     const glm::quat pitch = engine::quatFromEuler({rotation, 0.0f, 0.0f});
     myTran->setRotation(glm::slerp(myTran->rotation(), pitch, std::clamp(dt * 100.0f, 0.0f, 1.0f)));
-    if (cam != nullptr) cam->fieldOfView = fov;
+    if (cam != nullptr) cam->fieldOfView = fov + punchFov * punch;
+}
+
+float CameraFollow::punchStrength() const {
+    if (punchDuration <= 0.0f) return 0.0f;
+    const float along = (engine::Time::time() - punchTime) / punchDuration;
+    if (along < 0.0f || along >= 1.0f) return 0.0f;
+    return (1.0f - along) * (1.0f - along);
 }
 
 // ---- Shake ---------------------------------------------------------------------------------

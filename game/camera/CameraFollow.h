@@ -105,7 +105,15 @@ public:
     float shakeSpeed = 0.0f;
     float shakeDuration = 0.0f;
     float shakeTime = 0.0f;  // game time the shake began
-    float shakeDir = 0.0f;   // +1 or -1
+    // The punch of a head-on hit: the camera lurches toward the racer and widens for a moment,
+    // easing back over punchDuration seconds of game time. Not during a turbo, which shakes.
+    float punchDistance = 0.8f;  // world units toward the racer at the blow
+    float punchFov = 4.0f;       // degrees wider at the blow
+    float punchDuration = 0.25f;
+    float punchTime = -1000.0f;  // game time of the last punch
+    // 1 at the blow, easing to 0 at the punch's end.
+    float punchStrength() const;
+    float shakeDir = 0.0f;  // +1 or -1
     glm::vec3 shakeInitPosition{0.0f};
 
     // Far clipping plane the race start sets: how much road ahead is drawn.

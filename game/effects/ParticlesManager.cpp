@@ -129,6 +129,11 @@ void ParticlesManager::start() {
     initPlayerParticles();
     initPoolParticles();
     disableAll();
+    // Room for every copy and racer node at once: showing an effect never grows the list.
+    watches.reserve(hitOpponentInstances.size() + hitPlayerInstances.size() + hitSmokeInstances.size() +
+                    explosionHitInstances.size() + explosionTurboInstances.size() + shotInstances.size() +
+                    shotStartInstances.size() + 1 + takeTurboPlayerParent.size() +
+                    takeCoinPlayerParent.size() + fallPlayerParent.size());
     EventManager::TakeTurbo.subscribe(this, &ParticlesManager::takeTurboHandler);
     EventManager::TakeCoin.subscribe(this, &ParticlesManager::takeCoinHandler);
     EventManager::PlayerFall.subscribe(this, &ParticlesManager::playerFallHandler);
@@ -189,56 +194,80 @@ void ParticlesManager::disableAll() {
     if (fallCrackPlayerInstance != nullptr) fallCrackPlayerInstance->setActive(false);
 }
 
-// ---- Routines --------------------------------------------------------------------------------
+// ---- Showing and watching ----------------------------------------------------------------
 
 // Counts race time, so an effect does not run out while the race clock stands still.
-engine::Routine ParticlesManager::enablePlayerParticle(engine::GameObject* particle, float particleDuration) {
+void ParticlesManager::enablePlayerParticle(engine::GameObject* particle, float particleDuration) {
     particle->setActive(true);
-    const float shownAt = GameplayData::RaceTime;
-    while (GameplayData::RaceTime - shownAt < particleDuration)
-        co_await engine::NextFrame{};
-    particle->setActive(false);
+    // Shown again while still on: the newer showing's time counts.
+    std::erase_if(watches, [particle](const Watch& w) { return w.copy == particle; });
+    watches.push_back(
+        {Watch::Kind::Player, particle, nullptr, nullptr, GameplayData::RaceTime, particleDuration});
 }
 
-engine::Routine ParticlesManager::enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
-                                                     engine::Transform* particleParent,
-                                                     float particleDuration) {
+void ParticlesManager::enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
+                                          engine::Transform* particleParent, float particleDuration) {
     copy->transform().setPosition(particlePos);
     copy->transform().setParent(particleParent, true);
     copy->setActive(true);
-    const float shownAt = GameplayData::RaceTime;
-    co_await engine::NextFrame{};
-    while (GameplayData::RaceTime - shownAt < particleDuration && copy->activeSelf() &&
-           (particleParent == nullptr || particleParent->gameObject().activeInHierarchy()))
-        co_await engine::NextFrame{};
-    copy->setActive(false);
-    copy->transform().setParent(nullptr, true);
+    watches.push_back(
+        {Watch::Kind::Pool, copy, particleParent, nullptr, GameplayData::RaceTime, particleDuration});
 }
 
-engine::Routine ParticlesManager::enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos,
-                                                     engine::GameObject* shooter) {
+void ParticlesManager::enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos,
+                                          engine::GameObject* shooter) {
     copy->transform().setParent(nullptr, false);
     copy->transform().setPosition(particlePos);
     copy->setActive(true);
-    co_await engine::NextFrame{};
-    // The shot flies by its own behaviour; it is done once past the camera, with its shooter
-    // gone, or when it switched itself off on a hit.
-    while (copy->activeSelf() && copy->transform().position().z > cameraZ() &&
-           (shooter == nullptr || shooter->activeInHierarchy()))
-        co_await engine::NextFrame{};
-    copy->setActive(false);
+    watches.push_back({Watch::Kind::Shot, copy, nullptr, shooter, GameplayData::RaceTime, 0.0f});
 }
 
-engine::Routine ParticlesManager::enableCrack() {
+void ParticlesManager::enableCrack() {
     engine::GameObject* crack = fallCrackPlayerInstance;
     const Player* player = GameplayData::Player;
     const glm::vec3 centre = player != nullptr ? player->transform().position() : glm::vec3(0.0f);
     crack->transform().setPosition({centre.x, 0.1f, centre.z});
+    const bool watched = crack->activeSelf();
     crack->setActive(true);
-    co_await engine::NextFrame{};
-    while (crack->activeSelf() && crack->transform().position().z > cameraZ())
-        co_await engine::NextFrame{};
-    crack->setActive(false);
+    if (!watched)
+        watches.push_back({Watch::Kind::Crack, crack, nullptr, nullptr, GameplayData::RaceTime, 0.0f});
+}
+
+bool ParticlesManager::watchEnds(const Watch& w) const {
+    const float shown = GameplayData::RaceTime - w.shownAt;
+    switch (w.kind) {
+        case Watch::Kind::Player:
+            return shown >= w.duration;
+        case Watch::Kind::Pool:
+            return shown >= w.duration || !w.copy->activeSelf() ||
+                   (w.parent != nullptr && !w.parent->gameObject().activeInHierarchy());
+        case Watch::Kind::Shot:
+            // The shot flies by its own behaviour; it is done once past the camera, with its
+            // shooter gone, or when it switched itself off on a hit.
+            return !w.copy->activeSelf() || w.copy->transform().position().z <= cameraZ() ||
+                   (w.shooter != nullptr && !w.shooter->activeInHierarchy());
+        case Watch::Kind::Crack:
+            return !w.copy->activeSelf() || w.copy->transform().position().z <= cameraZ();
+    }
+    return true;
+}
+
+void ParticlesManager::endWatch(const Watch& w) {
+    w.copy->setActive(false);
+    if (w.kind == Watch::Kind::Pool) w.copy->transform().setParent(nullptr, true);
+}
+
+void ParticlesManager::update() {
+    for (size_t i = 0; i < watches.size();) {
+        Watch& w = watches[i];
+        if (!watchEnds(w)) {
+            ++i;
+            continue;
+        }
+        endWatch(w);
+        watches[i] = watches.back();
+        watches.pop_back();
+    }
 }
 
 void ParticlesManager::showPoolParticle(const std::vector<engine::GameObject*>& instances,
@@ -246,25 +275,25 @@ void ParticlesManager::showPoolParticle(const std::vector<engine::GameObject*>& 
                                         float particleDuration) {
     engine::GameObject* copy = getFreePoolParticle(instances);
     if (copy == nullptr) return;  // every copy is busy: this one shows nothing
-    startRoutine(enablePoolParticle(copy, particlePos, parent, particleDuration));
+    enablePoolParticle(copy, particlePos, parent, particleDuration);
 }
 
 // ---- Events ----------------------------------------------------------------------------------
 
 void ParticlesManager::takeTurboHandler(void* /*sender*/, TakeTurboEventArgs& /*args*/) {
     if (engine::GameObject* node = playerNode(takeTurboPlayerParent))
-        startRoutine(enablePlayerParticle(node, takeTurboPlayerDuration));
+        enablePlayerParticle(node, takeTurboPlayerDuration);
 }
 
 void ParticlesManager::takeCoinHandler(void* /*sender*/, TakeCoinEventArgs& /*args*/) {
     if (engine::GameObject* node = playerNode(takeCoinPlayerParent))
-        startRoutine(enablePlayerParticle(node, takeCoinPlayerDuration));
+        enablePlayerParticle(node, takeCoinPlayerDuration);
 }
 
 void ParticlesManager::playerFallHandler(void* /*sender*/, EventArgs& /*args*/) {
     if (engine::GameObject* node = playerNode(fallPlayerParent))
-        startRoutine(enablePlayerParticle(node, fallPlayerDuration));
-    if (fallCrackPlayerInstance != nullptr) startRoutine(enableCrack());
+        enablePlayerParticle(node, fallPlayerDuration);
+    if (fallCrackPlayerInstance != nullptr) enableCrack();
 }
 
 void ParticlesManager::enableImmuneHandler(void* /*sender*/, EventArgs& /*args*/) {
@@ -326,7 +355,7 @@ void ParticlesManager::opponentShotHandler(void* /*sender*/, OpponentShotEventAr
     if (!shotsOn() || args.ParticleParent() == nullptr) return;
     engine::Transform* muzzle = args.ParticleParent();
     if (engine::GameObject* shot = getFreePoolParticle(shotInstances))
-        startRoutine(enableShotParticle(shot, muzzle->position(), &muzzle->gameObject()));
+        enableShotParticle(shot, muzzle->position(), &muzzle->gameObject());
     showPoolParticle(shotStartInstances, muzzle->position(), muzzle, shotStartDuration);
 }
 

@@ -81,12 +81,16 @@ public:
     static engine::GameObject* getFreePoolParticle(const std::vector<engine::GameObject*>& particleInstances);
     void disableAll();
 
-    engine::Routine enablePlayerParticle(engine::GameObject* particle, float particleDuration);
-    engine::Routine enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
-                                       engine::Transform* particleParent, float particleDuration);
-    engine::Routine enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos,
-                                       engine::GameObject* shooter);
-    engine::Routine enableCrack();
+    // Each shows an effect and watches it once per frame until its end rule holds. The watches
+    // live in a list sized at start, so showing an effect allocates nothing.
+    void enablePlayerParticle(engine::GameObject* particle, float particleDuration);
+    void enablePoolParticle(engine::GameObject* copy, glm::vec3 particlePos,
+                            engine::Transform* particleParent, float particleDuration);
+    void enableShotParticle(engine::GameObject* copy, glm::vec3 particlePos, engine::GameObject* shooter);
+    void enableCrack();
+
+    void update() override;
+    size_t watchCount() const { return watches.size(); }
 
     void takeTurboHandler(void* sender, TakeTurboEventArgs& args);
     void takeCoinHandler(void* sender, TakeCoinEventArgs& args);
@@ -116,5 +120,18 @@ private:
     bool vehicles() const;
     bool shotsOn() const;
 
+    // An effect being shown and the rule that ends it.
+    struct Watch {
+        enum class Kind { Player, Pool, Shot, Crack } kind;
+        engine::GameObject* copy;
+        engine::Transform* parent;    // Pool: the object followed; null when none
+        engine::GameObject* shooter;  // Shot: the muzzle's object
+        float shownAt;                // race time
+        float duration;
+    };
+    bool watchEnds(const Watch& watch) const;
+    void endWatch(const Watch& watch);
+
+    std::vector<Watch> watches;
     bool subscribed = false;
 };

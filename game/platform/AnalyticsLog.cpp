@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 
 float (*AnalyticsLog::raceTimeSource)() = nullptr;
+std::uintmax_t AnalyticsLog::rotateAt = 1u << 20;  // about 600 races of lines
 
 namespace {
 
@@ -36,6 +37,14 @@ void append(nlohmann::ordered_json line, const std::vector<std::string>* extraCu
     // Invalid UTF-8 in a label becomes U+FFFD rather than an exception.
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size + text.size() > AnalyticsLog::rotateAt) {
+        std::filesystem::rename(file, AnalyticsLog::previousPath(), ec);
+        if (ec)
+            engine::log().warn("Analytics: cannot move {} aside ({}); it grows on", file.string(),
+                               ec.message());
+    }
     std::ofstream out(file, std::ios::app | std::ios::binary);
     if (out) out << text;
     if (out && out.flush()) {
@@ -52,6 +61,10 @@ void append(nlohmann::ordered_json line, const std::vector<std::string>* extraCu
 
 std::filesystem::path AnalyticsLog::path() {
     return engine::AppPaths::dataDir() / "analytics.jsonl";
+}
+
+std::filesystem::path AnalyticsLog::previousPath() {
+    return engine::AppPaths::dataDir() / "analytics.1.jsonl";
 }
 
 void AnalyticsLog::logScreen(const std::string& title,

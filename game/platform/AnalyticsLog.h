@@ -3,6 +3,7 @@
 // can be matched with other traces of the same run.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,6 +22,12 @@ public:
 
     // dataDir()/analytics.jsonl
     static std::filesystem::path path();
+    // dataDir()/analytics.1.jsonl: the lines before the last rotation.
+    static std::filesystem::path previousPath();
+
+    // A line that would take the file past this size (bytes) first moves it to previousPath(),
+    // replacing the one there, so the log keeps the latest lines in at most twice this much.
+    static std::uintmax_t rotateAt;
 
     // The race clock; null (the default) leaves "raceTime" out. The race state sets it.
     static float (*raceTimeSource)();

@@ -102,6 +102,8 @@ public:
             fields.optional(key, target, read);
         } catch (const json::Refusal& refusal) {
             keepDefault(refusal);
+        } catch (const Json::exception& error) {
+            keepDefault({fields.at(key), json::withoutExceptionTag(error.what())});
         }
     }
 
@@ -177,9 +179,18 @@ AppEventHandlerData AppEventHandlerData::loadFrom(const std::filesystem::path& f
         useDefaults(text.fault);
         return data;
     }
+    return parse(text.text, name);
+}
+
+AppEventHandlerData AppEventHandlerData::parse(std::string_view text, const std::string& name) {
+    AppEventHandlerData data;
+    const auto useDefaults = [&name](const std::string& why) {
+        engine::log().warn("AppEventHandlerData: {} {}; using the built-in defaults (no racer catalogue)",
+                           name, why);
+    };
     Json root;
     try {
-        root = json::parseStrict(text.text, json::DuplicatePlace::Path);
+        root = json::parseStrict(text, json::DuplicatePlace::Path);
     } catch (const json::Refusal& refusal) {
         useDefaults("is refused at " + json::printable(refusal.place, 120) + " (" + refusal.reason + ")");
         return data;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class AppEventHandlerData {
@@ -50,6 +51,8 @@ public:
     // The defaults overlaid with the values of one file. Every problem is logged in one line naming
     // the file and the key; a field with a bad value keeps its default.
     static AppEventHandlerData loadFrom(const std::filesystem::path& file);
+    // The same for text already read; `fileName` names it in the log.
+    static AppEventHandlerData parse(std::string_view text, const std::string& fileName);
 
     // The Android variant of each setting.
     Account account() const { return accountAndroid; }

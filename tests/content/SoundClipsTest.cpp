@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -103,6 +104,7 @@ TEST(ShippedSounds, AWholeRaceMixStaysBelowFullScaleWithOneEngineSoundAtATime) {
     std::vector<float> mix;
     std::vector<float> block(800);
     int framesWithTwoEngineSounds = 0;
+    std::chrono::steady_clock::duration mixing{};  // wall time spent mixing, for the report
     float pitchLow = 10.0f, pitchHigh = 0.0f;
     runner.beforeRaces = [&](engine::Scene& scene) {
         std::string error;
@@ -115,7 +117,9 @@ TEST(ShippedSounds, AWholeRaceMixStaysBelowFullScaleWithOneEngineSoundAtATime) {
     };
     runner.afterFrame = [&](engine::Scene&) {
         if (loopback == nullptr || sound == nullptr) return;
+        const auto before = std::chrono::steady_clock::now();
         loopback->render(block);
+        mixing += std::chrono::steady_clock::now() - before;
         mix.insert(mix.end(), block.begin(), block.end());
         int engineSounds = 0;
         for (auto* slot : {sound->idle, sound->endRace, sound->idleSlipsteam, sound->startTurbo,
@@ -135,8 +139,11 @@ TEST(ShippedSounds, AWholeRaceMixStaysBelowFullScaleWithOneEngineSoundAtATime) {
         std::count_if(mix.begin(), mix.end(), [](float s) { return s >= 1.0f || s <= -1.0f; }));
     const double peakDb = decibels(peakOf(mix));
     const double rmsDb = decibels(rmsOf(mix));
-    std::printf("race mix %.1f s  peak %.2f dBFS  rms %.2f dBFS  engine pitch %.2f..%.2f\n",
-                static_cast<double>(mix.size()) / 48000.0, peakDb, rmsDb, pitchLow, pitchHigh);
+    const double seconds = static_cast<double>(mix.size()) / 48000.0;
+    std::printf(
+        "race mix %.1f s  peak %.2f dBFS  rms %.2f dBFS  engine pitch %.2f..%.2f  mixing %.3f%% of a core\n",
+        seconds, peakDb, rmsDb, pitchLow, pitchHigh,
+        100.0 * std::chrono::duration<double>(mixing).count() / seconds);
     EXPECT_EQ(clipped, 0u);
     EXPECT_LT(peakDb, -1.0) << "headroom for a device without a limiter";
     EXPECT_GT(rmsDb, -35.0);

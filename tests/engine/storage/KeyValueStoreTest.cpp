@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -280,13 +281,126 @@ TEST_F(KeyValueStoreTest, FileLockedByAnotherProgramIsLeftAloneNotMovedAside) {
     EXPECT_EQ(store.getInt("coins"), 9);
 }
 
-TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStoreNotADamagedOne) {
+TEST_F(KeyValueStoreTest, EmptyFileIsAFreshStoreNotADamagedOneAndIsSaidSo) {
     writeBytes(path, "");
     LogCapture log;
     KeyValueStore store;
     ASSERT_TRUE(store.open(path));
     EXPECT_TRUE(log.errors().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("\"" + path + "\" was an empty file"), std::string::npos) << log.lines()[0];
     EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+}
+
+namespace {
+
+void runSql(const std::string& file, const char* sql) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(other);
+}
+
+}  // namespace
+
+// What is not ours, or not ours to open, may hold good progress or another program's data: it stays
+// where it is, untouched, and the game goes on in memory.
+TEST_F(KeyValueStoreTest, FilesThatAreNotOursOrCannotBeOpenedAreLeftUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"another program's database without our table",
+         [](const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1')");
+         },
+         "is not a store of this game (it holds the tables contacts)"},
+        {"our table beside another program's",
+         [](const std::string& p) {
+             runSql(p,
+                    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+                    "ROWID;"
+                    "CREATE TABLE notes (body TEXT)");
+         },
+         "it holds the tables notes"},
+        {"a kv table of other columns",
+         [](const std::string& p) { runSql(p, "CREATE TABLE kv (name TEXT, data BLOB)"); },
+         "its table kv has the columns name,data"},
+        {"another application's mark",
+         [](const std::string& p) {
+             runSql(p, "PRAGMA application_id = 42; CREATE TABLE kv (key, type, value)");
+         },
+         "another application's mark 42"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "(it is a folder)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        const std::string file = caseDir.file("store.db");
+        c.make(file);
+        const auto before = fs::is_directory(file) ? std::string() : readBytes(file);
+
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(file));
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find(file), std::string::npos) << log.errors()[0];
+        EXPECT_NE(log.errors()[0].find(c.said), std::string::npos) << log.errors()[0];
+        EXPECT_NE(log.errors()[0].find("left as it is"), std::string::npos) << log.errors()[0];
+        store.setInt("Coins", 5);
+        EXPECT_TRUE(store.flush());
+        store.close();
+        EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+        if (!before.empty()) {
+            EXPECT_EQ(readBytes(file), before) << "never written into";
+        }
+    }
+}
+
+TEST_F(KeyValueStoreTest, AFileThisUserMayNotReadIsLeftInPlace) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("Coins", 193);
+    }
+    fs::permissions(path, fs::perms::none);
+    {
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_FALSE(store.open(path));
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_NE(log.errors()[0].find("left as it is"), std::string::npos) << log.errors()[0];
+        EXPECT_FALSE(fs::exists(path + ".corrupt-1"));
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getInt("Coins"), 193);
+}
+
+TEST_F(KeyValueStoreTest, EntriesOfAnotherTypeAreSkippedNamingTheirKeys) {
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(path));
+        store.setInt("Coins", 193);
+        store.setInt("HighScore", 5000);
+    }
+    runSql(path, "UPDATE kv SET value = 'lots' WHERE key = 'Coins'");
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(path));
+    EXPECT_FALSE(store.hasKey("Coins"));
+    EXPECT_EQ(store.getInt("HighScore"), 5000);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(
+        log.lines()[0].find("ignored 1 entries with an unknown type or value: \"Coins\" (a whole number "
+                            "holding a text)"),
+        std::string::npos)
+        << log.lines()[0];
 }
 
 namespace {
@@ -340,14 +454,6 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
                  bytes[i] = '\x5a';
              writeBytes(p, bytes);
          }},
-        {"another program's database",
-         [](const std::string& p) {
-             sqlite3* other = nullptr;
-             sqlite3_open(p.c_str(), &other);
-             sqlite3_exec(other, "CREATE TABLE kv (name TEXT, data BLOB)", nullptr, nullptr, nullptr);
-             sqlite3_close(other);
-         }},
-        {"a folder", [](const std::string& p) { fs::create_directory(p); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

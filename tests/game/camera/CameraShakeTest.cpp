@@ -111,5 +111,26 @@ TEST_F(CameraShakeTest, HitDuringTurboKeepsTheTurboShakeAndSelectsTheQuickCalmDo
     EXPECT_EQ(after.endX, 0.0f);
 }
 
+// A head-on hit punches the camera toward the racer and widens it for a moment; a turbo does not.
+TEST_F(CameraShakeTest, AHitPunchesTheCameraTowardTheRacerForAMoment) {
+    startRaceAndSettle();
+    const float restBehind = racer->transform().position().z - cameraAt().z;
+    const float restFov = camera->fov;
+    EventManager::OnCameraShake();
+    drive(1, 1.0f);
+    const float behindAtBlow = racer->transform().position().z - cameraAt().z;
+    EXPECT_LT(behindAtBlow, restBehind - 0.5f * camera->punchDistance);
+    const engine::Camera* lens = camera->getComponent<engine::Camera>();
+    ASSERT_NE(lens, nullptr);
+    const float fovAtBlow = lens->fieldOfView;
+    EXPECT_GT(fovAtBlow, restFov + 0.5f * camera->punchFov);
+    drive(20, 1.0f);  // 0.4 s: the punch is over
+    EXPECT_EQ(camera->punchStrength(), 0.0f);
+
+    GameplayData::IsTurboEnabled = true;
+    EventManager::OnCameraShake();
+    EXPECT_EQ(camera->punchStrength(), 0.0f);
+}
+
 }  // namespace
 }  // namespace camera_test

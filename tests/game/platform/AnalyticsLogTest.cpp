@@ -91,4 +91,33 @@ TEST_F(AnalyticsLogTest, AFailingWriteIsLoggedOnceAndIgnored) {
     EXPECT_EQ(lines().size(), 1u);
 }
 
+TEST_F(AnalyticsLogTest, TheFileRotatesAtItsLimitKeepingTheLastOne) {
+    const std::uintmax_t shipped = AnalyticsLog::rotateAt;
+    AnalyticsLog::rotateAt = 2000;
+    for (int i = 0; i < 100; ++i)
+        Bridge::logEventGoogleAnalytics("CheckPoint", "L" + std::to_string(i), "label", nullptr);
+    AnalyticsLog::rotateAt = shipped;
+
+    const auto current = std::filesystem::file_size(AnalyticsLog::path());
+    const auto previous = std::filesystem::file_size(AnalyticsLog::previousPath());
+    EXPECT_LE(current, 2000u);
+    EXPECT_LE(previous, 2000u);
+    EXPECT_GT(previous, 1500u) << "the previous file was filled up to the limit";
+    // The newest line is the current file's last, and the previous file ends where it begins.
+    const auto parsed = lines();
+    ASSERT_FALSE(parsed.empty());
+    EXPECT_EQ(parsed.back()["action"], "L99");
+    std::ifstream in(AnalyticsLog::previousPath());
+    std::string line, last;
+    while (std::getline(in, line))
+        last = line;
+    const int lastBefore = std::stoi(nlohmann::json::parse(last)["action"].get<std::string>().substr(1));
+    EXPECT_EQ(parsed.front()["action"], "L" + std::to_string(lastBefore + 1));
+    // Only the last file is kept.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.path().filename().string().rfind("analytics", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 2u);
+}
+
 }  // namespace

@@ -349,4 +349,33 @@ TEST_F(SoundManagerTest, ATurboEndingInTheTimeOutOnlyResetsTheMusicAndTheLayer) 
     EXPECT_EQ(engineHeard(), Names{"idle"});
 }
 
+// In the countdown's last five seconds a beep sounds each second; a turbo, which cannot run out
+// of time, keeps it quiet.
+TEST_F(SoundManagerTest, TheLastSecondsOfTheCountdownBeep) {
+    sound->timeWarning = &makeSource(4100);
+    sound->timeWarning->setLoop(false);
+    GameplayData::GameplayState = RaceState::Racing;
+    GameplayData::RaceTime = 0.0f;
+    GameplayData::CheckpointTime = 8.0f;
+    struct Case {
+        bool turbo;
+        int beeps;
+    };
+    for (const Case c : {Case{false, 5}, Case{true, 0}}) {
+        SCOPED_TRACE(c.turbo);
+        GameplayData::IsTurboEnabled = c.turbo;
+        GameplayData::RaceTime = 0.0f;
+        int beeps = 0;
+        float lastTime = 1.0f;
+        for (int i = 0; i < 9 * 60; ++i) {
+            GameplayData::RaceTime += 1.0f / 60.0f;
+            play(1.0 / 60.0);
+            const bool started = sound->timeWarning->isPlaying() && sound->timeWarning->time() < lastTime;
+            beeps += started;
+            lastTime = sound->timeWarning->isPlaying() ? sound->timeWarning->time() : 1.0f;
+        }
+        EXPECT_EQ(beeps, c.beeps);
+    }
+}
+
 }  // namespace
