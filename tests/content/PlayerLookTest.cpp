@@ -1,6 +1,7 @@
-// The racing player stands out from the traffic in every shipped variant: every racer of the
-// roster carries the player's cue (a glowing halo, light trails and a chevron in a colour of its
-// own), no traffic copy carries it, and the traffic is built from models no racer uses.
+// The race scene of every shipped variant as the player sees it: every racer of the roster
+// carries the player's cue (a glowing halo, light trails and a chevron in a colour of its own), no
+// traffic copy carries it, the traffic is built from models no racer uses, and the start apron
+// keeps to the road surface rule of land and air.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include "content/models/PlayerCue.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/core/CoreConfig.h"
-#include "game/race/CoreConfigComponent.h"
 #include "game/core/GameplayData.h"
+#include "game/race/CoreConfigComponent.h"
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"
+#include "game/track/TrackRandomMaterial.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -83,6 +86,22 @@ TEST_P(PlayerLook, EveryRacerWearsTheCueAndNoTrafficDoesOrSharesARacersModel) {
         for (int i = 0; i < pool->Size(); ++i)
             EXPECT_FALSE(hasCue(pool->GetObj(i)->Obj()->transform())) << pool->GetObj(i)->Obj()->name();
     }
+}
+
+// The stretch of road where the racer waits for the start wears the same surface rule as the
+// blocks: drawn in land games, off in air games.
+TEST_P(PlayerLook, TheStartApronShowsItsSurfaceOnlyOnLand) {
+    content::RaceScene built;
+    const auto refused =
+        content::RaceScene::build(*scene, {.sceneFile = GetParam(), .seedFromClock = false}, built);
+    ASSERT_FALSE(refused.has_value()) << *refused;
+    engine::GameObject* apron = scene->find("track.apron");
+    ASSERT_NE(apron, nullptr);
+    const auto* surface = apron->getComponent<TrackRandomMaterial>();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(surface->rendererRandom, nullptr);
+    EXPECT_EQ(surface->rendererRandom->enabled(),
+              built.config->config.gameEnvironment == GameEnvironment::Land);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PlayerLook, ::testing::ValuesIn(shippedSceneFiles()),
