@@ -3,6 +3,7 @@
 #include "content/models/ModelParts.h"
 #include "engine/animation/Animation.h"
 #include "engine/render/MeshBuilder.h"
+#include "game/core/GameplayData.h"
 
 namespace content {
 namespace {
@@ -41,6 +42,12 @@ void addTakenClip(engine::Animation& animation, const char* name, float directio
 
 }  // namespace
 
+void SlipstreamReach::onEnable() {
+    const float distance = GameplayData::DistSlipsteam;
+    if (distance <= 0.0f) return;  // no race has set it yet
+    transform().setLocalScale({1.0f, 1.0f, distance / slipstreamMarkerReach});
+}
+
 void buildSlipstreamMarker(engine::Scene& scene, engine::GameObject& marker) {
     engine::Material material;
     material.unlit = true;
@@ -49,6 +56,7 @@ void buildSlipstreamMarker(engine::Scene& scene, engine::GameObject& marker) {
     animation.playAutomatically = false;
     addTakenClip(animation, "ItemSlipsteam_GameDirectionFW", 1.0f);
     addTakenClip(animation, "ItemSlipsteam_GameDirectionBW", -1.0f);
+    marker.addComponent<SlipstreamReach>();
 }
 
 }  // namespace content

@@ -8,12 +8,19 @@
 
 namespace content {
 
-// How far behind the marker's origin the chevrons reach, world units.
-inline constexpr float slipstreamMarkerLength = 9.0f;
+// The slipstream distance the chevrons are drawn for: about that far behind the opponent.
+inline constexpr float slipstreamMarkerReach = 10.0f;
+
+// Stretches the chevrons along the road to the race's slipstream distance (10 forward, 15 in a
+// backward game) each time the marker's opponent is laid on the road.
+class SlipstreamReach : public engine::Behaviour {
+public:
+    void onEnable() override;
+};
 
 // Hangs the chevrons (a "Marker" child drawn unlit in white, which the ItemSlipsteam tints) under
 // `marker` and gives it an animation player with the clips "ItemSlipsteam_GameDirectionFW" and
-// "ItemSlipsteam_GameDirectionBW".
+// "ItemSlipsteam_GameDirectionBW", and the reach that fits it to the slipstream distance.
 void buildSlipstreamMarker(engine::Scene& scene, engine::GameObject& marker);
 
 }  // namespace content

@@ -66,4 +66,23 @@ TEST_F(ShippedSlipstreamMarkerTest, TakingTheSlipstreamPlaysTheClipAndTheResetRe
     EXPECT_EQ(marker->mat->color, marker->disabledColor);
 }
 
+// The chevrons cover the stretch where the slipstream counts: 10 units forward, 15 backward.
+TEST_F(ShippedSlipstreamMarkerTest, TheChevronsReachAsFarAsTheSlipstreamCounts) {
+    for (float distance : {10.0f, 15.0f}) {
+        GameplayData::DistSlipsteam = distance;
+        PoolObj* opponent = place(PoolObjType::Opponent, {0, 0, 50});
+        ASSERT_NE(opponent, nullptr);
+        auto* marker = opponent->Obj()->getComponentInChildren<ItemSlipsteam>(true);
+        ASSERT_NE(marker, nullptr);
+        const auto* filter = marker->gameObject().getComponentInChildren<engine::MeshFilter>(true);
+        ASSERT_NE(filter, nullptr);
+        const glm::vec3 far =
+            marker->transform().localToWorldMatrix() * glm::vec4(filter->mesh->bounds().min, 1.0f);
+        const float behindTheBox =
+            opponent->Obj()->transform().position().z + marker->transform().localPosition().z + 2.0f - far.z;
+        EXPECT_NEAR(behindTheBox, distance, 1.5f) << "slipstream distance " << distance;
+        release(opponent);
+    }
+}
+
 }  // namespace
