@@ -17,6 +17,7 @@
 #include "content/TrafficSettings.h"
 #include "content/models/RacerClips.h"
 #include "content/models/VehicleStyles.h"
+#include "content/ui/ScreenAdaptation.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ads/AdsManager.h"
@@ -29,8 +30,8 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
-#include "game/ui/UIManager.h"
 #include "game/track/TrackRandomMaterial.h"
+#include "game/ui/UIManager.h"
 
 namespace content {
 
@@ -65,6 +66,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
         return refused;
     std::vector<PanelLayout> layouts;
     if (auto refused = Screens::readLayouts(layouts)) return refused;
+    auto devices = ScreenDevices::loadFile(engine::AppPaths::resource("ui") / ScreenAdaptation::file);
+    if (!devices.ok()) return devices.error;
     if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
@@ -119,6 +122,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     SpawnSettings::apply(*spawn.data, spawner);
     SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
     Screens::build(scene, layouts, out.screens);
+    ScreenAdaptation::build(scene, out.screens, *devices.data, out.screenAdaptation);
     // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
     if (out.ads && out.screens.manager) {
         UIManager* ui = out.screens.manager;

@@ -20,6 +20,9 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
         case SDLK_AC_BACK:
             key = engine::Key::Back;
             return true;
+        case SDLK_F3:
+            key = engine::Key::F3;
+            return true;
         case SDLK_F11:
             key = engine::Key::F11;
             return true;

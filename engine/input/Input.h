@@ -22,7 +22,27 @@ struct Touch {
 };
 
 // Y and N answer the desktop dialogs (yes, no).
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Back, F11, F12, Y, N, P, Count };
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    Space,
+    Enter,
+    Escape,
+    Back,
+    F11,
+    F12,
+    Y,
+    N,
+    P,
+    F3,
+    Count
+};
 
 class Input {
 public:
