@@ -60,21 +60,22 @@ int main(int argc, char** argv) {
         app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
     frontend::GameOptions game;
     bool summary = false;
-    auto* frames =
-        app.add_option("--frames", game.frames, "window: run this many frames with the bot, then exit")
-            ->check(CLI::PositiveNumber);
+    std::string framesText, benchFramesText;
+    auto* frames = app.add_option("--frames", framesText,
+                                  "window: run this many frames with the bot, then exit (1 to 10000000)");
     app.add_option("--screenshot", game.screenshot, "window: PNG of the last of --frames")->needs(frames);
-    auto* bench = app.add_option("--bench-frames", game.benchFrames,
-                                 "window: time this many frames with the bot; prints the summary as JSON")
-                      ->check(CLI::PositiveNumber)
-                      ->excludes(frames);
+    auto* bench =
+        app.add_option(
+               "--bench-frames", benchFramesText,
+               "window: time this many frames with the bot; prints the summary as JSON (1 to 10000000)")
+            ->excludes(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
-    std::pair<int, int> size{game.width, game.height};
+    std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
-        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
-            ->delimiter('x')
-            ->check(CLI::PositiveNumber);
+        app.add_option("--size", sizeText,
+                       "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
+            ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption})
         windowOnly->excludes(headlessFlag);
@@ -109,6 +110,15 @@ int main(int argc, char** argv) {
     if (continuesOption->count() > 0 &&
         !readNumber("--continues", continues, 0, frontend::mostContinues, headlessOptions.continues))
         return usageError;
+    if (frames->count() > 0 && !readNumber("--frames", framesText, 1, frontend::mostFrames, game.frames))
+        return usageError;
+    if (bench->count() > 0 &&
+        !readNumber("--bench-frames", benchFramesText, 1, frontend::mostFrames, game.benchFrames))
+        return usageError;
+    if (sizeOption->count() > 0 &&
+        (!readNumber("--size", sizeText.first, 1, frontend::largestWindowSide, game.width) ||
+         !readNumber("--size", sizeText.second, 1, frontend::largestWindowSide, game.height)))
+        return usageError;
     if (!dataDir.empty()) {
         if (auto refused = engine::AppPaths::prepareDataDir(dataDir)) {
             engine::log().error("--data-dir {}: {}", dataDir, *refused);
@@ -126,8 +136,6 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
-    game.width = size.first;
-    game.height = size.second;
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

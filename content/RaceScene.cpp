@@ -6,6 +6,8 @@
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
+#include "content/RemoteConfigBuilder.h"
+#include "content/RemoteDocuments.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
 #include "content/SoundBuilder.h"
@@ -18,6 +20,7 @@
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ads/AdsManager.h"
+#include "game/camera/CameraFollow.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/race/Core.h"
 #include "game/race/CoreConfigComponent.h"
@@ -28,6 +31,15 @@
 #include "game/track/SpawnManager.h"
 
 namespace content {
+
+namespace {
+
+CameraFollow* mainCameraFollow(engine::Scene& scene) {
+    engine::GameObject* camera = scene.findWithTag("MainCamera");
+    return camera != nullptr ? camera->getComponent<CameraFollow>() : nullptr;
+}
+
+}  // namespace
 
 std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceSceneOptions& options,
                                             RaceScene& out) {
@@ -54,6 +66,13 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     // CoreConfig::Instance() with the bought levels already loaded.
     engine::GameObject& manager = scene.createObject("GameManager");
     out.config = &manager.addComponent<CoreConfigComponent>(data.config);
+    // The remote configuration asks for its documents before the racer registry links the racers.
+    CameraFollow* camera = mainCameraFollow(scene);
+    out.remoteConfig = &RemoteConfigBuilder::build(
+        scene, camera, RemoteConfigSettings::loadForGame(),
+        camera != nullptr
+            ? RemoteDocuments::build(data.config, *camera, spawn.data->spawnList, *traffic.settings)
+            : std::vector<RemoteDocument>{});
     out.racers = data.racers;
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();

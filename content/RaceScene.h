@@ -13,6 +13,7 @@
 class Core;
 class Gameplay;
 class CoreConfigComponent;
+class GoogleDatabase;
 class PoolManager;
 class SoundManager;
 class AdsManager;
@@ -32,6 +33,7 @@ struct RaceScene {
     AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
     SoundManager* sound = nullptr;
+    GoogleDatabase* remoteConfig = nullptr;  // the reader of the remote documents
     std::vector<RacerLook> racers;
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.

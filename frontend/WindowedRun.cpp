@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -38,7 +39,19 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
     // A person's game keeps to its target frame rate; the bot's runs go as fast as they can.
     const bool paced = !options.steppedClock && !bench;
     FramePacer pacer;
-    window.setAppStateListener({[&scene](bool paused) { scene.sendApplicationPause(paused); },
+    // The sound stops with the game while it is away and comes back as it was (an ad may hold it).
+    bool audioHeldBefore = false;
+    auto pauseAudio = [&scene, &audioHeldBefore](bool away) {
+        auto* audio = scene.system<engine::AudioSystem>();
+        if (audio == nullptr) return;
+        if (away) audioHeldBefore = audio->paused();
+        audio->setPaused(away || audioHeldBefore);
+    };
+    window.setAppStateListener({[&scene, pauseAudio](bool paused) {
+                                    if (!paused) pauseAudio(false);
+                                    scene.sendApplicationPause(paused);
+                                    if (paused) pauseAudio(true);
+                                },
                                 [&scene](bool focused) { scene.sendApplicationFocus(focused); }});
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {

@@ -1,7 +1,7 @@
 // The frame loop of a scene in the window: events, one scene frame (the renderer draws in
 // it), optional screenshot, swap, and a wait that keeps a person's game to its target frame
 // rate. The window's background and focus changes reach the scene's pause and focus call-backs,
-// and the scene stands still while the app is in the background. Also the fixed-count and
+// and the scene (its sound too) stands still while the app is in the background. Also the fixed-count and
 // benchmark modes used by checks, which run unthrottled.
 #pragma once
 

@@ -25,7 +25,8 @@ public:
         float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
     };
 
-    // Settings (the build's values; the keys are the mediation service's app keys).
+    // Settings. The two keys are placeholders of the right form: a release build sets the app
+    // keys the mediation service issued for it (they are public identifiers, never logged).
     std::string AppId;
     std::string AppIdAndroid = "5f3c9a1e7b2d4c6e8a0f1b3d";
     std::string AppIdIOS = "7a1e3c5b9d2f4a6c8e0b2d4f";  // not read at start-up

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/storage/LogCapture.h"
 #include "frontend/GameSession.h"
 #include "frontend/headless/HeadlessRunner.h"
@@ -41,6 +42,39 @@ TEST(AdsInSessionTest, TheShippedSceneStartsTheDesktopMediationStubAtItsFirstFra
         EXPECT_TRUE(log.errors().empty());
     }
     EXPECT_EQ(AdsManager::Instance(), nullptr);
+    QuindarMediation::reset();
+    GameplayData::reset();
+}
+
+TEST(AdsInSessionTest, AFullScreenAdPausesTheShippedSoundAndFreezesTheClockUntilItCloses) {
+    QuindarMediation::reset();
+    GameplayData::reset();
+    {
+        engine::VirtualClock clock;
+        frontend::GameSession session(clock);
+        ASSERT_FALSE(session.start({shippedScene, false}).has_value());
+        clock.advance(1.0 / 60.0);
+        session.runFrame();
+        AdsManager& ads = *session.race().ads;
+        ASSERT_FALSE(engine::AudioListener::pause());
+
+        ads.OnShow(QuindarMediation::INTERSTITIAL, "net", "main-menu");
+        const float shownAt = engine::Time::time();
+        for (int i = 0; i < 10; ++i) {
+            clock.advance(1.0 / 60.0);
+            session.runFrame();
+        }
+        EXPECT_TRUE(engine::AudioListener::pause()) << "the sound manager paused the output";
+        EXPECT_EQ(engine::Time::time(), shownAt);
+
+        ads.OnClose(QuindarMediation::INTERSTITIAL, "net", "main-menu");
+        clock.advance(1.0 / 60.0);
+        session.runFrame();
+        EXPECT_FALSE(engine::AudioListener::pause());
+        EXPECT_GT(engine::Time::time(), shownAt);
+    }
+    engine::AudioListener::setPause(false);
+    AdsManager::showingAd = false;
     QuindarMediation::reset();
     GameplayData::reset();
 }

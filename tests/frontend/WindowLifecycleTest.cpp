@@ -1,8 +1,8 @@
 // The app going to the background and coming back, in the real window under a private X server:
 // SDL's focus, minimise and system background events are pushed to the window of a race built
-// from the shipped data. Going away flushes saved progress and the race stands still; coming back
-// pauses the race, which resumes two seconds later. The window part runs in a child process on
-// the private display (this test binary again, with the child's filter).
+// from the shipped data. Going away flushes saved progress, the race stands still and the sound
+// stops; coming back the sound plays on and the race pauses, resuming two seconds later. The window part runs
+// in a child process on the private display (this test binary again, with the child's filter).
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/app/AppPaths.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
@@ -88,6 +89,7 @@ TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) 
         ASSERT_EQ(session.start({fs::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", false}), std::nullopt);
         session.answerDialogsWithSecondButton();
         session.addRaceDirector().racerFor = [](int) { return 0; };
+        const auto& audio = session.scene().getOrAddSystem<engine::AudioSystem>();
         frontend::RunOptions run;
         run.steppedClock = &clock;
         auto frames = [&](int count) {
@@ -110,6 +112,7 @@ TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) 
             ASSERT_EQ(SDL_PushEvent(&way.leave), 1) << SDL_GetError();
             frames(1);
             EXPECT_TRUE(window->inBackground());
+            EXPECT_TRUE(audio.paused()) << "the sound stops with the game";
             {
                 engine::KeyValueStore onDisk;
                 ASSERT_TRUE(onDisk.open((dir.path() / "progress.db").string()));
@@ -124,6 +127,7 @@ TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) 
             ASSERT_EQ(SDL_PushEvent(&way.back), 1) << SDL_GetError();
             frames(1);
             EXPECT_FALSE(window->inBackground());
+            EXPECT_FALSE(audio.paused());
             EXPECT_EQ(GameplayData::GameplayState, State::Pause) << "back in front, the race pauses";
             frames(100);
             EXPECT_EQ(GameplayData::GameplayState, State::Pause);

@@ -153,3 +153,47 @@ TEST_F(MediationBridgeTest, ACallbackForAListenerThatHasGoneIsDroppedWithALine) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MediationBridgeTest, AJavaExceptionIsLoggedAndClearedAndTheNextCallsWork) {
+    LogCapture log;
+    QuindarMediationAndroid android;
+    android.SetUserConsent(true);
+    EXPECT_FALSE(android.IsAdLocationCapped("throws", 1));  // at once, on this thread
+    android.ShowInterstitialWithZoneId("throws");           // later, on the UI thread
+    android.ShowInterstitialWithZoneId("main-menu");
+    ASSERT_TRUE(testing_jvm::drainUiThread());
+    ASSERT_TRUE(framesUntil([] { return testing_jvm::Plugin::liveThreads() == 0; }));
+    EXPECT_FALSE(testing_jvm::env()->ExceptionCheck());
+    EXPECT_FALSE(android.IsAdLocationCapped("main-menu", 1));
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(
+        errors[0],
+        "Java bridge: isAdLocationCapped threw java.lang.IllegalArgumentException: unknown location throws");
+    EXPECT_EQ(
+        errors[1],
+        "Java bridge: showInterstitial threw java.lang.IllegalStateException: no interstitial at throws");
+    const auto onUi = callsOn("activity-ui");
+    EXPECT_EQ(onUi.back(), "showInterstitial(true, main-menu)");
+}
+
+TEST_F(MediationBridgeTest, WithoutACurrentActivityTheScreenCallsAreDroppedWithALine) {
+    testing_jvm::setCurrentActivity(false);
+    LogCapture log;
+    QuindarMediationAndroid android;
+    android.SetUserConsent(false);
+    android.ShowInterstitialWithZoneId("main-menu");
+    testing_jvm::setCurrentActivity(true);
+    EXPECT_FALSE(android.IsInterstitialReady());  // the plug-in is there: queries still work
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "QuindarMediationAndroid: the player has no current activity");
+    EXPECT_EQ(errors[1], "QuindarMediationAndroid: setUserConsent dropped, the native objects are missing");
+    EXPECT_EQ(errors[2], "QuindarMediationAndroid: showInterstitial dropped, the native objects are missing");
+    ASSERT_TRUE(testing_jvm::drainUiThread());
+    EXPECT_TRUE(callsOn("activity-ui").empty());
+}
+
+}  // namespace

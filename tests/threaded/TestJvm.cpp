@@ -136,6 +136,20 @@ void Plugin::clickStorm(int threads, int perThread) {
     callVoid("clickStorm", "(II)V", threads, perThread);
 }
 
+void setCurrentActivity(bool present) {
+    JNIEnv* e = engine::jni::env();
+    engine::jni::LocalFrame frame(e);
+    jclass player = e->FindClass("org/slipstream/engine/SlipstreamPlayer");
+    jfieldID field = e->GetStaticFieldID(player, "currentActivity", "Landroid/app/Activity;");
+    static jobject kept = nullptr;  // the activity made at start, kept while it is cleared
+    if (!present) {
+        if (!kept) kept = e->NewGlobalRef(e->GetStaticObjectField(player, field));
+        e->SetStaticObjectField(player, field, nullptr);
+    } else if (kept) {
+        e->SetStaticObjectField(player, field, kept);
+    }
+}
+
 bool drainUiThread() {
     JNIEnv* e = engine::jni::env();
     engine::jni::LocalFrame frame(e);

@@ -26,6 +26,9 @@ struct Plugin {
     static void clickStorm(int threads, int perThread);
 };
 
+// Sets (or, with false, clears) the player's current activity.
+void setCurrentActivity(bool present);
+
 // Waits until everything handed to the activity's UI thread so far has run.
 bool drainUiThread();
 

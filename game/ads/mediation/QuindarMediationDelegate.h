@@ -14,8 +14,9 @@ public:
     QuindarMediationDelegate& operator=(const QuindarMediationDelegate&) = delete;
     virtual ~QuindarMediationDelegate();
 
-    // Calls `call` with the listener if it still listens, under a short lock that its going away
-    // waits for: the service may call back from its own threads after the game let a listener go.
+    // Calls `call` with the listener if it is still listening. The service may call back from its
+    // own threads after the game has let a listener go. Off the main thread the call runs under a
+    // lock, and a listener going away waits for that lock.
     static bool ifListening(QuindarMediationDelegate* listener,
                             const std::function<void(QuindarMediationDelegate&)>& call);
 

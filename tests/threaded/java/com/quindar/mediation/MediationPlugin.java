@@ -67,6 +67,7 @@ public final class MediationPlugin {
 
     public static void showInterstitial(Activity activity, String zone) {
         record("showInterstitial", activity != null, zone);
+        if (zone.equals("throws")) throw new IllegalStateException("no interstitial at " + zone);
         start("plugin-interstitial", () -> {
             deliver(() -> listener.onShow(1, "testnet", zone, 0, 0));
             sleep(10);
@@ -99,6 +100,7 @@ public final class MediationPlugin {
 
     public static boolean isAdLocationCapped(String location, int type) {
         record("isAdLocationCapped", location, type);
+        if (location.equals("throws")) throw new IllegalArgumentException("unknown location " + location);
         synchronized (MediationPlugin.class) {
             return capped.contains(location);
         }
@@ -181,7 +183,9 @@ public final class MediationPlugin {
         calls.add(line.toString());
     }
 
+    // Nothing is called back before init gave a listener.
     private static void deliver(Runnable callback) {
+        if (listener == null) return;
         synchronized (deliveryLock) {
             callback.run();
             ++deliveries;

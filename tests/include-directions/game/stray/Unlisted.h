@@ -1,0 +1,2 @@
+// Planted: a folder that is on no floor.
+#pragma once

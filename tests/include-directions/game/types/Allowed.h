@@ -1,0 +1,4 @@
+// Allowed: the floor includes nothing of the game.
+#pragma once
+
+#include <cstdint>
