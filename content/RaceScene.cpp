@@ -29,6 +29,8 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
+#include "game/ui/UIManager.h"
+#include "game/track/TrackRandomMaterial.h"
 
 namespace content {
 
@@ -58,6 +60,11 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     if (!traffic.ok()) return traffic.error;
     auto spawn = SpawnSettings::loadFile(engine::AppPaths::resource("spawn.json"));
     if (!spawn.ok()) return spawn.error;
+    SelectionSettings selection;
+    if (auto refused = SelectionSettings::loadFile(engine::AppPaths::resource("selection.json"), selection))
+        return refused;
+    std::vector<PanelLayout> layouts;
+    if (auto refused = Screens::readLayouts(layouts)) return refused;
     if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
@@ -93,13 +100,14 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
                               data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
-                              data.config.playersAnimation);
+                              *track.settings, data.config.playersAnimation);
     EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     if (auto unknown = track.settings->unknownTemplate(
             [&scene](const std::string& name) { return scene.hasTemplate(name); }))
         return trackFile.string() + ": " + json::printable(*unknown, 200);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
-    scene.instantiate("track.apron");
+    if (engine::GameObject* apron = scene.instantiate("track.apron"))
+        if (auto* surface = apron->getComponent<TrackRandomMaterial>()) surface->SetMaterial();
     out.pools = &pools;
     // Slow traffic comes from the same models as the rest; the pool tells each copy how to drive.
     pools.prepareCopy = [](engine::GameObject& copy, PoolObjType type) {
@@ -109,6 +117,15 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
+    SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
+    Screens::build(scene, layouts, out.screens);
+    // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
+    if (out.ads && out.screens.manager) {
+        UIManager* ui = out.screens.manager;
+        out.ads->panels.IsPanelSaveMe = [ui] { return ui->IsPanelSaveMe(); };
+        out.ads->panels.IsPanelScore = [ui] { return ui->IsPanelScore(); };
+        out.ads->panels.OpenPanelGameplay = [ui] { ui->OpenPanelGameplay(); };
+    }
     if (auto refused = SoundBuilder::build(scene, &out.sound)) return refused;
     return std::nullopt;
 }

@@ -60,13 +60,14 @@ int HeadlessRunner::run() {
     const int rosterSize = static_cast<int>(CoreConfig::Instance()->players.size());
     director.racerFor = [rosterSize](int race) { return race % rosterSize; };
     director.continuesPerRace = options.continues;
+    director.spend = options.spend;
     director.onRaceFinished = [this, &scene](const RaceReport& report) {
         results.push_back(report);
         if (afterRace) afterRace(report, scene);
         if (options.json) std::printf("%s\n", report.toJson().c_str());
         std::fflush(stdout);
     };
-    scene.createObject("Bot").addComponent<Bot>();
+    if (!options.idle) scene.createObject("Bot").addComponent<Bot>();
     if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
