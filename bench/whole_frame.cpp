@@ -1,6 +1,7 @@
 // The whole frame in headless mode: how many seconds of game the real game code simulates per
 // wall-clock second on one core, and how many heap allocations a frame makes once a race has
-// warmed up. Prints one JSON line.
+// warmed up and while a person browses the selection screen; also when the selection screen
+// becomes interactive. Prints one JSON line.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include "frontend/GameSession.h"
 #include "frontend/RaceDirector.h"
 #include "frontend/headless/Bot.h"
+#include "engine/ui/UIButton.h"
 #include "game/core/GameplayData.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -46,12 +49,36 @@ int main(int argc, char** argv) {
         engine::Scene& scene = session.scene();
         auto& director = session.addRaceDirector();
         director.racerFor = [](int) { return 0; };
+        director.autoPlay = false;  // a person browses first
         scene.createObject("Bot").addComponent<frontend::Bot>();
 
         auto step = [&] {
             clock.advance(frameSeconds);
             session.runFrame();
         };
+        // Loading, then the selection screen with a press on an arrow every half second.
+        while (!UIManager::Instance() || !UIManager::Instance()->loadingEnded())
+            step();
+        const double interactiveAt = engine::Time::state().time;
+        for (int i = 0; i < 120; ++i)
+            step();
+        Measure browsing;
+        auto press = [&](const char* name) {
+            if (engine::GameObject* o = session.race().screens.find(name))
+                if (auto* b = o->getComponent<engine::UIButton>()) b->click();
+        };
+        for (int i = 0; i < 1200; ++i) {
+            const std::size_t before = bench_support::allocationCount();
+            const auto start = std::chrono::steady_clock::now();
+            if (i % 30 == 0) press((i / 30) % 10 < 5 ? "bttRight" : "bttLeft");
+            step();
+            browsing.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const std::size_t made = bench_support::allocationCount() - before;
+            browsing.allocations += made;
+            browsing.framesThatAllocated += made > 0 ? 1 : 0;
+            ++browsing.frames;
+        }
+        director.autoPlay = true;
         // Warm up: the first race runs 10 s, so pools, the road and the caches have their size.
         while (GameplayData::GameplayState != RaceState::Racing)
             step();
@@ -81,9 +108,14 @@ int main(int argc, char** argv) {
         whole.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         std::printf(
-            "{\"racingFrames\":%d,\"framesThatAllocated\":%d,\"allocationsPerRacingFrame\":%.3f,"
+            "{\"interactiveAtSeconds\":%.3f,\"browsingFrames\":%d,\"browsingFramesThatAllocated\":%d,"
+            "\"allocationsPerBrowsingFrame\":%.3f,\"browsingSimSecondsPerWallSecond\":%.0f,"
+            "\"racingFrames\":%d,\"framesThatAllocated\":%d,\"allocationsPerRacingFrame\":%.3f,"
             "\"racingSimSecondsPerWallSecond\":%.0f,"
             "\"races\":%d,\"frames\":%d,\"simSecondsPerWallSecond\":%.0f}\n",
+            interactiveAt, browsing.frames, browsing.framesThatAllocated,
+            browsing.frames ? static_cast<double>(browsing.allocations) / browsing.frames : 0.0,
+            browsing.wallSeconds > 0 ? browsing.frames * frameSeconds / browsing.wallSeconds : 0.0,
             racing.frames, racing.framesThatAllocated,
             racing.frames ? static_cast<double>(racing.allocations) / racing.frames : 0.0,
             racing.wallSeconds > 0 ? racing.frames * frameSeconds / racing.wallSeconds : 0.0, races,

@@ -29,6 +29,7 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
+#include "game/ui/UIManager.h"
 
 namespace content {
 
@@ -58,6 +59,11 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     if (!traffic.ok()) return traffic.error;
     auto spawn = SpawnSettings::loadFile(engine::AppPaths::resource("spawn.json"));
     if (!spawn.ok()) return spawn.error;
+    SelectionSettings selection;
+    if (auto refused = SelectionSettings::loadFile(engine::AppPaths::resource("selection.json"), selection))
+        return refused;
+    std::vector<PanelLayout> layouts;
+    if (auto refused = Screens::readLayouts(layouts)) return refused;
     if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
@@ -109,6 +115,15 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
+    SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
+    Screens::build(scene, layouts, out.screens);
+    // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
+    if (out.ads && out.screens.manager) {
+        UIManager* ui = out.screens.manager;
+        out.ads->panels.IsPanelSaveMe = [ui] { return ui->IsPanelSaveMe(); };
+        out.ads->panels.IsPanelScore = [ui] { return ui->IsPanelScore(); };
+        out.ads->panels.OpenPanelGameplay = [ui] { ui->OpenPanelGameplay(); };
+    }
     if (auto refused = SoundBuilder::build(scene, &out.sound)) return refused;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
-// Builds the single race scene from data/: the configuration, the race core, the racers, the road,
-// the spawner and the camera. The window and the headless mode build the same scene.
+// Builds the single scene from data/: the configuration, the race core, the racers, the road,
+// the spawner and the camera, the selection screen's place and the screens (panels and widgets). The window
+// and the headless mode build the same scene.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "content/SceneData.h"
+#include "content/SelectionScene.h"
+#include "content/ui/Screens.h"
 #include "engine/Engine.h"
 
 class Core;
@@ -35,6 +38,8 @@ struct RaceScene {
     SoundManager* sound = nullptr;
     GoogleDatabase* remoteConfig = nullptr;  // the reader of the remote documents
     std::vector<RacerLook> racers;
+    SelectionPlace selection;  // the selection screen's manager and camera
+    Screens screens;           // the panels and their widgets
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.
     static std::optional<std::string> build(engine::Scene& scene, const RaceSceneOptions& options,

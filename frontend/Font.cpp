@@ -26,11 +26,17 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
     return font;
 }
 
+std::unique_ptr<Font> Font::loadIcons(const std::filesystem::path& file, std::vector<uint32_t> codepoints) {
+    auto font = load(file);
+    if (font) font->extra = std::move(codepoints);
+    return font;
+}
+
 const GlyphAtlas* Font::atlas(int pixelHeight) {
     const int size = std::clamp(pixelHeight, 4, 256);
     auto it = atlases.find(size);
     if (it != atlases.end()) return it->second.get();
-    auto baked = GlyphAtlas::bake(data, size);
+    auto baked = GlyphAtlas::bake(data, size, extra);
     if (!baked) engine::log().error("Glyphs at {} pixels could not be baked", size);
     return atlases.emplace(size, std::move(baked)).first->second.get();
 }
@@ -41,6 +47,10 @@ std::filesystem::path Font::regularPath() {
 
 std::filesystem::path Font::boldPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+std::filesystem::path Font::iconsPath() {
+    return "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 }
 
 }  // namespace frontend

@@ -15,6 +15,9 @@ class Font {
 public:
     // Null and one log line when the file cannot be read or is not a font.
     static std::unique_ptr<Font> load(const std::filesystem::path& file);
+    // An icon font: every atlas also holds these code points.
+    static std::unique_ptr<Font> loadIcons(const std::filesystem::path& file,
+                                           std::vector<uint32_t> codepoints);
 
     // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for.
     const GlyphAtlas* atlas(int pixelHeight);
@@ -22,10 +25,12 @@ public:
 
     static std::filesystem::path regularPath();  // DejaVu Sans
     static std::filesystem::path boldPath();     // DejaVu Sans Bold
+    static std::filesystem::path iconsPath();    // Material Icons
 
 private:
     Font() = default;
     std::vector<uint8_t> data;
+    std::vector<uint32_t> extra;  // icon code points baked into every atlas
     std::map<int, std::unique_ptr<GlyphAtlas>> atlases;
 };
 

@@ -82,11 +82,14 @@ int runGame(const GameOptions& options) {
         auto& poses = scene.addSystem<RenderPoses>(scene);
         if (engine::Camera* camera = engine::Camera::main()) poses.followSteps(camera->gameObject());
 
-        // Until the selection and score screens exist: racer 0, again and again, the result
-        // shown for a moment in between.
+        // A person plays through the screens; the bot presses through them (racer i % roster for
+        // race i). Until the score screen exists the result stays a moment, then the selection returns.
         auto& director = session.addRaceDirector();
-        director.racerFor = [](int) { return 0; };
+        director.autoPlay = botRun && options.presses.empty();
+        const int rosterSize = static_cast<int>(session.race().racers.size());
+        director.racerFor = [rosterSize](int race) { return rosterSize > 0 ? race % rosterSize : 0; };
         director.scoreDelay = options.scoreSeconds;
+        director.spend = options.spend;
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
         scene.createObject("PauseKey").addComponent<RacePauseKey>().gameplay = session.race().gameplay;
 
@@ -104,6 +107,8 @@ int runGame(const GameOptions& options) {
         run.benchFrames = options.benchFrames;
         run.steppedClock = botRun ? &steppedClock : nullptr;
         run.screenshotFolder = engine::AppPaths::dataDir();
+        run.presses = options.presses;
+        run.shots = options.shots;
         result = runWindowed(scene, *window, run);
         window->setInputFilter({});
         scene.sendApplicationQuit();

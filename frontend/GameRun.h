@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "frontend/WindowedRun.h"
 
 namespace frontend {
 
@@ -21,7 +24,12 @@ struct GameOptions {
     int width = 1280;                 // window size in screen points
     int height = 720;
     bool fullscreen = false;
-    float scoreSeconds = 3.0f;  // how long the result stays before the next race starts
+    float scoreSeconds = 3.0f;  // how long the result stays before the selection screen returns
+    bool spend = false;         // bot runs: buy what the coins allow before each race
+    // Bot runs: clicks made through SDL at given frames (the screens are then left to them; the
+    // bot only drives the race) and screenshots after given frames.
+    std::vector<ScriptedPress> presses;
+    std::vector<ScriptedShot> shots;
 };
 
 // Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene

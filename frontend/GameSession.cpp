@@ -4,9 +4,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeServicesSystem.h"
+#include "engine/ui/UIEventSystem.h"
 #include "frontend/RaceDirector.h"
-#include "game/ads/AdsManager.h"
-#include "game/core/GameplayData.h"
 #include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"
 
@@ -30,6 +29,7 @@ std::optional<std::string> GameSession::start(const SessionOptions& options) {
     engine::Scene& scene = *scenePtr;
     scene.addSystem<engine::NativeServicesSystem>(scene, nativeServices);
     scene.addSystem<engine::InputSystem>(scene);
+    scene.addSystem<engine::UIEventSystem>(scene);  // after the input step: buttons take their touches first
     scene.getOrAddSystem<engine::PhysicsWorld>();
 
     content::RaceSceneOptions raceOptions;
@@ -44,17 +44,8 @@ std::optional<std::string> GameSession::start(const SessionOptions& options) {
 RaceDirector& GameSession::addRaceDirector() {
     auto& director = scenePtr->createObject("RaceDirector").addComponent<RaceDirector>();
     director.gameplay = raceScene.gameplay;
-    director.pools = raceScene.pools;
-    // Until the panels exist, the save-me offer is open while the race is dead and the score
-    // moment follows the end of it; the director has no gameplay panel to open.
-    if (raceScene.ads) {
-        raceScene.ads->panels.IsPanelSaveMe = [] {
-            return GameplayData::GameplayState == RaceState::Dead;
-        };
-        raceScene.ads->panels.IsPanelScore = [] {
-            return GameplayData::GameplayState == RaceState::DeadEnd;
-        };
-    }
+    director.selection = raceScene.selection.manager;
+    director.screens = &raceScene.screens;
     return director;
 }
 

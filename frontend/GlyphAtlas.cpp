@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace frontend {
 namespace {
@@ -12,20 +13,23 @@ namespace {
 constexpr int firstAscii = 32, asciiCount = 95;   // space to tilde
 constexpr int firstLatin = 160, latinCount = 96;  // no-break space to y with diaeresis
 
-int glyphIndex(uint32_t cp) {
-    if (cp >= static_cast<uint32_t>(firstAscii) && cp < static_cast<uint32_t>(firstAscii + asciiCount))
-        return static_cast<int>(cp) - firstAscii;
-    if (cp >= static_cast<uint32_t>(firstLatin) && cp < static_cast<uint32_t>(firstLatin + latinCount))
-        return asciiCount + static_cast<int>(cp) - firstLatin;
-    return '?' - firstAscii;  // not in the atlas
-}
-
 }  // namespace
 
 struct GlyphAtlas::Impl {
     stbtt_fontinfo info{};
     float scale = 1.0f;
-    std::array<stbtt_packedchar, asciiCount + latinCount> chars{};
+    std::vector<stbtt_packedchar> chars = std::vector<stbtt_packedchar>(asciiCount + latinCount);
+    std::vector<int> extra;  // code points packed after the Latin-1 ones, in order
+
+    int glyphIndex(uint32_t cp) const {
+        if (cp >= static_cast<uint32_t>(firstAscii) && cp < static_cast<uint32_t>(firstAscii + asciiCount))
+            return static_cast<int>(cp) - firstAscii;
+        if (cp >= static_cast<uint32_t>(firstLatin) && cp < static_cast<uint32_t>(firstLatin + latinCount))
+            return asciiCount + static_cast<int>(cp) - firstLatin;
+        for (size_t i = 0; i < extra.size(); ++i)
+            if (static_cast<uint32_t>(extra[i]) == cp) return asciiCount + latinCount + static_cast<int>(i);
+        return '?' - firstAscii;  // not in the atlas
+    }
 };
 
 GlyphAtlas::~GlyphAtlas() = default;
@@ -68,11 +72,15 @@ uint32_t nextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, int pixelHeight) {
+std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, int pixelHeight,
+                                             std::span<const uint32_t> extraCodepoints) {
     if (font.empty() || pixelHeight <= 0) return nullptr;
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());
     atlas->impl = std::make_unique<Impl>();
     Impl& impl = *atlas->impl;
+    for (uint32_t cp : extraCodepoints)
+        impl.extra.push_back(static_cast<int>(cp));
+    impl.chars.resize(static_cast<size_t>(asciiCount + latinCount) + impl.extra.size());
     const int offset = stbtt_GetFontOffsetForIndex(font.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl.info, font.data(), offset)) return nullptr;
     impl.scale = stbtt_ScaleForPixelHeight(&impl.info, static_cast<float>(pixelHeight));
@@ -92,10 +100,16 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, i
         if (!stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr)) return nullptr;
         stbtt_PackSetOversampling(&pack, oversample, 1);
         const auto h = static_cast<float>(pixelHeight);
+        stbtt_pack_range extra{};
+        extra.font_size = h;
+        extra.array_of_unicode_codepoints = impl.extra.data();
+        extra.num_chars = static_cast<int>(impl.extra.size());
+        extra.chardata_for_range = impl.chars.data() + asciiCount + latinCount;
         const bool ok =
             stbtt_PackFontRange(&pack, font.data(), 0, h, firstAscii, asciiCount, impl.chars.data()) &&
             stbtt_PackFontRange(&pack, font.data(), 0, h, firstLatin, latinCount,
-                                impl.chars.data() + asciiCount);
+                                impl.chars.data() + asciiCount) &&
+            (impl.extra.empty() || stbtt_PackFontRanges(&pack, font.data(), 0, &extra, 1));
         stbtt_PackEnd(&pack);
         if (ok) return atlas;
     }
@@ -121,7 +135,7 @@ float GlyphAtlas::measure(std::string_view text) const {
             previous = 0;
             continue;
         }
-        x += advance(previous, cp) + impl->chars[static_cast<size_t>(glyphIndex(cp))].xadvance;
+        x += advance(previous, cp) + impl->chars[static_cast<size_t>(impl->glyphIndex(cp))].xadvance;
         previous = cp;
     }
     return std::max(widest, x);
@@ -140,7 +154,7 @@ float GlyphAtlas::layoutLine(std::string_view text, float x, float baseline,
         x += advance(previous, cp);
         float penX = x, penY = 0.0f;
         stbtt_aligned_quad q;
-        stbtt_GetPackedQuad(impl->chars.data(), bitmapW, bitmapH, glyphIndex(cp), &penX, &penY, &q, 0);
+        stbtt_GetPackedQuad(impl->chars.data(), bitmapW, bitmapH, impl->glyphIndex(cp), &penX, &penY, &q, 0);
         // stb's y grows downward from the baseline; ours grows upward.
         const bool blank = cp == ' ' || cp == 0xA0;
         if (!blank && q.x1 > q.x0)

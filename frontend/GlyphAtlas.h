@@ -1,9 +1,11 @@
 // The glyphs of one font at one pixel size, baked once into a single-channel bitmap with
-// stb_truetype, with the metrics to measure and lay out text (Latin-1: ASCII and accents).
+// stb_truetype, with the metrics to measure and lay out text (Latin-1: ASCII and accents, plus
+// any code points asked for, such as the icons of an icon font).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +19,9 @@ struct GlyphQuad {
 class GlyphAtlas {
 public:
     // `font` must outlive the atlas (the kerning table is read from it). Null when baking fails.
-    static std::unique_ptr<GlyphAtlas> bake(const std::vector<uint8_t>& font, int pixelHeight);
+    // `extraCodepoints` are packed besides Latin-1 (the icons of an icon font).
+    static std::unique_ptr<GlyphAtlas> bake(const std::vector<uint8_t>& font, int pixelHeight,
+                                            std::span<const uint32_t> extraCodepoints = {});
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;

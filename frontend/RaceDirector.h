@@ -1,6 +1,10 @@
-// Plays the part of the selection and score screens until they exist: chooses a racer and raises
-// SelectToPlay as the selection screen would (1.5 s wait), takes the continues it was given when the
-// race dies, lets the dead countdown run out, and leaves the score moment with EndRace.
+// Plays the game through its screens when nobody does, and stands in for the score screen until
+// it exists. On the selection screen it presses the same widgets a person would: with spending on
+// it first buys what the coins allow (the cheapest next upgrade of the racer it will race, then
+// the next racer still to buy), it browses to the racer with the arrows, and presses play. In the
+// race it takes the continues it was given; when the race is over it leaves the score moment with
+// EndRace after a while, which brings the selection screen back. With `autoPlay` off (a person at
+// the window) it only does the last part.
 #pragma once
 
 #include <functional>
@@ -9,12 +13,18 @@
 #include "frontend/headless/RaceReport.h"
 
 class Gameplay;
-class PoolManager;
+class SelectionManager;
+
+namespace content {
+struct Screens;
+}
 
 namespace frontend {
 
 class RaceDirector : public engine::Behaviour {
 public:
+    bool autoPlay = true;
+    bool spend = false;  // buy what the coins allow before each race
     // Which racer the next race uses, by its number in this run (0, 1, ...).
     std::function<int(int race)> racerFor = [](int) { return 0; };
     int continuesPerRace = 0;
@@ -22,24 +32,32 @@ public:
     float scoreDelay = 0.0f;   // seconds the score moment lasts before EndRace
     std::function<void(const RaceReport&)> onRaceFinished;
     const Gameplay* gameplay = nullptr;  // where the checkpoints crossed are counted
-    const PoolManager* pools = nullptr;  // the first race waits until the pools are filled
+    SelectionManager* selection = nullptr;
+    const content::Screens* screens = nullptr;
 
     void update() override;
 
     int racesFinished() const { return finished; }
+    int purchases() const { return bought; }
 
 private:
-    enum class Phase { Idle, Starting, Racing, Dead, Score };
+    enum class Phase { Menu, Starting, Racing, Dead, Score };
 
-    void startRace();
+    // One step on the selection screen per frame, as a person presses one thing at a time.
+    void menuStep();
+    bool spendStep(int wanted);
+    bool browseTo(int racer);
+    bool press(const char* widget);
     RaceReport report() const;
 
-    Phase phase = Phase::Idle;
+    Phase phase = Phase::Menu;
     int finished = 0;
     int racer = 0;
     int startFrame = 0;
     float phaseStart = 0.0f;
     int continuesTaken = 0;
+    int bought = 0;
+    int waitFrames = 0;  // frames to let the widgets refresh after a press
 };
 
 }  // namespace frontend

@@ -7,9 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/UIIcons.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 
 namespace frontend {
 namespace {
@@ -109,6 +111,7 @@ bool UiRenderer::initialize() {
 
     regular = Font::load(Font::regularPath());
     bold = Font::load(Font::boldPath());
+    icons = Font::loadIcons(Font::iconsPath(), iconCodepoints());
     if (!bold && regular) engine::log().warn("Bold labels use the regular font");
     vertices.reserve(6 * 512);
     return true;
@@ -154,8 +157,8 @@ GLuint UiRenderer::spriteTexture(const std::shared_ptr<engine::Texture2D>& textu
 void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                          float t1, const float color[4], float cx, float cy, const float shape[4],
                          float kind) {
-    if (batches.empty() || batches.back().texture != texture)
-        batches.push_back({texture, static_cast<GLint>(vertices.size()), 0});
+    if (batches.empty() || batches.back().texture != texture || batches.back().clip != currentClip)
+        batches.push_back({texture, static_cast<GLint>(vertices.size()), 0, currentClip});
     auto v = [&](float x, float y, float s, float t) {
         vertices.push_back({{x, y},
                             {s, t},
@@ -206,12 +209,64 @@ void UiRenderer::addSprite(const engine::UISprite& sprite, const engine::UIRect&
         }
     }
     const glm::vec2 center = px.center();
+    if (sprite.sliced() && sprite.fillDirection == engine::FillDirection::None) {
+        addSliced(sprite, px, scale, texture, color, shape);
+        return;
+    }
     addQuad(texture, x0, y0, x1, y1, s0, t0, s1, t1, color, center.x, center.y, shape, 0.0f);
+}
+
+void UiRenderer::addSliced(const engine::UISprite& sprite, const engine::UIRect& px, float scale,
+                           GLuint texture, const float color[4], const float shape[4]) {
+    // Three columns and three rows: the borders keep their size on screen, the middle stretches.
+    const auto& t = *sprite.texture;
+    const float tw = static_cast<float>(std::max(1, t.width())),
+                th = static_cast<float>(std::max(1, t.height()));
+    const float k = sprite.borderScale * scale;
+    const float bl = std::min(sprite.border.x * k, px.width * 0.5f),
+                br = std::min(sprite.border.z * k, px.width * 0.5f);
+    const float bb = std::min(sprite.border.y * k, px.height * 0.5f),
+                bt = std::min(sprite.border.w * k, px.height * 0.5f);
+    const float xs[4] = {px.left(), px.left() + bl, px.right() - br, px.right()};
+    const float ys[4] = {px.bottom(), px.bottom() + bb, px.top() - bt, px.top()};
+    const glm::vec4 uv = sprite.uvRect;
+    const float ss[4] = {uv.x, uv.x + sprite.border.x / tw, uv.x + uv.z - sprite.border.z / tw, uv.x + uv.z};
+    const float ts[4] = {uv.y, uv.y + sprite.border.y / th, uv.y + uv.w - sprite.border.w / th, uv.y + uv.w};
+    const glm::vec2 center = px.center();
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
+            addQuad(texture, xs[col], ys[row], xs[col + 1], ys[row + 1], ss[col], ts[row], ss[col + 1],
+                    ts[row + 1], color, center.x, center.y, shape, 0.0f);
+        }
+}
+
+void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRect& px) {
+    if (!widget.texture) return;
+    const glm::vec4 c = widget.finalColor();
+    if (c.a <= 0.0f || px.width <= 0.0f || px.height <= 0.0f) return;
+    const float color[4] = {c.r, c.g, c.b, c.a};
+    const float shape[4] = {px.width * 0.5f, px.height * 0.5f, 0.0f, -1.0f};
+    const glm::vec4 uv = widget.uvRect;
+    const glm::vec2 center = px.center();
+    addQuad(spriteTexture(widget.texture), px.left(), px.bottom(), px.right(), px.top(), uv.x, uv.y,
+            uv.x + uv.z, uv.y + uv.w, color, center.x, center.y, shape, 0.0f);
+}
+
+std::vector<uint32_t> UiRenderer::iconCodepoints() {
+    std::vector<uint32_t> out;
+    for (std::string_view name : {"coin", "lock", "lockOpen", "play", "arrowLeft", "arrowRight", "soundOn",
+                                  "soundOff", "trophy", "gear", "share", "star", "plus", "check"}) {
+        const std::string_view glyph = engine::UIIcons::byName(name);
+        size_t i = 0;
+        if (!glyph.empty()) out.push_back(nextCodepoint(glyph, i));
+    }
+    return out;
 }
 
 void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px, float scale) {
     if (label.text.empty()) return;
-    Font* font = label.bold && bold ? bold.get() : regular.get();
+    Font* font = label.icons ? icons.get() : label.bold && bold ? bold.get() : regular.get();
     if (!font) return;
     const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale()));
     const GlyphAtlas* atlas = font->atlas(pixelSize);
@@ -265,7 +320,8 @@ void UiRenderer::draw(int screenWidth, int screenHeight) {
     if (!ready) return;
     order.clear();
     for (const engine::UIWidget* w : engine::UIWidget::all())
-        if (w->kind() != engine::UIWidgetKind::Container) order.push_back(w);
+        if (w->kind() != engine::UIWidgetKind::Container && w->kind() != engine::UIWidgetKind::Panel)
+            order.push_back(w);
     if (order.empty()) return;
     // Depth first, then the order widgets were made in, so equal depths never flicker.
     std::sort(order.begin(), order.end(), [](const engine::UIWidget* a, const engine::UIWidget* b) {
@@ -278,13 +334,32 @@ void UiRenderer::draw(int screenWidth, int screenHeight) {
     for (const engine::UIWidget* w : order) {
         const engine::UIRoot* root = w->root();
         if (!root) continue;
-        const float scale = root->pixelScale(screenHeight);
+        const float scale = root->pixelScale(screenWidth, screenHeight);
         const engine::UIRect r = w->rect(screenWidth, screenHeight);
         const engine::UIRect px{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
-        if (w->kind() == engine::UIWidgetKind::Sprite)
-            addSprite(static_cast<const engine::UISprite&>(*w), px, scale);
-        else
-            addLabel(static_cast<const engine::UILabel&>(*w), px, scale);
+        engine::UIRect clip;
+        if (w->clipRect(screenWidth, screenHeight, clip)) {
+            currentClip = {static_cast<int>(std::floor(clip.x * scale)),
+                           static_cast<int>(std::floor(clip.y * scale)),
+                           static_cast<int>(std::ceil(clip.width * scale)),
+                           static_cast<int>(std::ceil(clip.height * scale))};
+            if (currentClip.w <= 0 || currentClip.h <= 0) continue;
+        } else {
+            currentClip = {};
+        }
+        switch (w->kind()) {
+            case engine::UIWidgetKind::Sprite:
+                addSprite(static_cast<const engine::UISprite&>(*w), px, scale);
+                break;
+            case engine::UIWidgetKind::Label:
+                addLabel(static_cast<const engine::UILabel&>(*w), px, scale);
+                break;
+            case engine::UIWidgetKind::Texture:
+                addTexture(static_cast<const engine::UITexture&>(*w), px);
+                break;
+            default:
+                break;
+        }
     }
     if (vertices.empty()) return;
 
@@ -304,9 +379,16 @@ void UiRenderer::draw(int screenWidth, int screenHeight) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                     vertices.data());
     for (const Batch& b : batches) {
+        if (b.clip.w > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
+    glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

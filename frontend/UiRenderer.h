@@ -1,5 +1,6 @@
-// The 2D pass: draws the UI widgets (sprites and labels) over the 3D picture in depth order,
-// in screen pixels scaled from each root's virtual height. Text comes from DejaVu Sans glyph
+// The 2D pass: draws the UI widgets (sprites, nine-patch frames, textures, labels and icons) over
+// the 3D picture in depth order, in screen pixels scaled from each root's virtual screen, cut by
+// the scissor of any clipping panel above. Text comes from DejaVu Sans glyph
 // atlases, one per pixel size; quads are batched by texture into one reused vertex buffer.
 #pragma once
 
@@ -17,6 +18,7 @@ namespace engine {
 class UIWidget;
 class UISprite;
 class UILabel;
+class UITexture;
 class Texture2D;
 struct UIRect;
 }  // namespace engine
@@ -44,10 +46,15 @@ private:
         float shape[4];  // half width, half height, corner radius, radial fill (-1: none)
         float kind;      // 0: colour texture, 1: glyph coverage
     };
+    struct Clip {
+        int x = 0, y = 0, w = 0, h = 0;  // screen pixels; w 0: no scissor
+        bool operator==(const Clip&) const = default;
+    };
     struct Batch {
         GLuint texture;
         GLint first;
         GLsizei count;
+        Clip clip;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -57,6 +64,10 @@ private:
 
     void addSprite(const engine::UISprite& sprite, const engine::UIRect& pixels, float scale);
     void addLabel(const engine::UILabel& label, const engine::UIRect& pixels, float scale);
+    void addSliced(const engine::UISprite& sprite, const engine::UIRect& pixels, float scale, GLuint texture,
+                   const float color[4], const float shape[4]);
+    void addTexture(const engine::UITexture& widget, const engine::UIRect& pixels);
+    static std::vector<uint32_t> iconCodepoints();
     void addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                  float t1, const float color[4], float centerX, float centerY, const float shape[4],
                  float kind);
@@ -68,7 +79,8 @@ private:
     GLuint vao = 0, vbo = 0, whiteTexture = 0;
     size_t capacity = 0;
     GLint screenLocation = -1;
-    std::unique_ptr<Font> regular, bold;
+    std::unique_ptr<Font> regular, bold, icons;
+    Clip currentClip;
     std::unordered_map<const GlyphAtlas*, GLuint> glyphTextures;
     std::unordered_map<int, GpuTexture> spriteTextures;
     std::vector<const engine::UIWidget*> order;

@@ -167,6 +167,20 @@ bool Window::pollEvents() {
     return !closed;
 }
 
+void Window::pushMouseButton(int x, int y, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.which = 0;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
 void Window::swapBuffers() {
     SDL_GL_SwapWindow(window);
 }
@@ -263,6 +277,7 @@ void Window::handle(const SDL_Event& event) {
             closed = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) engine::Input::clearPointer();
             handleWindowEvent(event.window.event);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -278,7 +293,9 @@ void Window::handle(const SDL_Event& event) {
             input.touchBegan(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            engine::Input::setPointer(mousePoint(event.motion.x, event.motion.y));
+            if (!mouseDown) break;
             input.touchMoved(0, mousePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:

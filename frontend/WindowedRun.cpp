@@ -56,6 +56,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
+        for (const ScriptedPress& p : options.presses) {
+            if (p.frame == frame) window.pushMouseButton(p.x, p.y, true);
+            if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
+        }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
         if (window.inBackground()) {
@@ -70,6 +74,8 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                 options.screenshotFolder / fmt::format("screenshot-{}.png", engine::Time::frameCount());
             saveScreenshot(file, w, h);
         }
+        for (const ScriptedShot& shot : options.shots)
+            if (shot.frame == frame + 1 && !saveScreenshot(shot.file, w, h)) result.exitCode = 1;
         const bool last = lastFrame > 0 && frame + 1 == lastFrame;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/FrameTimer.h"
 
@@ -20,6 +21,17 @@ namespace frontend {
 
 class Window;
 
+// A click the run makes by itself: pressed at the start of `frame`, released two frames later.
+struct ScriptedPress {
+    int frame = 0;
+    int x = 0, y = 0;  // window points from the top-left
+};
+// A screenshot taken after `frame`.
+struct ScriptedShot {
+    int frame = 0;
+    std::string file;
+};
+
 struct RunOptions {
     int frames = 0;            // stop after this many frames; 0: run until the window closes
     std::string screenshot;    // written after the last of `frames`
@@ -27,6 +39,8 @@ struct RunOptions {
     bool escapeQuits = false;  // the Escape key closes the window (the demo does this)
     engine::VirtualClock* steppedClock = nullptr;  // advanced by 1/60 s per frame when set
     std::filesystem::path screenshotFolder;        // where F12 saves; empty: the working folder
+    std::vector<ScriptedPress> presses;            // real SDL mouse events, queued at their frames
+    std::vector<ScriptedShot> shots;
 };
 
 struct RunResult {

@@ -21,6 +21,12 @@ public:
     FillDirection fillDirection = FillDirection::None;
     float fillAmount = 1.0f;  // 0 to 1
     bool invertFill = false;  // fill from the right (top) instead
+    // Nine-patch frame: the texture's borders (left, bottom, right, top, in texture pixels) keep
+    // their size while the middle stretches; all zero draws the texture stretched whole.
+    glm::vec4 border{0.0f};
+    float borderScale = 1.0f;  // virtual pixels per texture pixel of the borders
+
+    bool sliced() const { return texture && (border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0); }
 
     UIWidgetKind kind() const override { return UIWidgetKind::Sprite; }
 };

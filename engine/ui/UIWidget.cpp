@@ -1,8 +1,11 @@
 #include "engine/ui/UIWidget.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ComponentRegistry.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 
 namespace engine {
@@ -43,10 +46,16 @@ UIRect UIWidget::parentRect(int screenWidth, int screenHeight) const {
 
 UIRect UIWidget::rect(int screenWidth, int screenHeight) const {
     const UIRect p = parentRect(screenWidth, screenHeight);
-    const float left = p.x + p.width * leftAnchor.relative + leftAnchor.absolute;
-    const float right = p.x + p.width * rightAnchor.relative + rightAnchor.absolute;
-    const float bottom = p.y + p.height * bottomAnchor.relative + bottomAnchor.absolute;
-    const float top = p.y + p.height * topAnchor.relative + topAnchor.absolute;
+    // An edge that follows another widget measures from that widget's rect (a target of itself
+    // would never end, so it reads as the parent).
+    auto base = [&](const UIAnchor& a) {
+        return a.target && a.target != this ? a.target->rect(screenWidth, screenHeight) : p;
+    };
+    const UIRect l = base(leftAnchor), r = base(rightAnchor), b = base(bottomAnchor), t0 = base(topAnchor);
+    const float left = l.x + l.width * leftAnchor.relative + leftAnchor.absolute;
+    const float right = r.x + r.width * rightAnchor.relative + rightAnchor.absolute;
+    const float bottom = b.y + b.height * bottomAnchor.relative + bottomAnchor.absolute;
+    const float top = t0.y + t0.height * topAnchor.relative + topAnchor.absolute;
     const Transform& t = transform();
     const glm::vec2 shift{t.localPosition().x, t.localPosition().y};
     const glm::vec2 scale{t.localScale().x, t.localScale().y};
@@ -73,8 +82,27 @@ glm::vec4 UIWidget::finalColor() const {
 
 bool UIWidget::containsScreenPoint(glm::vec2 pixels, int screenWidth, int screenHeight) const {
     const UIRoot* r = root();
-    const glm::vec2 v = r ? r->screenToVirtual(pixels, screenHeight) : pixels;
+    const glm::vec2 v = r ? r->screenToVirtual(pixels, screenWidth, screenHeight) : pixels;
+    UIRect clip;
+    if (clipRect(screenWidth, screenHeight, clip) && !clip.contains(v)) return false;
     return rect(screenWidth, screenHeight).contains(v);
+}
+
+bool UIWidget::clipRect(int screenWidth, int screenHeight, UIRect& out) const {
+    bool clipped = false;
+    for (const UIWidget* p = parentWidget(); p; p = p->parentWidget()) {
+        if (p->kind() != UIWidgetKind::Panel || !static_cast<const UIPanel*>(p)->clipping) continue;
+        const UIRect r = p->rect(screenWidth, screenHeight);
+        if (!clipped) {
+            out = r;
+            clipped = true;
+            continue;
+        }
+        const float x0 = std::max(out.left(), r.left()), x1 = std::min(out.right(), r.right());
+        const float y0 = std::max(out.bottom(), r.bottom()), y1 = std::min(out.top(), r.top());
+        out = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    return clipped;
 }
 
 std::span<UIWidget* const> UIWidget::all() {

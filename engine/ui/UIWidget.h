@@ -1,8 +1,10 @@
 // A UI element: a rectangle anchored to its parent widget (or to the root), with a colour and
 // a depth (higher draws on top). Each edge is placed at a fraction of the parent's extent
-// (relative) plus virtual pixels (absolute). The object's local position then shifts the rect
-// and its local scale grows it about its centre, so position and scale tweens move a widget
-// and everything under it.
+// (relative) plus virtual pixels (absolute); an edge may instead follow another widget (a
+// sibling, say), and then the fraction is of that widget's rect. The object's local position then
+// shifts the rect and its local scale grows it about its centre, so position and scale tweens
+// move a widget and everything under it. A clipping panel above cuts what is drawn and what can
+// be hit to its own rect.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -16,12 +18,15 @@ namespace engine {
 
 class UIRoot;
 
+class UIWidget;
+
 struct UIAnchor {
-    float relative = 0.5f;  // 0: the parent's left (bottom) edge, 1: its right (top) edge
-    float absolute = 0.0f;  // virtual pixels added
+    float relative = 0.5f;             // 0: the parent's left (bottom) edge, 1: its right (top) edge
+    float absolute = 0.0f;             // virtual pixels added
+    const UIWidget* target = nullptr;  // measure from this widget's rect; null: the parent's
 };
 
-enum class UIWidgetKind { Container, Label, Sprite };
+enum class UIWidgetKind { Container, Label, Sprite, Texture, Panel };
 
 class UIWidget : public Component {
 public:
@@ -48,6 +53,8 @@ public:
     // Colour with the alpha of every widget above multiplied in.
     glm::vec4 finalColor() const;
     bool containsScreenPoint(glm::vec2 pixels, int screenWidth, int screenHeight) const;
+    // The rect that clipping panels above leave visible (virtual pixels); false when none clips.
+    bool clipRect(int screenWidth, int screenHeight, UIRect& out) const;
 
     static std::span<UIWidget* const> all();  // active and enabled widgets
 

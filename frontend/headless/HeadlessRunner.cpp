@@ -60,6 +60,7 @@ int HeadlessRunner::run() {
     const int rosterSize = static_cast<int>(CoreConfig::Instance()->players.size());
     director.racerFor = [rosterSize](int race) { return race % rosterSize; };
     director.continuesPerRace = options.continues;
+    director.spend = options.spend;
     director.onRaceFinished = [this, &scene](const RaceReport& report) {
         results.push_back(report);
         if (afterRace) afterRace(report, scene);

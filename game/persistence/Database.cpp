@@ -17,6 +17,18 @@ engine::KeyValueStore& store() {
     return engine::KeyValueStore::Instance();
 }
 
+// Open FlushGroups; while one is open the saves only write memory, and its end flushes once.
+int flushGroups = 0;
+bool flushOwed = false;
+
+void flushOrDefer() {
+    if (flushGroups > 0) {
+        flushOwed = true;
+        return;
+    }
+    store().flush();
+}
+
 // The roster of the live configuration; none before one registers.
 int configuredRoster() {
     const CoreConfig* config = CoreConfig::Instance();
@@ -37,7 +49,7 @@ constexpr const char* kHitLevel = "_HitLevel";
 
 void saveFlag(const char* key, bool value) {
     store().setInt(key, value ? 1 : 0);
-    store().flush();
+    flushOrDefer();
 }
 
 bool loadFlag(const char* key, bool absent) {
@@ -74,17 +86,27 @@ bool loadTextBool(const char* key, bool absent) {
 
 int (*Database::rosterSizeSource)() = &configuredRoster;
 
+Database::FlushGroup::FlushGroup() {
+    ++flushGroups;
+}
+
+Database::FlushGroup::~FlushGroup() {
+    if (--flushGroups > 0 || !flushOwed) return;
+    flushOwed = false;
+    store().flush();
+}
+
 int Database::RosterSize() {
     return rosterSizeSource ? rosterSizeSource() : 0;
 }
 
 void Database::SaveToDisk() {
-    store().flush();
+    flushOrDefer();
 }
 
 void Database::SaveCoins(int coins) {
     store().setInt("Coins", coins);
-    store().flush();
+    flushOrDefer();
     // Raised after the save, so listeners that read the balance back see the new one.
     EventManager::OnSaveCoins();
 }
@@ -95,7 +117,7 @@ int Database::LoadCoins() {
 
 void Database::SaveHighscore(float meters) {
     store().setFloat("HighScoreUser", meters);
-    store().flush();
+    flushOrDefer();
 }
 
 float Database::LoadHighscore() {
@@ -104,7 +126,7 @@ float Database::LoadHighscore() {
 
 void Database::SaveLastScore(float meters) {
     store().setFloat("ScoreUser", meters);
-    store().flush();
+    flushOrDefer();
 }
 
 float Database::LoadLastScore() {
@@ -132,7 +154,7 @@ bool Database::LoadSound() {
 
 void Database::SaveUnlockPlayer(int player, bool bought) {
     store().setInt(playerKey(player), bought ? 1 : 0);
-    store().flush();
+    flushOrDefer();
 }
 
 bool Database::LoadUnlockPlayer(int player) {
@@ -155,7 +177,7 @@ void Database::ResetPlayers() {
 
 void Database::SaveSpeedUpgradedLevels(int player, int level) {
     store().setInt(levelKey(player, kSpeedLevel), level);
-    store().flush();
+    flushOrDefer();
 }
 
 int Database::LoadSpeedUpgradedLevels(int player) {
@@ -164,7 +186,7 @@ int Database::LoadSpeedUpgradedLevels(int player) {
 
 void Database::SaveTurboUpgradedLevels(int player, int level) {
     store().setInt(levelKey(player, kTurboLevel), level);
-    store().flush();
+    flushOrDefer();
 }
 
 int Database::LoadTurboUpgradedLevels(int player) {
@@ -173,7 +195,7 @@ int Database::LoadTurboUpgradedLevels(int player) {
 
 void Database::SaveComboUpgradedLevels(int player, int level) {
     store().setInt(levelKey(player, kComboLevel), level);
-    store().flush();
+    flushOrDefer();
 }
 
 int Database::LoadComboUpgradedLevels(int player) {
@@ -182,7 +204,7 @@ int Database::LoadComboUpgradedLevels(int player) {
 
 void Database::SaveHitUpgradedLevels(int player, int level) {
     store().setInt(levelKey(player, kHitLevel), level);
-    store().flush();
+    flushOrDefer();
 }
 
 int Database::LoadHitUpgradedLevels(int player) {

@@ -10,6 +10,17 @@ public:
 
     static void SaveToDisk();
 
+    // Saves made while a group is open reach the disk together, in the one flush at its end: a
+    // purchase debits the coins and records what was bought in one transaction, so a crash
+    // between the two can never keep the coins and lose the racer (or the other way round).
+    class FlushGroup {
+    public:
+        FlushGroup();
+        ~FlushGroup();
+        FlushGroup(const FlushGroup&) = delete;
+        FlushGroup& operator=(const FlushGroup&) = delete;
+    };
+
     static void SaveCoins(int coins);  // flushes, then raises SaveCoins
     static int LoadCoins();
     static void SaveHighscore(float meters);

@@ -1,8 +1,8 @@
-// The window's checks, on the real race under a private X server: the bot races 240 frames (four
-// seconds on the stepped clock) by day and by night, and the last frame must show what a player
-// needs: the sky, the road with its markings, the racer in front of the camera and the traffic ahead,
-// and at night the racer's tail lights. Also the frame-time summary of the benchmark mode, and the
-// message when there is no display.
+// The window's checks, on the real race under a private X server: the bot goes through the loading
+// and selection screens (about 212 frames on the stepped clock) and races 240 frames (four seconds)
+// by day and by night, and the last frame must show what a player needs: the sky, the road with its
+// markings, the racer in front of the camera and the traffic ahead, and at night the racer's tail
+// lights. Also the frame-time summary of the benchmark mode, and the message when there is no display.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,9 +38,9 @@ protected:
         return window_check::run(command, window_check::windowEnvironment(onDisplay), log);
     }
 
-    Image race(const std::string& variant, const std::string& name) {
+    Image race(const std::string& variant, const std::string& name, int frames = 452) {
         const fs::path png = folder / (name + ".png");
-        std::vector<std::string> args{"--frames", "240", "--screenshot", png.string()};
+        std::vector<std::string> args{"--frames", std::to_string(frames), "--screenshot", png.string()};
         if (!variant.empty()) args.insert(args.end(), {"--variant", variant});
         const fs::path log = folder / (name + ".log");
         EXPECT_EQ(runGame(args, display->name(), log), 0) << window_check::readFile(log);
@@ -101,7 +101,9 @@ TEST_F(GameWindowTest, DayRaceShowsSkyRoadRacerAndTraffic) {
 }
 
 TEST_F(GameWindowTest, NightRaceIsDarkWithTheRoadAndTheLightsReadable) {
-    const Image night = race(fs::path(SLIPSTREAM_RESOURCE_DIR) / "variants" / "backward-night.json", "night");
+    // Later in the race, when oncoming traffic is in the lanes ahead.
+    const Image night =
+        race(fs::path(SLIPSTREAM_RESOURCE_DIR) / "variants" / "backward-night.json", "night", 600);
     ASSERT_FALSE(night.data.empty());
     EXPECT_GT(night.fraction(skyLeft, skyTop, skyRight, skyBottom,
                              [](const Pixel& p) { return p.luminance() < 50; }),

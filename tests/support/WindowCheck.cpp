@@ -88,15 +88,16 @@ bool PrivateDisplay::available() {
     return std::filesystem::exists("/usr/bin/Xvfb");
 }
 
-PrivateDisplay::PrivateDisplay(const std::filesystem::path& logFolder) : logFile(logFolder / "xvfb.log") {
+PrivateDisplay::PrivateDisplay(const std::filesystem::path& logFolder, const std::string& screen)
+    : logFile(logFolder / "xvfb.log") {
     if (!available()) return;
     // Xvfb picks a free display and writes its number to the pipe once it accepts clients. The
     // write end is inherited: spawn leaves descriptors without close-on-exec open.
     int fds[2];
     if (pipe(fds) != 0) return;
-    server = spawnChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
-                         "-nolisten", "tcp"},
-                        {}, logFile);
+    server = spawnChild(
+        {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        {}, logFile);
     close(fds[1]);
     std::string number;
     char c;

@@ -27,10 +27,12 @@ struct Image {
     static Image load(const std::filesystem::path& file);  // empty when it cannot be read
 };
 
-// An Xvfb display of its own, 1280x720, for as long as the object lives.
+// An Xvfb display of its own (1280x720 unless asked otherwise), for as long as the object lives.
 class PrivateDisplay {
 public:
-    explicit PrivateDisplay(const std::filesystem::path& logFolder);
+    // `screen` is Xvfb's screen geometry, "1280x720x24" by default.
+    explicit PrivateDisplay(const std::filesystem::path& logFolder,
+                            const std::string& screen = "1280x720x24");
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay&) = delete;
     PrivateDisplay& operator=(const PrivateDisplay&) = delete;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/TemporaryFolder.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "frontend/headless/HeadlessRunner.h"
 #include "game/core/CoreConfig.h"
@@ -153,8 +155,11 @@ TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
 
 // Many races in one process: after the first race, the subscribers, the pool sizes and the
 // number of live objects come back to the same values after every race (the sanitizer build
-// checks that nothing leaks). Items placed but not yet started keep waiting for their SpawnItem
-// across a release, as the item motion is meant to; they are bounded by the item pools.
+// checks that nothing leaks). The selection screen then shows the racer just raced, and its
+// widgets subscribe as that racer needs (an owned racer shows its upgrade buttons), so the
+// subscribers are compared with the last sample of the same racer. Items placed but not yet started keep
+// waiting for their SpawnItem across a release, as the item motion is meant to; they are bounded by the item
+// pools.
 TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
     struct Sample {
         size_t subscribers = 0;   // every event but SpawnItem
@@ -183,8 +188,11 @@ TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
     };
     ASSERT_EQ(runner.run(), 0);
     ASSERT_EQ(samples.size(), 24u);
+    constexpr size_t roster = 6;  // the racers of data/scene.json; race i uses racer i % 6
     for (size_t i = 1; i < samples.size(); ++i) {
-        EXPECT_EQ(samples[i].subscribers, samples[0].subscribers) << "after race " << i;
+        if (i >= roster) {
+            EXPECT_EQ(samples[i].subscribers, samples[i - roster].subscribers) << "after race " << i;
+        }
         EXPECT_EQ(samples[i].objects, samples[0].objects) << "after race " << i;
         EXPECT_EQ(samples[i].poolSizes, samples[0].poolSizes) << "after race " << i;
         EXPECT_LE(samples[i].waitingItems, static_cast<size_t>(itemPoolSize)) << "after race " << i;
@@ -194,3 +202,46 @@ TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
 }
 
 }  // namespace
+
+// With spending on, the director buys through the screens' buttons before each race: the cheapest
+// next upgrade of the racer it will race, then the next racer still to buy. Saved progress keeps what
+// was bought, and the levels a racer has reach its race's tuning in StartRace.
+TEST(HeadlessRace, SpendingBuysThroughTheShopAndTheLevelsReachTheRace) {
+    engine::TemporaryFolder folder("slipstream-spend");
+    {
+        engine::KeyValueStore seeded;
+        ASSERT_TRUE(seeded.open((folder.path() / "progress.db").string()));
+        seeded.setInt("Coins", 600);
+        // Racer 0 has every level it can buy, so the coins go to the next racer (500).
+        for (const char* key :
+             {"Player_0_SpeedLevel", "Player_0_TurboLevel", "Player_0_ComboLevel", "Player_0_HitLevel"})
+            seeded.setInt(key, 5);
+        ASSERT_TRUE(seeded.flush());
+    }
+    HeadlessOptions options = optionsFor(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", 2, 3);
+    options.spend = true;
+    options.dataDir = folder.path();
+    options.traceFile = folder.path() / "trace.jsonl";
+    HeadlessRunner runner(options);
+    ASSERT_EQ(runner.run(), 0);
+    engine::KeyValueStore disk;
+    ASSERT_TRUE(disk.open((folder.path() / "progress.db").string()));
+    EXPECT_EQ(disk.getInt("Player_1", 0), 1) << "racer 1 was bought";
+    EXPECT_EQ(disk.getInt("Player_0_SpeedLevel", 0), 5) << "nothing past the limit";
+    EXPECT_GE(disk.getInt("Player_1_ComboLevel", 0) + disk.getInt("Player_1_HitLevel", 0), 1)
+        << "before its race, racer 1 got its cheapest upgrade with the coins of race 0";
+    std::ifstream trace(options.traceFile);
+    std::vector<std::string> starts;
+    int purchases = 0;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.find("\"event\":\"StartRace\"") != std::string::npos) starts.push_back(line);
+        if (line.find("\"event\":\"BuyPlayerWithCoins\"") != std::string::npos) ++purchases;
+    }
+    EXPECT_EQ(purchases, 1);
+    ASSERT_EQ(starts.size(), 2u);
+    // Racer 0's speed: 50 and 1.5 for each of its 5 levels.
+    EXPECT_NE(starts[0].find("\"selectedPlayerInd\":0"), std::string::npos) << starts[0];
+    EXPECT_NE(starts[0].find("\"speedPlayer\":57.5"), std::string::npos) << starts[0];
+    EXPECT_NE(starts[1].find("\"selectedPlayerInd\":1"), std::string::npos) << starts[1];
+    GameplayData::reset();
+}

@@ -1,0 +1,172 @@
+#include "content/ui/PanelBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/render/Texture2D.h"
+#include "engine/ui/TweenColor.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+
+namespace content {
+namespace {
+
+std::shared_ptr<engine::Texture2D> gradient(glm::vec4 bottom, glm::vec4 top) {
+    constexpr int rows = 64;
+    auto t = std::make_shared<engine::Texture2D>(1, rows);
+    for (int y = 0; y < rows; ++y) {
+        const glm::vec4 c = glm::mix(bottom, top, static_cast<float>(y) / static_cast<float>(rows - 1));
+        auto byte = [](float v) {
+            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        };
+        t->setPixel(0, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    }
+    return t;
+}
+
+engine::UIWidget& addWidget(engine::GameObject& o, const WidgetSpec& w) {
+    switch (w.kind) {
+        case WidgetKind::Panel: {
+            auto& p = o.addComponent<engine::UIPanel>();
+            p.clipping = w.clipping;
+            return p;
+        }
+        case WidgetKind::Sprite: {
+            auto& s = o.addComponent<engine::UISprite>();
+            s.cornerRadius = w.cornerRadius;
+            s.fillDirection = w.fillDirection;
+            s.fillAmount = w.fillAmount;
+            s.invertFill = w.invertFill;
+            return s;
+        }
+        case WidgetKind::Label:
+        case WidgetKind::Icon: {
+            auto& l = o.addComponent<engine::UILabel>();
+            l.text = w.text;
+            l.fontSize = w.fontSize;
+            l.bold = w.bold;
+            l.alignment = w.alignment;
+            l.effect = w.effect;
+            l.icons = w.kind == WidgetKind::Icon;
+            return l;
+        }
+        case WidgetKind::Texture: {
+            auto& t = o.addComponent<engine::UITexture>();
+            t.texture = gradient(w.gradientBottom, w.gradientTop);
+            return t;
+        }
+        case WidgetKind::Group:
+            break;
+    }
+    return o.addComponent<engine::UIWidget>();
+}
+
+void addTween(engine::GameObject& o, const TweenSpec& t) {
+    engine::UITweener* tween = nullptr;
+    switch (t.kind) {
+        case TweenKind::Color: {
+            auto& c = o.addComponent<engine::TweenColor>();
+            c.from = t.from;
+            c.to = t.to;
+            tween = &c;
+            break;
+        }
+        case TweenKind::Position: {
+            auto& p = o.addComponent<engine::TweenPosition>();
+            p.from = glm::vec3(t.from);
+            p.to = glm::vec3(t.to);
+            tween = &p;
+            break;
+        }
+        case TweenKind::Scale: {
+            auto& s = o.addComponent<engine::TweenScale>();
+            s.from = glm::vec3(t.from);
+            s.to = glm::vec3(t.to);
+            tween = &s;
+            break;
+        }
+    }
+    if (tween == nullptr) return;
+    tween->duration = t.duration;
+    tween->delay = t.delay;
+    tween->style = t.style;
+    tween->ease = t.ease;
+    tween->ignoreTimeScale = t.ignoreTimeScale;
+    tween->setEnabled(t.playOnStart);
+}
+
+struct Pending {
+    engine::UIWidget* widget;
+    const WidgetSpec* spec;
+};
+
+void buildList(engine::Scene& scene, engine::Transform& parent, const std::vector<WidgetSpec>& list,
+               int depthBase, BuiltPanel& out, std::vector<Pending>& pending) {
+    for (const WidgetSpec& w : list) {
+        engine::GameObject& o = scene.createObject(w.name, &parent);
+        engine::UIWidget& widget = addWidget(o, w);
+        widget.leftAnchor = {w.left.relative, w.left.absolute, nullptr};
+        widget.rightAnchor = {w.right.relative, w.right.absolute, nullptr};
+        widget.bottomAnchor = {w.bottom.relative, w.bottom.absolute, nullptr};
+        widget.topAnchor = {w.top.relative, w.top.absolute, nullptr};
+        widget.color = w.color;
+        widget.depth = depthBase + w.depth;
+        o.transform().setLocalPosition(w.position);
+        o.transform().setLocalScale(w.scale);
+        if (w.button) {
+            auto& b = o.addComponent<engine::UIButton>();
+            b.defaultColor = w.button->defaultColor;
+            b.hoverColor = w.button->hoverColor;
+            b.pressedColor = w.button->pressedColor;
+            b.disabledColor = w.button->disabledColor;
+            b.hitPadding = w.button->padding;
+            b.focusOrder = w.button->focusOrder;
+        }
+        for (const TweenSpec& t : w.tweens)
+            addTween(o, t);
+        out.byName[w.name] = &o;
+        pending.push_back({&widget, &w});
+        buildList(scene, o.transform(), w.children, depthBase + w.depth, out, pending);
+        if (!w.active) o.setActive(false);
+    }
+}
+
+}  // namespace
+
+engine::GameObject* BuiltPanel::find(const std::string& name) const {
+    auto it = byName.find(name);
+    if (it != byName.end()) return it->second;
+    engine::log().error("UI layout {}: no widget named \"{}\"", panel ? panel->name() : "?", name);
+    return nullptr;
+}
+
+BuiltPanel PanelBuilder::build(engine::Scene& scene, engine::Transform& root, const PanelLayout& layout) {
+    BuiltPanel out;
+    engine::GameObject& panel = scene.createObject(layout.name, &root);
+    panel.addComponent<engine::UIWidget>().stretch();
+    out.panel = &panel;
+    std::vector<Pending> pending;
+    buildList(scene, panel.transform(), layout.widgets, layout.depth, out, pending);
+    // Edges that follow another widget are linked once every widget exists (the reader checked
+    // that each target is there and that no chain comes back round).
+    for (const Pending& p : pending) {
+        auto link = [&](engine::UIAnchor& a, const EdgeSpec& e) {
+            if (e.target.empty()) return;
+            if (auto it = out.byName.find(e.target); it != out.byName.end())
+                a.target = it->second->getComponent<engine::UIWidget>();
+        };
+        link(p.widget->leftAnchor, p.spec->left);
+        link(p.widget->rightAnchor, p.spec->right);
+        link(p.widget->bottomAnchor, p.spec->bottom);
+        link(p.widget->topAnchor, p.spec->top);
+    }
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,154 @@
+#include "content/ui/Screens.h"
+
+#include <array>
+
+#include "engine/ui/TweenColor.h"
+#include "engine/ui/TweenPosition.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
+#include "game/ui/UIBrowseArrow.h"
+#include "game/ui/UIBuyLocked.h"
+#include "game/ui/UILoadingBar.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIPlay.h"
+#include "game/ui/UIProgress.h"
+#include "game/ui/UIQualityBar.h"
+#include "game/ui/UISelectionCoins.h"
+#include "game/ui/UIUpgrade.h"
+#include "game/ui/UIUpgradeAnchor.h"
+#include "game/ui/UIUpgradeCost.h"
+
+namespace content {
+namespace {
+
+using UpgradeType = CoreConfig::UpgradeType;
+
+struct UpgradeRow {
+    const char* key;  // "speed": rows "speedRow", pips "speedPip0..", button "bttUpgradeSpeed"
+    const char* suffix;
+    UpgradeType type;
+};
+constexpr std::array<UpgradeRow, 4> upgradeRows{{{"speed", "Speed", UpgradeType::Speed},
+                                                 {"turbo", "Turbo", UpgradeType::Turbo},
+                                                 {"combo", "Combo", UpgradeType::Combo},
+                                                 {"hit", "Hit", UpgradeType::Hit}}};
+
+void wireSelectionWidgets(const BuiltPanel& p) {
+    if (auto* bar = p.find("selectionCoins"))
+        bar->addComponent<UISelectionCoins>().label = bar->getComponent<engine::UILabel>();
+    if (auto* play = p.find("bttPlay")) {
+        auto& w = play->addComponent<UIPlay>();
+        w.playLb = p.find("playLb");
+        w.buyLb = p.find("buyLb");
+        w.buyIcon = p.find("buyIcon");
+    }
+    if (auto* left = p.find("bttLeft")) left->addComponent<UIBrowseArrow>().side = InputAction::Left;
+    if (auto* right = p.find("bttRight")) right->addComponent<UIBrowseArrow>().side = InputAction::Right;
+    if (auto* buy = p.find("bttBuyLocked")) buy->addComponent<UIBuyLocked>();
+    if (auto* rows = p.find("upgradeRows")) rows->addComponent<UIUpgradeAnchor>();
+    for (const UpgradeRow& r : upgradeRows) {
+        const std::string key = r.key, suffix = r.suffix;
+        if (auto* button = p.find("bttUpgrade" + suffix))
+            button->addComponent<UIUpgrade>().upgradeType = r.type;
+        if (auto* cost = p.find("cost" + suffix)) cost->addComponent<UIUpgradeCost>(r.type);
+        if (auto* row = p.find(key + "Row")) {
+            auto& progress = row->addComponent<UIProgress>();
+            progress.upgradeType = r.type;
+            progress.upgradeBtt = p.find("bttUpgrade" + suffix);
+            progress.maxLb = p.find("max" + suffix);
+            for (int i = 0;; ++i) {
+                auto it = p.byName.find(key + "Pip" + std::to_string(i));
+                if (it == p.byName.end()) break;
+                progress.bars.push_back(it->second->getComponent<engine::UISprite>());
+            }
+        }
+    }
+    const std::pair<const char*, UIQualityBar::Quality> qualities[] = {
+        {"speedQualityBar", UIQualityBar::Quality::Speed},
+        {"turboQualityBar", UIQualityBar::Quality::Turbo},
+        {"slipstreamQualityBar", UIQualityBar::Quality::Slipstream},
+        {"strengthQualityBar", UIQualityBar::Quality::Strength}};
+    for (const auto& [name, quality] : qualities)
+        if (auto* bar = p.find(name)) {
+            auto& q = bar->addComponent<UIQualityBar>();
+            q.quality = quality;
+            q.sprite = bar->getComponent<engine::UISprite>();
+        }
+}
+
+void onPress(engine::GameObject* o, std::function<void()> action) {
+    if (auto* b = o ? o->getComponent<engine::UIButton>() : nullptr) b->onClick = std::move(action);
+}
+
+}  // namespace
+
+engine::GameObject* Screens::find(const std::string& name) const {
+    for (const BuiltPanel* p : {&loading, &selection, &options, &gameplay, &score, &saveMe, &overlay})
+        if (auto it = p->byName.find(name); it != p->byName.end()) return it->second;
+    return nullptr;
+}
+
+std::optional<std::string> Screens::readLayouts(std::vector<PanelLayout>& layouts,
+                                                const std::filesystem::path& folder) {
+    const std::filesystem::path dir = folder.empty() ? engine::AppPaths::resource("ui") : folder;
+    layouts.clear();
+    for (const char* file : files) {
+        auto read = PanelLayout::loadFile(dir / file);
+        if (!read.ok()) return read.error;
+        layouts.push_back(std::move(*read.layout));
+    }
+    return std::nullopt;
+}
+
+void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layouts, Screens& out) {
+    if (layouts.size() != std::size(files)) return;
+
+    engine::GameObject& rootObject = scene.createObject("UI");
+    auto& root = rootObject.addComponent<engine::UIRoot>();
+    root.scaling = engine::UIScaling::FitBoth;
+    root.manualWidth = virtualWidth;
+    root.manualHeight = virtualHeight;
+    // The widgets' fields are set while the tree is switched off; they start when it comes on.
+    rootObject.setActive(false);
+    out.root = &rootObject;
+    // In the order of `files`.
+    BuiltPanel* panels[] = {&out.loading, &out.selection, &out.options, &out.gameplay,
+                            &out.score,   &out.saveMe,    &out.overlay};
+    for (size_t i = 0; i < std::size(panels); ++i)
+        *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[i]);
+
+    wireSelectionWidgets(out.selection);
+    if (auto* bar = out.loading.find("loadingBar")) bar->addComponent<UILoadingBar>();
+
+    const Screens& s = out;
+    engine::GameObject& managerObject = scene.createObject("UIManager");
+    out.manager = &managerObject.addComponent<UIManager>([&s](UIManager& ui) {
+        ui.panelLoad = s.loading.panel;
+        ui.panelSelect = s.selection.panel;
+        ui.panelOptions = s.options.panel;
+        ui.panelGameplay = s.gameplay.panel;
+        ui.panelScore = s.score.panel;
+        ui.panelSaveMe = s.saveMe.panel;
+        ui.bttOptions = s.selection.find("bttOptions");
+        ui.bttFacebook = s.options.find("bttFacebook");
+        ui.iconLock = s.selection.find("iconLock");
+        ui.iconLockShinning = s.selection.find("iconLockShinning");
+        ui.backOptions = s.options.find("backOptions");
+        ui.backScore = s.score.find("backScore");
+        ui.backLock = s.selection.find("backLock");
+        ui.bttSound = s.options.find("bttSound");
+        ui.bttLeaderboard = s.options.find("bttLeaderboard");
+        ui.bttRateUs = s.options.find("bttRateUs");
+        ui.fadeSprite = s.overlay.get<engine::UISprite>("fadeSprite");
+        ui.backResults = s.score.get<engine::UITexture>("backResults");
+    });
+    UIManager* ui = out.manager;
+    onPress(out.selection.find("bttOptions"), [ui] { ui->OpenPanelOptions(); });
+    onPress(out.options.find("bttCloseOptions"), [ui] { ui->ClosePanelOptions(); });
+    rootObject.setActive(true);
+}
+
+}  // namespace content

@@ -1,0 +1,73 @@
+#include "engine/ui/UIButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/ComponentRegistry.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+
+namespace engine {
+
+UIButton::State UIButton::state() const {
+    if (!isEnabled) return State::Disabled;
+    if (pressed) return State::Pressed;
+    if (focused || hovered) return State::Hover;
+    return State::Normal;
+}
+
+UIWidget* UIButton::widget() const {
+    return gameObject().getComponent<UIWidget>();
+}
+
+bool UIButton::hitTest(glm::vec2 screenPixels, int screenWidth, int screenHeight) const {
+    const UIWidget* w = widget();
+    // A widget switched off but still in the hierarchy is invisible yet still takes presses.
+    if (!w || !w->gameObject().activeInHierarchy()) return false;
+    const UIRoot* r = w->root();
+    const glm::vec2 v = r ? r->screenToVirtual(screenPixels, screenWidth, screenHeight) : screenPixels;
+    UIRect clip;
+    if (w->clipRect(screenWidth, screenHeight, clip) && !clip.contains(v)) return false;
+    UIRect area = w->rect(screenWidth, screenHeight);
+    area = {area.x - hitPadding.x, area.y - hitPadding.y, area.width + 2.0f * hitPadding.x,
+            area.height + 2.0f * hitPadding.y};
+    return area.contains(v);
+}
+
+bool UIButton::click() {
+    if (!isEnabled || !isActiveAndEnabled()) return false;
+    if (onClick) onClick();
+    return true;
+}
+
+std::span<UIButton* const> UIButton::all() {
+    return ComponentRegistry<UIButton>::all();
+}
+
+void UIButton::onEnable() {
+    ComponentRegistry<UIButton>::add(this);
+}
+
+void UIButton::onDisable() {
+    ComponentRegistry<UIButton>::remove(this);
+    pressed = focused = hovered = false;
+}
+
+void UIButton::lateUpdate() {
+    UIWidget* target = tweenTarget ? tweenTarget : widget();
+    if (!target) return;
+    switch (state()) {
+        case State::Normal:
+            target->color = defaultColor;
+            break;
+        case State::Hover:
+            target->color = hoverColor;
+            break;
+        case State::Pressed:
+            target->color = pressedColor;
+            break;
+        case State::Disabled:
+            target->color = disabledColor;
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/ui/UIIcons.h"
+
+#include <array>
+#include <utility>
+
+namespace engine::UIIcons {
+
+std::string_view byName(std::string_view name) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> names{{
+        {"coin", coin},
+        {"lock", lock},
+        {"lockOpen", lockOpen},
+        {"play", play},
+        {"arrowLeft", arrowLeft},
+        {"arrowRight", arrowRight},
+        {"soundOn", soundOn},
+        {"soundOff", soundOff},
+        {"trophy", trophy},
+        {"gear", gear},
+        {"share", share},
+        {"star", star},
+        {"plus", plus},
+        {"check", check},
+    }};
+    for (const auto& [key, glyph] : names)
+        if (key == name) return glyph;
+    return {};
+}
+
+}  // namespace engine::UIIcons

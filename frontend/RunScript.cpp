@@ -1,0 +1,41 @@
+#include "frontend/RunScript.h"
+
+#include <charconv>
+
+namespace frontend {
+namespace {
+
+// Reads a whole number from the front of `text` and drops it; nothing when there is none.
+std::optional<int> takeNumber(std::string_view& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data()) return std::nullopt;
+    text.remove_prefix(static_cast<size_t>(end - text.data()));
+    return value;
+}
+
+bool take(std::string_view& text, char c) {
+    if (text.empty() || text.front() != c) return false;
+    text.remove_prefix(1);
+    return true;
+}
+
+}  // namespace
+
+std::optional<ScriptedPress> parsePress(std::string_view text) {
+    const auto frame = takeNumber(text);
+    if (!frame || *frame < 0 || !take(text, ':')) return std::nullopt;
+    const auto x = takeNumber(text);
+    if (!x || !take(text, ',')) return std::nullopt;
+    const auto y = takeNumber(text);
+    if (!y || !text.empty()) return std::nullopt;
+    return ScriptedPress{*frame, *x, *y};
+}
+
+std::optional<ScriptedShot> parseShot(std::string_view text) {
+    const auto frame = takeNumber(text);
+    if (!frame || *frame < 1 || !take(text, ':') || text.empty()) return std::nullopt;
+    return ScriptedShot{*frame, std::string(text)};
+}
+
+}  // namespace frontend

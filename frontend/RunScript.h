@@ -1,0 +1,15 @@
+// The window run's command-line scripts: clicks at frames ("120:640,360") and screenshots after
+// frames ("120:shot.png"). Each reader gives nothing for bad text.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "frontend/WindowedRun.h"
+
+namespace frontend {
+
+std::optional<ScriptedPress> parsePress(std::string_view text);
+std::optional<ScriptedShot> parseShot(std::string_view text);
+
+}  // namespace frontend
