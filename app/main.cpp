@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     bool spend = false;
     auto* spendFlag = app.add_flag(
         "--spend", spend, "before each race buy what the coins allow (upgrades of the racer, then racers)");
+    auto* idleFlag =
+        app.add_flag("--idle", headlessOptions.idle, "headless: nobody steers; the racer keeps its lane");
     auto* dataDirOption = app.add_option(
         "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
     auto* traceOption =
@@ -111,10 +113,10 @@ int main(int argc, char** argv) {
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing :
-         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption, traceOption,
+         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag, dataDirOption, traceOption,
           frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
         summaryFlag->excludes(playing);
-    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag})
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag})
         headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);

@@ -67,7 +67,7 @@ int HeadlessRunner::run() {
         if (options.json) std::printf("%s\n", report.toJson().c_str());
         std::fflush(stdout);
     };
-    scene.createObject("Bot").addComponent<Bot>();
+    if (!options.idle) scene.createObject("Bot").addComponent<Bot>();
     if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
