@@ -29,8 +29,8 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
-#include "game/ui/UIManager.h"
 #include "game/track/TrackRandomMaterial.h"
+#include "game/ui/UIManager.h"
 
 namespace content {
 
