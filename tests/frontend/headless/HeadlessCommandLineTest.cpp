@@ -50,8 +50,8 @@ TEST(HeadlessCommandLine, BadFlagsAndValuesGetUsageAndExitCodeTwo) {
     for (const char* arguments :
          {"--no-such-flag", "--headless --races 0", "--headless --races many", "--headless --continues -1",
           "--variant /no/such/file.json", "--frames 10 --press 5:100", "--frames 10 --press x:1,2",
-          "--frames 10 --shot 5", "--frames 10 --shot 0:a.png", "--press 5:1,2",
-          "--headless --press 5:1,2", "--idle"}) {
+          "--frames 10 --shot 5", "--frames 10 --shot 0:a.png", "--press 5:1,2", "--headless --press 5:1,2",
+          "--idle"}) {
         EXPECT_EQ(runSlipstream(arguments).exitCode, 2) << arguments;
     }
 }
