@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
+    game.placementGiven = sizeOption->count() > 0 || fullscreen->count() > 0;
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

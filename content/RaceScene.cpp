@@ -87,7 +87,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();
     out.core->seedFromClock = options.seedFromClock;
-    manager.addComponent<AppEventHandler>();
+    AppEventHandler& appHandler = manager.addComponent<AppEventHandler>();
     // The ads live on an object of their own, which names itself after the class at its start.
     out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
@@ -123,6 +123,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
     Screens::build(scene, layouts, out.screens);
     ScreenAdaptation::build(scene, out.screens, *devices.data, out.screenAdaptation);
+    appHandler.goBackOneScreen = [ui = out.screens.manager] { return Screens::goBack(ui); };
     // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
     if (out.ads && out.screens.manager) {
         UIManager* ui = out.screens.manager;

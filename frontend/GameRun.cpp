@@ -18,6 +18,7 @@
 #include "frontend/RaceDirector.h"
 #include "frontend/RenderPoses.h"
 #include "frontend/Window.h"
+#include "frontend/WindowPlacement.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
 #include "game/race/RacePauseKey.h"
@@ -40,6 +41,17 @@ int runGame(const GameOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.vsync = !botRun;
+    // A person's window opens where it was closed; bot runs always open the same way.
+    const bool remember = !botRun;
+    const std::filesystem::path placementFolder =
+        options.dataDir.empty() ? engine::AppPaths::dataDir() : options.dataDir;
+    if (remember && !options.placementGiven)
+        if (auto saved = WindowPlacement::load(placementFolder)) {
+            windowOptions.width = saved->width;
+            windowOptions.height = saved->height;
+            windowOptions.fullscreen = saved->fullscreen;
+            windowOptions.position = std::pair{saved->x, saved->y};
+        }
     std::string error;
     auto window = Window::create(windowOptions, error);
     if (!window) {
@@ -111,6 +123,7 @@ int runGame(const GameOptions& options) {
         run.shots = options.shots;
         result = runWindowed(scene, *window, run);
         window->setInputFilter({});
+        if (remember) window->placement().save(placementFolder);
         scene.sendApplicationQuit();
         EventTrace::close();
     }

@@ -91,6 +91,12 @@ engine::GameObject* Screens::find(const std::string& name) const {
     return nullptr;
 }
 
+bool Screens::goBack(UIManager* ui) {
+    if (!ui || !ui->IsPanelOptions()) return false;
+    ui->ClosePanelOptions();
+    return true;
+}
+
 std::optional<std::string> Screens::readLayouts(std::vector<PanelLayout>& layouts,
                                                 const std::filesystem::path& folder) {
     const std::filesystem::path dir = folder.empty() ? engine::AppPaths::resource("ui") : folder;

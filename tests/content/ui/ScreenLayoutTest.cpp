@@ -126,6 +126,16 @@ TEST_P(ScreenLayoutTest, SelectionAndOptionsButtonsStayOnScreenApartWithTheirMar
     checkShownButtons("selection with options");
 }
 
+TEST_P(ScreenLayoutTest, BackClosesTheOptionsAndThenHasNothingToGoBackFrom) {
+    screens.manager->OpenPanelSelect();
+    screens.manager->OpenPanelOptions();
+    frames(2);
+    EXPECT_TRUE(content::Screens::goBack(screens.manager));
+    EXPECT_FALSE(screens.manager->IsPanelOptions());
+    EXPECT_TRUE(screens.manager->IsPanelSelect());
+    EXPECT_FALSE(content::Screens::goBack(screens.manager));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenLayoutTest, ::testing::ValuesIn(screenCases), [](const auto& param) {
     return std::to_string(param.param.w) + "x" + std::to_string(param.param.h);
 });
