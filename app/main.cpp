@@ -103,13 +103,15 @@ int main(int argc, char** argv) {
                            ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    auto* glesFlag = app.add_flag("--gles", game.gles,
+                                  "window: draw through OpenGL ES 3.0 (EGL), the renderer phones use");
     std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
         app.add_option("--size", sizeText,
                        "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption})
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, glesFlag})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing :

@@ -183,7 +183,11 @@ void ForwardRenderer::render() {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
-    glClearDepth(1.0);
+    // OpenGL ES has only the float form; desktop 3.3 core only the double one.
+    if (epoxy_is_desktop_gl())
+        glClearDepth(1.0);
+    else
+        glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

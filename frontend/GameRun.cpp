@@ -41,6 +41,7 @@ int runGame(const GameOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.vsync = !botRun;
+    windowOptions.gles = options.gles;
     // A person's window opens where it was closed; bot runs always open the same way.
     const bool remember = !botRun;
     const std::filesystem::path placementFolder =

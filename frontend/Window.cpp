@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "frontend/Gamepad.h"
+#include "frontend/GlProgram.h"
 
 namespace frontend {
 namespace {
@@ -78,6 +79,8 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string& error) {
+    // On X11 an ES context comes through EGL (Mesa's), as on a phone.
+    if (options.gles) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: SDL could not start video (") + SDL_GetError() + ")";
         SDL_Quit();
@@ -98,8 +101,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log().warn("no game controllers: {}", SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -131,10 +135,20 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     }
     made->context = SDL_GL_CreateContext(made->window);
     if (!made->context) {
-        error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
+        error = std::string(options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " is not available (" +
+                SDL_GetError() + ")";
         return nullptr;
     }
-    if (epoxy_gl_version() < 33) {
+    GlProgram::setContextDialect(GlslDialect::Desktop330);
+    if (options.gles) {
+        if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+            error = "OpenGL ES 3.0 is not available (the driver offers " +
+                    std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                    ")";
+            return nullptr;
+        }
+        GlProgram::setContextDialect(GlslDialect::Es300);
+    } else if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 core is not available (the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
         return nullptr;

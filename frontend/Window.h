@@ -34,6 +34,7 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context through EGL, as phones have, instead of desktop 3.3 core
 };
 
 class Window {
