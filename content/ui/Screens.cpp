@@ -11,12 +11,16 @@
 #include "engine/ui/UITexture.h"
 #include "game/ui/UIBrowseArrow.h"
 #include "game/ui/UIBuyLocked.h"
+#include "game/ui/UILabelOnButton.h"
+#include "game/ui/UILeaderboard.h"
 #include "game/ui/UILoadingBar.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIProgress.h"
 #include "game/ui/UIQualityBar.h"
 #include "game/ui/UISelectionCoins.h"
+#include "game/ui/UISocialButton.h"
+#include "game/ui/UISound.h"
 #include "game/ui/UIUpgrade.h"
 #include "game/ui/UIUpgradeAnchor.h"
 #include "game/ui/UIUpgradeCost.h"
@@ -79,6 +83,27 @@ void wireSelectionWidgets(const BuiltPanel& p) {
         }
 }
 
+// The options row: the sound switch, the leaderboard, the publisher's page, and captions and icons
+// that grey out with their button.
+void wireOptionsWidgets(const BuiltPanel& p) {
+    if (auto* sound = p.find("bttSound")) {
+        auto& w = sound->addComponent<UISound>();
+        w.iconOn = p.find("soundIcon");
+        w.iconOff = p.find("soundOffIcon");
+        w.refresh();
+    }
+    if (auto* board = p.find("bttLeaderboard")) board->addComponent<UILeaderboard>();
+    if (auto* page = p.find("bttFacebook")) page->addComponent<UIFacebook>();
+    for (const auto& [name, object] : p.byName) {
+        const engine::Transform* parent = object->transform().parent();
+        if (!parent || !parent->gameObject().getComponent<engine::UIButton>()) continue;
+        if (object->getComponent<engine::UILabel>())
+            object->addComponent<UILabelOnButton>();
+        else if (object->getComponent<engine::UISprite>())
+            object->addComponent<UISpriteOnButton>();
+    }
+}
+
 void onPress(engine::GameObject* o, std::function<void()> action) {
     if (auto* b = o ? o->getComponent<engine::UIButton>() : nullptr) b->onClick = std::move(action);
 }
@@ -127,6 +152,7 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[i]);
 
     wireSelectionWidgets(out.selection);
+    wireOptionsWidgets(out.options);
     if (auto* bar = out.loading.find("loadingBar")) bar->addComponent<UILoadingBar>();
 
     const Screens& s = out;
