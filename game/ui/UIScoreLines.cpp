@@ -56,7 +56,12 @@ void UIHighscore::updateUIHighscoreHandler(void*, EventArgs&) {
 // ---- Total -------------------------------------------------------------------------------------
 
 void UIScoreTotal::onEnable() {
-    isCounting = true;  // from the press on: the routine's first step runs a little later
+    // The panel flow also shows every panel once at start-up, when there is no race to count.
+    if (GameplayData::Offgame()) {
+        setLabelText(label, "0");
+        return;
+    }
+    isCounting = true;  // from the opening on: the routine's first step runs a little later
     startRoutine(countUp());
 }
 
