@@ -14,6 +14,7 @@
 #include "frontend/ModalInput.h"
 #include "frontend/RaceDirector.h"
 #include "game/core/GameplayData.h"
+#include "game/persistence/Database.h"
 #include "game/race/RacePauseKey.h"
 #include "game/racers/Player.h"
 
@@ -33,6 +34,8 @@ protected:
         session = std::make_unique<frontend::GameSession>(clock);
         ASSERT_EQ(session->start({std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", false}),
                   std::nullopt);
+        // A returning player: the tutorial was played in an earlier session.
+        Database::SaveTutorialDone(true);
         auto& director = session->addRaceDirector();
         director.racerFor = [](int) { return 0; };
         director.scoreDelay = 1.0f;  // the score stays a moment before the next race

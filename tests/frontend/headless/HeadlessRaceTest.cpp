@@ -17,6 +17,7 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/persistence/Database.h"
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"
 
@@ -134,6 +135,8 @@ TEST(HeadlessRace, TheShortestStretchScoresNoLessThanZero) {
     std::ofstream(file) << scene.dump();
 
     HeadlessRunner runner(optionsFor(file, 2, 5));
+    // Without the tutorial's turbo, which would hold the time-out well past the stretch.
+    runner.beforeRaces = [](engine::Scene&) { Database::SaveTutorialDone(true); };
     ASSERT_EQ(runner.run(), 0);
     ASSERT_EQ(runner.reports().size(), 2u);
     for (const RaceReport& r : runner.reports()) {
