@@ -1,5 +1,5 @@
 # The two commands that matter: `make play` and `make test`. Both install what is missing first.
-.PHONY: play test build asan tsan bench fuzz fuzz-build fuzz-short format deps clean
+.PHONY: play test build asan tsan bench fuzz fuzz-build fuzz-short format deps clean sheets
 
 deps:
 	@bash scripts/install-deps
@@ -23,7 +23,8 @@ asan: deps
 	ctest --preset asan
 
 # The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
-# inside `make test`. Seeds are the shipped data files; findings land in build-fuzz/findings/.
+# inside `make test`. Seeds are the shipped data files and fuzz/corpus/<target>/; findings land in
+# build-fuzz/findings/.
 fuzz-build: deps
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz
@@ -43,6 +44,11 @@ tsan: deps
 
 bench: build
 	@for b in build/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Writes the shipped remote documents (data/GoogleSpreadSheets/*.bytes) again from data/; a test
+# fails until this has run after a change of the tuning in data/.
+sheets: build
+	./build/bin/sheet-documents --data data --bytes data/GoogleSpreadSheets
 
 format:
 	find engine game content frontend app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i

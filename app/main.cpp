@@ -59,20 +59,23 @@ int main(int argc, char** argv) {
     bool spend = false;
     auto* spendFlag = app.add_flag(
         "--spend", spend, "before each race buy what the coins allow (upgrades of the racer, then racers)");
+    auto* idleFlag =
+        app.add_flag("--idle", headlessOptions.idle, "headless: nobody steers; the racer keeps its lane");
     auto* dataDirOption = app.add_option(
         "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
     auto* traceOption =
         app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
     frontend::GameOptions game;
     bool summary = false;
-    auto* frames =
-        app.add_option("--frames", game.frames, "window: run this many frames with the bot, then exit")
-            ->check(CLI::PositiveNumber);
+    std::string framesText, benchFramesText;
+    auto* frames = app.add_option("--frames", framesText,
+                                  "window: run this many frames with the bot, then exit (1 to 10000000)");
     app.add_option("--screenshot", game.screenshot, "window: PNG of the last of --frames")->needs(frames);
-    auto* bench = app.add_option("--bench-frames", game.benchFrames,
-                                 "window: time this many frames with the bot; prints the summary as JSON")
-                      ->check(CLI::PositiveNumber)
-                      ->excludes(frames);
+    auto* bench =
+        app.add_option(
+               "--bench-frames", benchFramesText,
+               "window: time this many frames with the bot; prints the summary as JSON (1 to 10000000)")
+            ->excludes(frames);
     std::string badScript;  // the first --press or --shot text that does not read
     auto* pressOption = app.add_option_function<std::vector<std::string>>(
         "--press",
@@ -100,20 +103,20 @@ int main(int argc, char** argv) {
                            ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
-    std::pair<int, int> size{game.width, game.height};
+    std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
-        app.add_option("--size", size, "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT")
-            ->delimiter('x')
-            ->check(CLI::PositiveNumber);
+        app.add_option("--size", sizeText,
+                       "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
+            ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing :
-         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption, traceOption,
-          frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
+         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag, dataDirOption,
+          traceOption, frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
         summaryFlag->excludes(playing);
-    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag})
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag})
         headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);
@@ -131,11 +134,6 @@ int main(int argc, char** argv) {
         target = static_cast<std::remove_reference_t<decltype(target)>>(std::get<uint64_t>(read));
         return true;
     };
-    if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {
-        fmt::print(stderr,
-                   "--press needs --frames or --bench-frames\nRun with --help for more information.\n");
-        return usageError;
-    }
     if (!badScript.empty()) {
         fmt::print(stderr, "{}\nRun with --help for more information.\n", badScript);
         return usageError;
@@ -150,6 +148,20 @@ int main(int argc, char** argv) {
         return usageError;
     if (continuesOption->count() > 0 &&
         !readNumber("--continues", continues, 0, frontend::mostContinues, headlessOptions.continues))
+        return usageError;
+    if (frames->count() > 0 && !readNumber("--frames", framesText, 1, frontend::mostFrames, game.frames))
+        return usageError;
+    if (bench->count() > 0 &&
+        !readNumber("--bench-frames", benchFramesText, 1, frontend::mostFrames, game.benchFrames))
+        return usageError;
+    if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {
+        fmt::print(stderr,
+                   "--press needs --frames or --bench-frames\nRun with --help for more information.\n");
+        return usageError;
+    }
+    if (sizeOption->count() > 0 &&
+        (!readNumber("--size", sizeText.first, 1, frontend::largestWindowSide, game.width) ||
+         !readNumber("--size", sizeText.second, 1, frontend::largestWindowSide, game.height)))
         return usageError;
     if (!dataDir.empty()) {
         if (auto refused = engine::AppPaths::prepareDataDir(dataDir)) {
@@ -168,8 +180,6 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
-    game.width = size.first;
-    game.height = size.second;
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

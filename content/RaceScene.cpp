@@ -6,6 +6,8 @@
 #include "content/RacerVisuals.h"
 #include "content/RacersBuilder.h"
 #include "content/RacingSettings.h"
+#include "content/RemoteConfigBuilder.h"
+#include "content/RemoteDocuments.h"
 #include "content/SceneDataLoader.h"
 #include "content/SceneTemplates.h"
 #include "content/SoundBuilder.h"
@@ -18,6 +20,7 @@
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/ads/AdsManager.h"
+#include "game/camera/CameraFollow.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/race/Core.h"
 #include "game/race/CoreConfigComponent.h"
@@ -26,10 +29,20 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
+#include "game/track/TrackRandomMaterial.h"
 #include "game/tutorial/Tutorial.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
+
+namespace {
+
+CameraFollow* mainCameraFollow(engine::Scene& scene) {
+    engine::GameObject* camera = scene.findWithTag("MainCamera");
+    return camera != nullptr ? camera->getComponent<CameraFollow>() : nullptr;
+}
+
+}  // namespace
 
 std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceSceneOptions& options,
                                             RaceScene& out) {
@@ -61,6 +74,13 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     // CoreConfig::Instance() with the bought levels already loaded.
     engine::GameObject& manager = scene.createObject("GameManager");
     out.config = &manager.addComponent<CoreConfigComponent>(data.config);
+    // The remote configuration asks for its documents before the racer registry links the racers.
+    CameraFollow* camera = mainCameraFollow(scene);
+    out.remoteConfig = &RemoteConfigBuilder::build(
+        scene, camera, RemoteConfigSettings::loadForGame(),
+        camera != nullptr
+            ? RemoteDocuments::build(data.config, *camera, spawn.data->spawnList, *traffic.settings)
+            : std::vector<RemoteDocument>{});
     out.racers = data.racers;
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();
@@ -82,13 +102,14 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
                               data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
-                              data.config.playersAnimation);
+                              *track.settings, data.config.playersAnimation);
     EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     if (auto unknown = track.settings->unknownTemplate(
             [&scene](const std::string& name) { return scene.hasTemplate(name); }))
         return trackFile.string() + ": " + json::printable(*unknown, 200);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
-    scene.instantiate("track.apron");
+    if (engine::GameObject* apron = scene.instantiate("track.apron"))
+        if (auto* surface = apron->getComponent<TrackRandomMaterial>()) surface->SetMaterial();
     out.pools = &pools;
     // Slow traffic comes from the same models as the rest; the pool tells each copy how to drive.
     pools.prepareCopy = [](engine::GameObject& copy, PoolObjType type) {

@@ -16,6 +16,7 @@
 class Core;
 class Gameplay;
 class CoreConfigComponent;
+class GoogleDatabase;
 class PoolManager;
 class SoundManager;
 class AdsManager;
@@ -35,6 +36,7 @@ struct RaceScene {
     AdsManager* ads = nullptr;
     PoolManager* pools = nullptr;
     SoundManager* sound = nullptr;
+    GoogleDatabase* remoteConfig = nullptr;  // the reader of the remote documents
     std::vector<RacerLook> racers;
     SelectionPlace selection;  // the selection screen's manager and camera
     Screens screens;           // the panels and their widgets

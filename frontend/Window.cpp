@@ -277,6 +277,7 @@ void Window::handle(const SDL_Event& event) {
             closed = true;
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) engine::Input::clearPointer();
             handleWindowEvent(event.window.event);
             break;
         case SDL_APP_WILLENTERBACKGROUND:
@@ -292,7 +293,9 @@ void Window::handle(const SDL_Event& event) {
             input.touchBegan(0, mousePoint(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            engine::Input::setPointer(mousePoint(event.motion.x, event.motion.y));
+            if (!mouseDown) break;
             input.touchMoved(0, mousePoint(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:

@@ -187,11 +187,11 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
     // The widgets' fields are set while the tree is switched off; they start when it comes on.
     rootObject.setActive(false);
     out.root = &rootObject;
-    BuiltPanel* panels[] = {&out.loading, &out.gameplay, &out.selection, &out.options,
-                            &out.score,   &out.saveMe,   &out.overlay};
-    const size_t order[] = {0, 3, 1, 2, 4, 5, 6};  // files[] index of each panel above
+    // In the order of `files`.
+    BuiltPanel* panels[] = {&out.loading, &out.selection, &out.options, &out.gameplay,
+                            &out.score,   &out.saveMe,    &out.overlay};
     for (size_t i = 0; i < std::size(panels); ++i)
-        *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[order[i]]);
+        *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[i]);
 
     wireSelectionWidgets(out.selection);
     if (auto* bar = out.loading.find("loadingBar")) bar->addComponent<UILoadingBar>();

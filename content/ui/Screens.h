@@ -19,7 +19,7 @@ struct Screens {
     UIManager* manager = nullptr;
     BuiltPanel loading, selection, options, gameplay, score, saveMe, overlay;
 
-    // The button of a widget by name in any panel; null when none has it.
+    // The object of a widget by name, in any panel; null when none has it.
     engine::GameObject* find(const std::string& name) const;
 
     // The layout files, in the order they are read.

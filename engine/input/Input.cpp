@@ -31,6 +31,8 @@ struct InputState {
     std::array<bool, static_cast<size_t>(Key::Count)> up{};
     int width = 1280;
     int height = 720;
+    bool hasPointer = false;  // a mouse is over the window
+    glm::vec2 pointer{0.0f};
 };
 
 InputState& state() {
@@ -72,6 +74,19 @@ int Input::screenHeight() {
 void Input::setScreenSize(int width, int height) {
     state().width = std::max(1, width);
     state().height = std::max(1, height);
+}
+
+void Input::setPointer(glm::vec2 position) {
+    state().hasPointer = true;
+    state().pointer = position;
+}
+void Input::clearPointer() {
+    state().hasPointer = false;
+}
+bool Input::pointer(glm::vec2& position) {
+    if (!state().hasPointer) return false;
+    position = state().pointer;
+    return true;
 }
 
 void Input::touchBegan(int fingerId, glm::vec2 position) {

@@ -39,6 +39,11 @@ public:
     static int screenHeight();
     static void setScreenSize(int width, int height);
 
+    // Where a mouse hovers over the window (pixels, Y up), pressed or not; false without one.
+    static bool pointer(glm::vec2& position);
+    static void setPointer(glm::vec2 position);
+    static void clearPointer();
+
     // Backend side: raw events, applied at the next input step.
     static void touchBegan(int fingerId, glm::vec2 position);
     static void touchMoved(int fingerId, glm::vec2 position);

@@ -18,11 +18,14 @@ struct HeadlessOptions {
     std::filesystem::path dataDir;    // saved progress; empty: a fresh temporary folder
     std::filesystem::path traceFile;  // event trace; empty: none
     bool spend = false;               // buy what the coins allow before each race, through the shop's widgets
+    bool idle = false;                // nobody at the wheel: the racer keeps its lane all race
 };
 
 // The bounds of the numbers a flag takes.
 inline constexpr uint64_t mostRaces = 1000000;
 inline constexpr uint64_t mostContinues = 1000;
+inline constexpr uint64_t mostFrames = 10000000;      // of a window run with the bot (about 46 hours)
+inline constexpr uint64_t largestWindowSide = 16384;  // screen points
 
 // A whole number written in decimal digits only (no sign, no spaces, no exponent) from `lowest` to
 // `highest`, or the plain reason it is not: "expected a whole number from 1 to 1000000, found

@@ -1,9 +1,11 @@
 #include "frontend/headless/HeadlessRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
@@ -14,6 +16,7 @@
 #include "frontend/headless/Bot.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
+#include "game/remoteconfig/GoogleDatabase.h"
 #include "game/trace/EventTrace.h"
 
 namespace frontend {
@@ -64,7 +67,7 @@ int HeadlessRunner::run() {
         if (options.json) std::printf("%s\n", report.toJson().c_str());
         std::fflush(stdout);
     };
-    scene.createObject("Bot").addComponent<Bot>();
+    if (!options.idle) scene.createObject("Bot").addComponent<Bot>();
     if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
@@ -84,6 +87,11 @@ int HeadlessRunner::run() {
         clock.advance(frameSeconds);
         session.runFrame();
         if (afterFrame) afterFrame(scene);
+        // While a transfer of the remote configuration is on the wire, the virtual clock keeps pace
+        // with the wall, so its time-out means the seconds it says against a real network.
+        if (const GoogleDatabase* remote = session.race().remoteConfig;
+            remote != nullptr && remote->isTransferring())
+            std::this_thread::sleep_for(std::chrono::duration<double>(frameSeconds));
     }
     EventTrace::close();
     // A run whose progress could not be kept has not done what it was asked (the reason is logged).

@@ -54,20 +54,21 @@ void EventBase::remove(const Subscriber& subscriber) {
 }
 
 void EventBase::raiseTraced(void* sender, void* args, const RecordReader& reader) {
-    // The hook that saw the beginning sees the end, even if a subscriber removes it meanwhile.
+    // The hook that saw the beginning sees the end, even if a subscriber removes it meanwhile
+    // (a hook outlives the raises it watches: the trace's is a constant).
     class Bracket {
     public:
         Bracket(const RaiseHook& watcher, const EventBase& raised, const void* record,
                 const RecordReader& read)
-            : hook(watcher), event(raised), args(record), reader(read) {
-            hook.begin(event, args, reader);
+            : watching(watcher), event(raised), args(record), reader(read) {
+            watching.begin(event, args, reader);
         }
-        ~Bracket() { hook.end(event, args, reader); }
+        ~Bracket() { watching.end(event, args, reader); }
         Bracket(const Bracket&) = delete;
         Bracket& operator=(const Bracket&) = delete;
 
     private:
-        const RaiseHook& hook;
+        const RaiseHook& watching;
         const EventBase& event;
         const void* args;
         const RecordReader& reader;

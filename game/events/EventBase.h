@@ -56,7 +56,8 @@ public:
 
     // True while a raise hook is installed; the one check a raise pays for it.
     static bool traced() { return hook != nullptr; }
-    // Installs the hook that sees every raise from now on (null removes it); one at a time.
+    // Installs the hook that sees every raise from now on (null removes it); one at a time. The hook
+    // must outlive the raises it saw begin.
     static void setRaiseHook(const RaiseHook* raiseHook) { hook = raiseHook; }
 
 protected:

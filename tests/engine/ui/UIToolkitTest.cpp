@@ -260,3 +260,50 @@ TEST_F(UIToolkitTest, EasingCurvesMeetAtTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIToolkitTest, AMouseOverAButtonShowsItsHoverLookWithoutAPress) {
+    int clicks = 0;
+    UIButton& b = button({0.5f, 0.5f}, {0, 0}, {200, 100}, &clicks);
+    b.hoverColor = {1, 1, 0, 1};
+    Input::setPointer({640, 360});
+    frame();
+    EXPECT_EQ(b.state(), UIButton::State::Hover);
+    EXPECT_EQ(b.widget()->color, glm::vec4(1, 1, 0, 1));
+    Input::setPointer({100, 100});
+    frame();
+    EXPECT_EQ(b.state(), UIButton::State::Normal);
+    Input::setPointer({640, 360});
+    Input::clearPointer();  // the mouse left the window
+    frame();
+    EXPECT_EQ(b.state(), UIButton::State::Normal);
+    EXPECT_EQ(clicks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UIToolkitTest, APanelInFrontBlocksPressesAndTheKeyboardFocusBeneathIt) {
+    int beneath = 0, blocker = 0;
+    UIButton& under = button({0.5f, 0.5f}, {0, 0}, {200, 100}, &beneath);
+    auto& front = sprite();
+    front.stretch();
+    front.depth = 100;
+    auto& cover = front.gameObject().addComponent<UIButton>();  // a blocker: no action, no focus
+    cover.focusable = false;
+    cover.onClick = [&] { ++blocker; };
+    click({640, 360});
+    EXPECT_EQ(beneath, 0) << "the press stops at the panel in front";
+    key(engine::Key::Down);
+    EXPECT_EQ(engine::UIEventSystem::focused(), nullptr)
+        << "neither the covered button nor the blocker takes the focus";
+    front.gameObject().setActive(false);
+    key(engine::Key::Down);
+    EXPECT_EQ(engine::UIEventSystem::focused(), &under);
+    click({640, 360});
+    EXPECT_EQ(beneath, 1);
+}
+
+}  // namespace

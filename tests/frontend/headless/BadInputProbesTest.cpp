@@ -70,6 +70,9 @@ TEST(BadInputProbes, EachGivesOneClearMessageAndItsExitCode) {
         {"--headless --seed ''", 2, "--seed: expected a whole number", 2},
         {"--headless --continues 1e3", 2, "--continues: expected a whole number from 0 to 1000", 2},
         {"--headless --summary", 2, "excludes", 2},
+        {"--frames abc", 2, "--frames: expected a whole number from 1 to 10000000, found \"abc\"", 2},
+        {"--size 720xabc", 2, "--size: expected a whole number from 1 to 16384, found \"abc\"", 2},
+        {"--bench-frames 0", 2, "--bench-frames: expected a whole number from 1 to 10000000, found \"0\"", 2},
         {"--summary --races 3", 2, "--races requires --headless", 2},
         // Refused data: the file, the place and what is wrong.
         {"--summary --variant " + deep, 1, deep + ": about[0][0]"},
