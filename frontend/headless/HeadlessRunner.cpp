@@ -67,7 +67,8 @@ int HeadlessRunner::run() {
         if (options.json) std::printf("%s\n", report.toJson().c_str());
         std::fflush(stdout);
     };
-    if (!options.idle) scene.createObject("Bot").addComponent<Bot>();
+    // Nobody at the wheel still gets past the tutorial's prompts, as anyone would, then keeps its lane.
+    scene.createObject("Bot").addComponent<Bot>().steer = !options.idle;
     if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;

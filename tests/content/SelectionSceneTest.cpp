@@ -15,6 +15,8 @@
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/selection/SelectionManager.h"
+#include "game/racers/PlayerLegacyAnimation.h"
+#include "game/racers/PlayerNodalAnimation.h"
 #include "game/selection/WheelSelection.h"
 
 namespace {
@@ -49,7 +51,9 @@ TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
                 EXPECT_EQ(model->transform().position(), config.players[i].iniSelectionPosition(config));
                 std::vector<WheelSelection*> wheels;
                 model->getComponentsInChildren(wheels);
-                const bool runs = model->getComponent<engine::Animation>() != nullptr;
+                const bool runs = model->getComponent<engine::Animation>() != nullptr ||
+                                  model->getComponent<PlayerLegacyAnimation>() != nullptr ||
+                                  model->getComponent<PlayerNodalAnimation>() != nullptr;
                 if (config.playersCategory == GameCategory::Vehicle) {
                     EXPECT_FALSE(wheels.empty()) << "a vehicle turns its wheels, racer " << i;
                 } else if (config.playersAnimation != GameAnimation::None) {
