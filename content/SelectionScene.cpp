@@ -142,8 +142,8 @@ void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, Co
         collectWheels(model->transform(), wheels);
         for (engine::GameObject* wheel : wheels)
             wheel->addComponent<WheelSelection>();
-        if (config.playersAnimation != GameAnimation::None)
-            RacerClips::attachSelectionRun(*model, looks[i].model);
+        // Animals and things run on the spot with the race's own clips.
+        RacerClips::attach(*model, looks[i].model, config.playersAnimation, false);
         config.players[i].playerSelection = model;
     }
 

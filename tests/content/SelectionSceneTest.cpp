@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/app/AppPaths.h"
 #include "engine/input/Input.h"
 #include "engine/storage/TempDir.h"
@@ -49,7 +50,8 @@ TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
                 EXPECT_EQ(model->transform().position(), config.players[i].iniSelectionPosition(config));
                 std::vector<WheelSelection*> wheels;
                 model->getComponentsInChildren(wheels);
-                const bool runs = model->getComponent<engine::Animation>() != nullptr;
+                const bool runs = model->getComponent<engine::Animation>() != nullptr ||
+                                  model->getComponent<engine::Animator>() != nullptr;
                 if (config.playersCategory == GameCategory::Vehicle) {
                     EXPECT_FALSE(wheels.empty()) << "a vehicle turns its wheels, racer " << i;
                 } else if (config.playersAnimation != GameAnimation::None) {
