@@ -275,17 +275,4 @@ void RacerClips::attach(engine::GameObject& racer, const std::string& modelId, G
         racer.addComponent<PlayerNodalAnimation>().anim = &machine;
 }
 
-bool RacerClips::attachSelectionRun(engine::GameObject& model, const std::string& modelId) {
-    engine::Transform* rig = findRig(model.transform());
-    if (rig == nullptr) return false;
-    const auto clips = clipsFor(modelId, pathBelow(model.transform(), *rig), false);
-    for (const auto& clip : clips) {
-        if (clip->name() != "Run") continue;
-        auto& player = model.addComponent<engine::Animation>();
-        player.addClip(clip);  // the default clip, played from the start
-        return true;
-    }
-    return false;
-}
-
 }  // namespace content

@@ -29,9 +29,6 @@ public:
     // a vehicle, or a model without a "Rig".
     static void attach(engine::GameObject& racer, const std::string& modelId, GameAnimation kind,
                        bool opponent);
-    // Gives a selection-screen model its "Run" clip on a loop, so an animal or a thing runs on the
-    // spot on its mark; false for a model without clips (vehicles turn their wheels instead).
-    static bool attachSelectionRun(engine::GameObject& model, const std::string& modelId);
 };
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
 #include "engine/app/AppPaths.h"
 #include "engine/input/Input.h"
 #include "engine/storage/TempDir.h"
@@ -14,9 +15,9 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
-#include "game/selection/SelectionManager.h"
 #include "game/racers/PlayerLegacyAnimation.h"
 #include "game/racers/PlayerNodalAnimation.h"
+#include "game/selection/SelectionManager.h"
 #include "game/selection/WheelSelection.h"
 
 namespace {
@@ -53,7 +54,8 @@ TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
                 model->getComponentsInChildren(wheels);
                 const bool runs = model->getComponent<engine::Animation>() != nullptr ||
                                   model->getComponent<PlayerLegacyAnimation>() != nullptr ||
-                                  model->getComponent<PlayerNodalAnimation>() != nullptr;
+                                  model->getComponent<PlayerNodalAnimation>() != nullptr ||
+                                  model->getComponent<engine::Animator>() != nullptr;
                 if (config.playersCategory == GameCategory::Vehicle) {
                     EXPECT_FALSE(wheels.empty()) << "a vehicle turns its wheels, racer " << i;
                 } else if (config.playersAnimation != GameAnimation::None) {
