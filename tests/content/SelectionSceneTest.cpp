@@ -52,6 +52,7 @@ TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
                 EXPECT_EQ(model->transform().position(), config.players[i].iniSelectionPosition(config));
                 std::vector<WheelSelection*> wheels;
                 model->getComponentsInChildren(wheels);
+                // The clip player or the state machine, as the build's animation kind says.
                 const bool runs = model->getComponent<engine::Animation>() != nullptr ||
                                   model->getComponent<PlayerLegacyAnimation>() != nullptr ||
                                   model->getComponent<PlayerNodalAnimation>() != nullptr ||

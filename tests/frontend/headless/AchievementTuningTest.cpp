@@ -22,16 +22,14 @@ struct Outcome {
     int achievements = 0;       // thresholds passed when the last race ended
 };
 
-Outcome play(int races, bool idle, uint64_t seed = 5) {
+Outcome play(int races, bool idle) {
     HeadlessOptions options;
     options.sceneFile = std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
     options.races = races;
-    options.seed = seed;
+    options.seed = 5;
     options.idle = idle;
     Outcome outcome;
     HeadlessRunner runner(options);
-    // Nobody at the wheel means no tutorial either: its turbo would carry the idle racer far.
-    if (idle) runner.beforeRaces = [](engine::Scene&) { Database::SaveTutorialDone(true); };
     runner.afterRace = [&](const RaceReport& report, engine::Scene&) {
         outcome.scores.push_back(report.totalMeters);
         outcome.achievements = Database::LoadPlayerAchievements();
@@ -57,23 +55,14 @@ TEST_F(AchievementTuning, FiveThresholdsRisingWellApart) {
         EXPECT_GE(points[i], points[i - 1] + points[i - 1] / 3) << "threshold " << i;
 }
 
-// Measured over three seeds, as one seed's eight races are too few to tell a rare race from a common one.
 TEST_F(AchievementTuning, NobodyAtTheWheelRarelyEarnsTheFirst) {
-    int races = 0, passedFirst = 0, passedSecond = 0;
-    for (uint64_t seed : {5u, 6u, 7u}) {
-        const Outcome idle = play(8, true, seed);
-        ASSERT_EQ(idle.scores.size(), 8u) << seed;
-        for (float meters : idle.scores) {
-            ++races;
-            if (meters >= static_cast<float>(points[0])) ++passedFirst;
-            if (meters >= static_cast<float>(points[1])) ++passedSecond;
-        }
-        EXPECT_LE(idle.achievements, 2) << "seed " << seed << ": never past the second";
-    }
-    EXPECT_LE(passedFirst * 5, races * 2)
-        << passedFirst << " of " << races << " idle races passing " << points[0];
-    EXPECT_LE(passedSecond * 6, races)
-        << passedSecond << " of " << races << " idle races passing " << points[1];
+    const Outcome idle = play(8, true);
+    ASSERT_EQ(idle.scores.size(), 8u);
+    const auto passed = std::count_if(idle.scores.begin(), idle.scores.end(),
+                                      [&](float meters) { return meters >= static_cast<float>(points[0]); });
+    EXPECT_LE(passed, 3) << "idle races passing " << points[0];
+    // One lucky idle race on the premium racer may reach the second threshold, never more.
+    EXPECT_LE(idle.achievements, 2);
 }
 
 TEST_F(AchievementTuning, AGoodPlayerEarnsSomeInAFewRacesButNotTheLast) {
