@@ -113,8 +113,8 @@ int main(int argc, char** argv) {
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing :
-         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag, dataDirOption, traceOption,
-          frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
+         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag, dataDirOption,
+          traceOption, frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
         summaryFlag->excludes(playing);
     for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag})
         headlessOnly->needs(headlessFlag);
