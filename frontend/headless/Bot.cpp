@@ -118,7 +118,7 @@ void Bot::update() {
         return;
     }
     if (GameplayData::GameplayState != RaceState::Racing) return;
-    if (followTutorial()) return;
+    if (followTutorial() || !steers) return;
     Player* racer = GameplayData::Player;
     if (!racer || !racer->rb || !racer->running || racer->IsChangingLane() || racer->lift || racer->jump)
         return;

@@ -19,6 +19,7 @@ public:
     float safetyMargin = 6.0f;    // world units kept between the racer's nose and a tail ahead
     int framesBetweenTaps = 3;
     int tutorialReadFrames = 30;  // frames spent reading a tutorial prompt before tapping
+    bool steers = true;           // false: it only answers the tutorial's prompts (an idle player)
 
     void onEnable() override;
     void onDisable() override;
