@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "content/hud/DialogOverlay.h"
-#include "content/hud/RaceOverlay.h"
+#include "content/hud/PauseOverlay.h"
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/audio/AudioBackend.h"
@@ -96,7 +96,7 @@ int runGame(const GameOptions& options) {
         if (engine::Camera* camera = engine::Camera::main()) poses.followSteps(camera->gameObject());
 
         // A person plays through the screens; the bot presses through them (racer i % roster for
-        // race i). Until the score screen exists the result stays a moment, then the selection returns.
+        // race i). The score screen counts up, then the selection returns.
         auto& director = session.addRaceDirector();
         director.autoPlay = botRun && options.presses.empty();
         const int rosterSize = static_cast<int>(session.race().racers.size());
@@ -106,7 +106,7 @@ int runGame(const GameOptions& options) {
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
         scene.createObject("PauseKey").addComponent<RacePauseKey>().gameplay = session.race().gameplay;
 
-        content::RaceOverlay::build(scene);
+        content::PauseOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());
         Window& w = *window;
         window->setInputFilter({[&dialogs](engine::Key key) { return dialogs.handleKey(key); },

@@ -127,6 +127,7 @@ void buildList(engine::Scene& scene, engine::Transform& parent, const std::vecto
             b.disabledColor = w.button->disabledColor;
             b.hitPadding = w.button->padding;
             b.focusOrder = w.button->focusOrder;
+            b.focusable = w.button->focusable;
         }
         for (const TweenLayout& t : w.tweens)
             addTween(o, t);

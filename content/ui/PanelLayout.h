@@ -48,6 +48,7 @@ struct ButtonLayout {
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
     glm::vec2 padding{0.0f};
     int focusOrder = 0;
+    bool focusable = true;
 };
 
 struct WidgetLayout {

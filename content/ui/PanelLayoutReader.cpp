@@ -115,7 +115,7 @@ TweenLayout readTween(const Json& value, const std::string& place) {
 // Colours not given follow the widget's own: hover a little lighter, pressed darker.
 ButtonLayout readButton(const Json& value, const std::string& place, glm::vec4 widgetColor) {
     if (!value.is_object()) json::refuse(place, "expected a button object, found " + json::describe(value));
-    Fields f(value, place, {"default", "hover", "pressed", "disabled", "padding", "focusOrder"},
+    Fields f(value, place, {"default", "hover", "pressed", "disabled", "padding", "focusOrder", "focusable"},
              {.suggestKeys = true});
     ButtonLayout b;
     b.defaultColor = widgetColor;
@@ -128,6 +128,7 @@ ButtonLayout readButton(const Json& value, const std::string& place, glm::vec4 w
     f.optional("disabled", b.disabledColor, readColor);
     f.optional("padding", b.padding, readVector<2>);
     f.optional("focusOrder", b.focusOrder, json::readInt);
+    f.optional("focusable", b.focusable, json::readBoolean);
     return b;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ UIButton* UIEventSystem::topmostAt(float x, float y, int screenWidth, int screen
         if (!b->hitTest({x, y}, screenWidth, screenHeight)) continue;
         const int depth = b->widget()->depth;
         const bool direct = b->widget()->containsScreenPoint({x, y}, screenWidth, screenHeight);
+        // A later one of equal depth is drawn over, so it wins a tie of the same kind.
         if (!best || depth > bestDepth || (depth == bestDepth && (direct || !bestDirect))) {
             best = b;
             bestDepth = depth;
@@ -66,8 +68,15 @@ void UIEventSystem::setFocus(UIButton* button) {
 
 const std::vector<UIButton*>& UIEventSystem::focusOrder(int screenWidth, int screenHeight) {
     ordered.clear();
-    for (UIButton* b : UIButton::all())
-        if (b->isEnabled && b->widget() && b->widget()->isActiveAndEnabled()) ordered.push_back(b);
+    // Only buttons a click at their centre would reach: nothing in front covers them (a panel
+    // opened over others blocks what lies beneath, for the keys as for the mouse).
+    for (UIButton* b : UIButton::all()) {
+        if (!b->isEnabled || !b->focusable || !b->widget() || !b->widget()->isActiveAndEnabled()) continue;
+        const UIRoot* root = b->widget()->root();
+        const float scale = root ? root->pixelScale(screenWidth, screenHeight) : 1.0f;
+        const glm::vec2 center = b->widget()->rect(screenWidth, screenHeight).center() * scale;
+        if (topmostAt(center.x, center.y, screenWidth, screenHeight) == b) ordered.push_back(b);
+    }
     std::sort(ordered.begin(), ordered.end(), [&](const UIButton* a, const UIButton* b) {
         if (a->focusOrder != b->focusOrder) return a->focusOrder < b->focusOrder;
         const auto ca = a->widget()->rect(screenWidth, screenHeight).center();

@@ -67,7 +67,8 @@ int HeadlessRunner::run() {
         if (options.json) std::printf("%s\n", report.toJson().c_str());
         std::fflush(stdout);
     };
-    if (!options.idle) scene.createObject("Bot").addComponent<Bot>();
+    // An idle run still answers the tutorial's prompts, which wait for their input, then never steers.
+    scene.createObject("Bot").addComponent<Bot>().steers = !options.idle;
     if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
