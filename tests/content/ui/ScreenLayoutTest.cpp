@@ -68,8 +68,9 @@ protected:
         ASSERT_NE(root, nullptr);
         const engine::UIRect screen = root->virtualRect(c.w, c.h);
         std::vector<const engine::UIButton*> shown;
+        // A blocker (a backdrop that takes presses so nothing beneath does) is no control.
         for (const engine::UIButton* b : engine::UIButton::all())
-            if (b->widget() && b->widget()->gameObject().activeInHierarchy() &&
+            if (b->focusable && b->widget() && b->widget()->gameObject().activeInHierarchy() &&
                 b->widget()->finalColor().a > 0.0f)
                 shown.push_back(b);
         ASSERT_FALSE(shown.empty()) << screenName;
@@ -124,6 +125,16 @@ TEST_P(ScreenLayoutTest, SelectionAndOptionsButtonsStayOnScreenApartWithTheirMar
     screens.manager->OpenPanelOptions();
     frames(3);
     checkShownButtons("selection with options");
+}
+
+TEST_P(ScreenLayoutTest, SaveMeAndScoreButtonsStayOnScreenApartWithTheirMargins) {
+    screens.manager->OpenPanelGameplay();
+    screens.manager->OpenPanelSaveMe();
+    frames(3);
+    checkShownButtons("save-me");
+    screens.manager->OpenPanelScore();
+    frames(3);
+    checkShownButtons("score");
 }
 
 TEST_P(ScreenLayoutTest, BackClosesTheOptionsAndThenHasNothingToGoBackFrom) {
