@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     std::string dataDir, traceFile;
     // The numbers are read as text and checked below: plain messages, and no sign or wrap-around.
     std::string races, seed, continues;
-    app.add_option("--variant", variant, "scene data file of the build variant (default: data/scene.json)")
-        ->check(CLI::ExistingFile);
+    auto* variantOption = app.add_option("--variant", variant,
+                                         "scene data file of the build variant (default: data/scene.json)")
+                              ->check(CLI::ExistingFile);
     auto* headlessFlag =
         app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
     auto* racesOption = app.add_option("--races", races, "races to play headless (1 to 1000000)");
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
         "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
     auto* traceOption =
         app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
+    std::string recordFile, replayFile;
+    auto* recordOption =
+        app.add_option("--record", recordFile,
+                       "write the run's recording (seed, data digest, every input by frame) to this file");
+    auto* replayOption =
+        app.add_option("--replay", replayFile, "play this recording back: the same race, frame for frame")
+            ->check(CLI::ExistingFile)
+            ->excludes(recordOption);
     frontend::GameOptions game;
     bool summary = false;
     std::string framesText, benchFramesText;
@@ -87,6 +96,18 @@ int main(int argc, char** argv) {
         },
         "window: click at FRAME:X,Y (window points from the top-left); repeatable; with --frames or "
         "--bench-frames");
+    auto* keyOption = app.add_option_function<std::vector<std::string>>(
+        "--key",
+        [&](const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) {
+                if (auto item = frontend::parseKey(text))
+                    game.keys.push_back(*item);
+                else if (badScript.empty())
+                    badScript = "--key: expected FRAME:left or FRAME:right, found \"" + text + "\"";
+            }
+        },
+        "window: an arrow key at FRAME, as FRAME:left or FRAME:right; repeatable; the keys race instead "
+        "of the bot; with --frames");
     auto* shotOption = app.add_option_function<std::vector<std::string>>(
                               "--shot",
                               [&](const std::vector<std::string>& texts) {
@@ -107,13 +128,17 @@ int main(int argc, char** argv) {
                        "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption})
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing :
-         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption, traceOption,
-          frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
+    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption,
+                          traceOption, frames, bench, fullscreen, sizeOption, spendFlag, pressOption,
+                          shotOption, keyOption, recordOption, replayOption})
         summaryFlag->excludes(playing);
+    // A replay plays what its recording says: its seed, its variant, its races and inputs.
+    for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, spendFlag, frames, bench,
+                           pressOption, keyOption})
+        replayOption->excludes(recorded);
     for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag})
         headlessOnly->needs(headlessFlag);
     try {
@@ -152,6 +177,10 @@ int main(int argc, char** argv) {
     if (bench->count() > 0 &&
         !readNumber("--bench-frames", benchFramesText, 1, frontend::mostFrames, game.benchFrames))
         return usageError;
+    if (keyOption->count() > 0 && game.frames == 0) {
+        fmt::print(stderr, "--key needs --frames\nRun with --help for more information.\n");
+        return usageError;
+    }
     if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {
         fmt::print(stderr,
                    "--press needs --frames or --bench-frames\nRun with --help for more information.\n");
@@ -174,6 +203,8 @@ int main(int argc, char** argv) {
         headlessOptions.sceneFile = sceneFile;
         headlessOptions.dataDir = dataDir;
         headlessOptions.traceFile = traceFile;
+        headlessOptions.recordFile = recordFile;
+        headlessOptions.replayFile = replayFile;
         return frontend::HeadlessRunner(headlessOptions).run();
     }
     if (summary) return printSummary(sceneFile);
@@ -181,5 +212,7 @@ int main(int argc, char** argv) {
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;
+    game.recordFile = recordFile;
+    game.replayFile = replayFile;
     return frontend::runGame(game);
 }

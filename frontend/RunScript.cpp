@@ -32,6 +32,13 @@ std::optional<ScriptedPress> parsePress(std::string_view text) {
     return ScriptedPress{*frame, *x, *y};
 }
 
+std::optional<ScriptedKey> parseKey(std::string_view text) {
+    const auto frame = takeNumber(text);
+    if (!frame || *frame < 0 || !take(text, ':')) return std::nullopt;
+    if (text != "left" && text != "right") return std::nullopt;
+    return ScriptedKey{*frame, text == "left"};
+}
+
 std::optional<ScriptedShot> parseShot(std::string_view text) {
     const auto frame = takeNumber(text);
     if (!frame || *frame < 1 || !take(text, ':') || text.empty()) return std::nullopt;

@@ -11,5 +11,7 @@ namespace frontend {
 
 std::optional<ScriptedPress> parsePress(std::string_view text);
 std::optional<ScriptedShot> parseShot(std::string_view text);
+// "120:left" or "120:right": an arrow key pressed at that frame.
+std::optional<ScriptedKey> parseKey(std::string_view text);
 
 }  // namespace frontend

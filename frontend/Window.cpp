@@ -20,6 +20,9 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
         case SDLK_AC_BACK:
             key = engine::Key::Back;
             return true;
+        case SDLK_F9:
+            key = engine::Key::F9;
+            return true;
         case SDLK_F11:
             key = engine::Key::F11;
             return true;
@@ -178,6 +181,17 @@ void Window::pushMouseButton(int x, int y, bool down) {
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void Window::pushArrowKey(bool left, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.windowID = SDL_GetWindowID(window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = left ? SDLK_LEFT : SDLK_RIGHT;
+    event.key.keysym.scancode = left ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
     SDL_PushEvent(&event);
 }
 
