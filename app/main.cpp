@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "frontend/GameRun.h"
 #include "frontend/RunScript.h"
+#include "frontend/balance/BalanceReport.h"
 #include "frontend/headless/HeadlessOptions.h"
 #include "frontend/headless/HeadlessRunner.h"
 
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
         app.add_option("--replay", replayFile, "play this recording back: the same race, frame for frame")
             ->check(CLI::ExistingFile)
             ->excludes(recordOption);
+    std::string balanceRaces, outDir = "balance", balanceRacer, balanceLevel;
+    auto* balanceOption = app.add_option(
+        "--balance", balanceRaces,
+        "write a balance report: N bot races per racer at upgrade levels 0, mid and max (1 to 100000)");
+    app.add_option("--out", outDir, "folder of the balance report (default: balance)")->needs(balanceOption);
+    // What the balance report asks of each of its headless runs.
+    auto* balanceRacerOption = app.add_option("--balance-racer", balanceRacer)->group("");
+    auto* balanceLevelOption = app.add_option("--balance-level", balanceLevel)->group("");
     frontend::GameOptions game;
     bool summary = false;
     std::string framesText, benchFramesText;
@@ -139,7 +148,12 @@ int main(int argc, char** argv) {
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, spendFlag, frames, bench,
                            pressOption, keyOption})
         replayOption->excludes(recorded);
-    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag})
+    for (auto* notInBalance : {headlessFlag, racesOption, continuesOption, jsonFlag, spendFlag, dataDirOption,
+                               traceOption, frames, bench, fullscreen, sizeOption, pressOption, shotOption,
+                               keyOption, recordOption, replayOption, summaryFlag})
+        balanceOption->excludes(notInBalance);
+    balanceLevelOption->needs(balanceRacerOption);
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, balanceRacerOption})
         headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);
@@ -163,6 +177,18 @@ int main(int argc, char** argv) {
     }
     headlessOptions.spend = spend;
     game.spend = spend;
+    if (balanceRacerOption->count() > 0) {
+        uint64_t racer = 0, level = 0;
+        if (!readNumber("--balance-racer", balanceRacer, 0, 1000, racer)) return usageError;
+        if (balanceLevelOption->count() > 0 && !readNumber("--balance-level", balanceLevel, 0, 1000, level))
+            return usageError;
+        headlessOptions.fixedRacer = static_cast<int>(racer);
+        headlessOptions.upgradeLevel = balanceLevelOption->count() > 0 ? static_cast<int>(level) : -1;
+        headlessOptions.tally = true;
+    }
+    frontend::BalanceOptions balance;
+    if (balanceOption->count() > 0 && !readNumber("--balance", balanceRaces, 1, 100000, balance.races))
+        return usageError;
     if (racesOption->count() > 0 &&
         !readNumber("--races", races, 1, frontend::mostRaces, headlessOptions.races))
         return usageError;
@@ -199,6 +225,15 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);
+    if (balanceOption->count() > 0) {
+        balance.seed = headlessOptions.seed;
+        balance.sceneFile = sceneFile;
+        balance.outDir = outDir;
+        std::error_code ec;
+        balance.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) balance.executable = argv[0];
+        return frontend::runBalanceReport(balance);
+    }
     if (headless) {
         headlessOptions.sceneFile = sceneFile;
         headlessOptions.dataDir = dataDir;
