@@ -112,10 +112,12 @@ int main(int argc, char** argv) {
                 if (auto item = frontend::parseKey(text))
                     game.keys.push_back(*item);
                 else if (badScript.empty())
-                    badScript = "--key: expected FRAME:left or FRAME:right, found \"" + text + "\"";
+                    badScript =
+                        "--key: expected FRAME:KEY (left, right, f9, escape or n), found \"" + text + "\"";
             }
         },
-        "window: an arrow key at FRAME, as FRAME:left or FRAME:right; repeatable; the keys race instead "
+        "window: a key at FRAME, as FRAME:KEY with left, right, f9, escape or n; repeatable; the keys race "
+        "instead "
         "of the bot; with --frames");
     auto* shotOption = app.add_option_function<std::vector<std::string>>(
                               "--shot",

@@ -95,6 +95,7 @@ int runGame(const GameOptions& options) {
     setup.scoreDelay = options.scoreSeconds;
     setup.autoAnswerDialogs = botRun;
     setup.pauseKey = true;
+    setup.windowHud = true;
     if (replay) setup = replay->setup;
 
     engine::VirtualClock steppedClock;
@@ -134,10 +135,12 @@ int runGame(const GameOptions& options) {
         content::RaceOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());
         Window& w = *window;
-        window->setInputFilter({[&dialogs](engine::Key key) { return dialogs.handleKey(key); },
-                                [&dialogs, &w](glm::vec2 at) {
-                                    return dialogs.handlePress(at, w.drawableWidth(), w.drawableHeight());
-                                }});
+        // A replay answers its dialogs as recorded; the watcher's keys and clicks reach nothing.
+        if (!playback)
+            window->setInputFilter({[&dialogs](engine::Key key) { return dialogs.handleKey(key); },
+                                    [&dialogs, &w](glm::vec2 at) {
+                                        return dialogs.handlePress(at, w.drawableWidth(), w.drawableHeight());
+                                    }});
 
         RunOptions run;
         run.frames = replay ? replay->frames() : options.frames;
@@ -151,7 +154,7 @@ int runGame(const GameOptions& options) {
         run.liveAppState = !playback;
         int lastWidth = engine::Input::screenWidth(), lastHeight = engine::Input::screenHeight();
         run.beforeFrame = [&] {
-            if (playback) playback->beforeFrame(scene, session.services());
+            if (playback) playback->beforeFrame(scene, session.services(), [&dialogs] { dialogs.update(); });
             if (!recorder) return;
             if (engine::Input::screenWidth() == lastWidth && engine::Input::screenHeight() == lastHeight)
                 return;

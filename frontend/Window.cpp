@@ -184,14 +184,29 @@ void Window::pushMouseButton(int x, int y, bool down) {
     SDL_PushEvent(&event);
 }
 
-void Window::pushArrowKey(bool left, bool down) {
+void Window::pushKey(ScriptedKey::Name key, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.type = event.type;
     event.key.windowID = SDL_GetWindowID(window);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = left ? SDLK_LEFT : SDLK_RIGHT;
-    event.key.keysym.scancode = left ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT;
+    switch (key) {
+        case ScriptedKey::Name::Left:
+            event.key.keysym = {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0};
+            break;
+        case ScriptedKey::Name::Right:
+            event.key.keysym = {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0};
+            break;
+        case ScriptedKey::Name::F9:
+            event.key.keysym = {SDL_SCANCODE_F9, SDLK_F9, 0, 0};
+            break;
+        case ScriptedKey::Name::Escape:
+            event.key.keysym = {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0};
+            break;
+        case ScriptedKey::Name::N:
+            event.key.keysym = {SDL_SCANCODE_N, SDLK_n, 0, 0};
+            break;
+    }
     SDL_PushEvent(&event);
 }
 

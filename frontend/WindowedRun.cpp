@@ -67,8 +67,8 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
         }
         for (const ScriptedKey& k : options.keys) {
-            if (k.frame == frame) window.pushArrowKey(k.left, true);
-            if (k.frame + 1 == frame) window.pushArrowKey(k.left, false);
+            if (k.frame == frame) window.pushKey(k.key, true);
+            if (k.frame + 1 == frame) window.pushKey(k.key, false);
         }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.

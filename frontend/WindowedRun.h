@@ -27,10 +27,11 @@ struct ScriptedPress {
     int frame = 0;
     int x = 0, y = 0;  // window points from the top-left
 };
-// An arrow key the run presses by itself at the start of `frame`, released a frame later.
+// A key the run presses by itself at the start of `frame`, released a frame later.
 struct ScriptedKey {
+    enum class Name { Left, Right, F9, Escape, N };
     int frame = 0;
-    bool left = true;
+    Name key = Name::Left;
 };
 // A screenshot taken after `frame`.
 struct ScriptedShot {

@@ -264,6 +264,7 @@ int runBalanceReport(const BalanceOptions& options) {
     BarChart economy;
     economy.title = "Races to earn the next purchase";
     economy.unit = "races";
+    economy.footnote = "bars: the price over the mean coins a race earns at that level";
     economy.series = {{"4 upgrades, level 0", levelColours[0]},
                       {"4 upgrades, mid", levelColours[1]},
                       {"next racer", 0xcc6633}};

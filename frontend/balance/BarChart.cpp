@@ -135,7 +135,7 @@ bool BarChart::save(const std::filesystem::path& file, int width, int height) co
         canvas.fill(x, 22, x + 14, 36, series[static_cast<size_t>(s)].rgb);
         canvas.text(*small, name, x + 18, 34, ink);
     }
-    canvas.text(*small, "bars: mean of the races; whiskers: lowest to highest", left, height - 14, 0x666666);
+    canvas.text(*small, footnote, left, height - 14, 0x666666);
 
     if (!stbi_write_png(file.string().c_str(), width, height, 3, canvas.rgb.data(), width * 3)) {
         engine::log().error("Could not write the plot {}", file.string());

@@ -23,6 +23,7 @@ struct BarChart {
     std::vector<std::string> groups;     // along the bottom
     std::vector<Series> series;          // in each group, left to right
     std::vector<std::vector<Bar>> bars;  // [group][series]
+    std::string footnote = "bars: mean of the races; whiskers: lowest to highest";
 
     // False and one log line when the font or the file fails.
     bool save(const std::filesystem::path& file, int width = 960, int height = 540) const;

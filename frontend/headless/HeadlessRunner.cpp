@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+#include "content/hud/DialogOverlay.h"
+#include "content/hud/RaceOverlay.h"
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/core/Log.h"
@@ -117,6 +119,14 @@ int HeadlessRunner::run() {
     };
     // A replay keeps the bot's object, idle, so every object gets the instance id it had.
     scene.createObject("Bot").addComponent<Bot>().setEnabled(!playback);
+    content::DialogOverlay* dialogs = nullptr;
+    if (setup.windowHud) {
+        content::RaceOverlay::build(scene);
+        dialogs = &content::DialogOverlay::build(scene, session.services());
+    }
+    const auto dialogAnswered = [&dialogs] {
+        if (dialogs) dialogs->update();
+    };
     if (beforeRaces) beforeRaces(scene);
 
     int exitCode = 0;
@@ -138,7 +148,7 @@ int HeadlessRunner::run() {
             break;
         }
         clock.advance(frameSeconds);
-        if (playback) playback->beforeFrame(scene, session.services());
+        if (playback) playback->beforeFrame(scene, session.services(), dialogAnswered);
         session.runFrame();
         ++framesRun;
         if (afterFrame) afterFrame(scene);

@@ -32,7 +32,8 @@ void RacePlayback::restoreProgress(engine::KeyValueStore& store) const {
     }
 }
 
-void RacePlayback::beforeFrame(engine::Scene& scene, engine::DesktopNativeServices& services) {
+void RacePlayback::beforeFrame(engine::Scene& scene, engine::DesktopNativeServices& services,
+                               const std::function<void()>& dialogAnswered) {
     const int frame = engine::Time::frameCount() + 1;
     while (nextAppEvent < recording.appEvents.size() && recording.appEvents[nextAppEvent].frame <= frame) {
         const AppEvent& e = recording.appEvents[nextAppEvent++];
@@ -49,6 +50,8 @@ void RacePlayback::beforeFrame(engine::Scene& scene, engine::DesktopNativeServic
             case AppEvent::Kind::Dialog:
                 if (!services.answerAt(static_cast<size_t>(e.a), static_cast<engine::DialogButton>(e.b)))
                     engine::log().warn("Replay: frame {} answers a dialog that is not open", frame);
+                else if (dialogAnswered)
+                    dialogAnswered();
                 break;
         }
     }

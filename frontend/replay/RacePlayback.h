@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "frontend/replay/Recording.h"
 #include "frontend/replay/ReplayClocks.h"
@@ -25,8 +26,11 @@ public:
     const engine::Clock& clock() const { return playbackClock; }
     // Writes the recorded saved progress into the fresh store (before the scene is built).
     void restoreProgress(engine::KeyValueStore& store) const;
-    // Gives what came before the next frame; call right before each scene frame.
-    void beforeFrame(engine::Scene& scene, engine::DesktopNativeServices& services);
+    // Gives what came before the next frame; call right before each scene frame. `dialogAnswered`
+    // runs after each dialog answer, as the window's dialog layer updates itself at once when a
+    // person answers.
+    void beforeFrame(engine::Scene& scene, engine::DesktopNativeServices& services,
+                     const std::function<void()>& dialogAnswered = {});
     bool finished(int framesRun) const { return framesRun >= recording.frames(); }
 
 private:

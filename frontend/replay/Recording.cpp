@@ -66,6 +66,7 @@ void readHeader(const json& line, Recording& r) {
     r.setup.scoreDelay = setup.at("scoreDelay").get<float>();
     r.setup.autoAnswerDialogs = setup.at("autoAnswerDialogs").get<bool>();
     r.setup.pauseKey = setup.at("pauseKey").get<bool>();
+    r.setup.windowHud = setup.at("windowHud").get<bool>();
     for (const json& entry : line.at("progress")) {
         const std::string key = entry.at(0).get<std::string>();
         const std::string type = entry.at(1).get<std::string>();
@@ -138,7 +139,8 @@ bool Recording::save(const std::filesystem::path& file) const {
                   {"spend", setup.spend},
                   {"scoreDelay", setup.scoreDelay},
                   {"autoAnswerDialogs", setup.autoAnswerDialogs},
-                  {"pauseKey", setup.pauseKey}}}};
+                  {"pauseKey", setup.pauseKey},
+                  {"windowHud", setup.windowHud}}}};
     json entries = json::array();
     for (const auto& [key, value] : progress)
         entries.push_back(progressEntry(key, value));

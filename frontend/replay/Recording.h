@@ -25,6 +25,9 @@ struct RunSetup {
     float scoreDelay = 0.0f;        // seconds the score moment lasts
     bool autoAnswerDialogs = true;  // dialogs close with their second button (runs without a player)
     bool pauseKey = false;          // the P key holds the race (the window's game)
+    // The window's race overlay and dialogs (a dialog waiting for its answer stops the game clock),
+    // built by a headless replay of a window's recording too.
+    bool windowHud = false;
 };
 
 // Something the loop around the scene did between two frames.

@@ -1,6 +1,7 @@
 // A race in the window under a private X server, steered by arrow keys that go through SDL's own
 // event queue, recorded; the headless replay of that recording finishes the race with the same
-// JSON line the window got.
+// JSON line the window got. F9 in the middle saved the recording so far beside the progress, and
+// the quit dialog, held open a second in the window, holds the replay as long.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,10 +39,13 @@ protected:
 TEST_F(WindowReplay, KeysRecordedInTheWindowReplayHeadlessToTheSameRace) {
     const fs::path recording = folder / "window.jsonl";
     // The first race ends a little after frame 4100 when the racer is steered this little.
+    // F9 at frame 2000, mid-race, saves the game's recording so far into the data folder.
+    const fs::path data = folder / "data";
     const std::vector<std::string> window{
-        SLIPSTREAM_BINARY, "--frames", "4400",      "--size",    "160x90",
-        "--key",           "400:left", "--key",     "700:right", "--key",
-        "900:right",       "--key",    "1500:left", "--record",  recording.string()};
+        SLIPSTREAM_BINARY, "--frames",   "4400",        "--size",   "160x90",          "--key",
+        "400:left",        "--key",      "700:right",   "--key",    "900:right",       "--key",
+        "1500:left",       "--key",      "2000:f9",     "--key",    "2500:escape",     "--key",
+        "2560:n",          "--data-dir", data.string(), "--record", recording.string()};
     ASSERT_EQ(
         window_check::run(window, window_check::windowEnvironment(display->name()), folder / "window.log"), 0)
         << window_check::readFile(folder / "window.log");
@@ -54,6 +58,13 @@ TEST_F(WindowReplay, KeysRecordedInTheWindowReplayHeadlessToTheSameRace) {
     for (const auto& in : r.inputs)
         keyTaps += in.event.kind == engine::RawInput::Kind::TouchBegan ? 1 : 0;
     EXPECT_EQ(keyTaps, 4) << "each arrow key is a tap on its half of the screen";
+    auto saved = frontend::Recording::load(data / "replay-2001.jsonl");
+    ASSERT_TRUE(std::holds_alternative<frontend::Recording>(saved)) << std::get<std::string>(saved);
+    EXPECT_EQ(std::get<frontend::Recording>(saved).frames(), 2001);
+    EXPECT_TRUE(std::get<frontend::Recording>(saved).races.empty());
+    // Escape asked whether to quit and N said no a second later: the answer is in the recording.
+    ASSERT_EQ(r.appEvents.size(), 1u);
+    EXPECT_EQ(r.appEvents[0].kind, frontend::AppEvent::Kind::Dialog);
     EXPECT_TRUE(r.setup.pauseKey);
 
     const fs::path replayed = folder / "replayed.out";
