@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     bool spend = false;
     auto* spendFlag = app.add_flag(
         "--spend", spend, "before each race buy what the coins allow (upgrades of the racer, then racers)");
+    auto* idleFlag =
+        app.add_flag("--idle", headlessOptions.idle, "headless: nobody steers; the racer keeps its lane");
     auto* dataDirOption = app.add_option(
         "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
     auto* traceOption =
@@ -142,20 +144,20 @@ int main(int argc, char** argv) {
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, dataDirOption,
-                          traceOption, frames, bench, fullscreen, sizeOption, spendFlag, pressOption,
-                          shotOption, keyOption, recordOption, replayOption})
+    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag,
+                          dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, spendFlag,
+                          pressOption, shotOption, keyOption, recordOption, replayOption})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
-    for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, spendFlag, frames, bench,
-                           pressOption, keyOption})
+    for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,
+                           frames, bench, pressOption, keyOption})
         replayOption->excludes(recorded);
-    for (auto* notInBalance : {headlessFlag, racesOption, continuesOption, jsonFlag, spendFlag, dataDirOption,
-                               traceOption, frames, bench, fullscreen, sizeOption, pressOption, shotOption,
-                               keyOption, recordOption, replayOption, summaryFlag})
+    for (auto* notInBalance : {headlessFlag, racesOption, continuesOption, jsonFlag, idleFlag, spendFlag,
+                               dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, pressOption,
+                               shotOption, keyOption, recordOption, replayOption, summaryFlag})
         balanceOption->excludes(notInBalance);
     balanceLevelOption->needs(balanceRacerOption);
-    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, balanceRacerOption})
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag, balanceRacerOption})
         headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);

@@ -11,10 +11,10 @@
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UIButton.h"
 #include "frontend/GameSession.h"
 #include "frontend/RaceDirector.h"
 #include "frontend/headless/Bot.h"
-#include "engine/ui/UIButton.h"
 #include "game/core/GameplayData.h"
 #include "game/ui/UIManager.h"
 
@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
             const auto start = std::chrono::steady_clock::now();
             if (i % 30 == 0) press((i / 30) % 10 < 5 ? "bttRight" : "bttLeft");
             step();
-            browsing.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            browsing.wallSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const std::size_t made = bench_support::allocationCount() - before;
             browsing.allocations += made;
             browsing.framesThatAllocated += made > 0 ? 1 : 0;

@@ -379,21 +379,32 @@ void EffectTemplates::defineAll(engine::Scene& scene, const TrafficSettings& tra
         engine::GameObject& root = OpponentFactory::createShot(s, shots, "shot");
         engine::MeshBuilder mesh("shot");
         mesh.color(glow({1.0f, 0.35f, 0.2f}));
-        mesh.sphere({0, 0, 0}, {0.35f, 0.35f, 0.6f}, 6, 8);
+        mesh.sphere({0, 0, 0}, {0.5f, 0.5f, 0.85f}, 6, 8);
         addMeshObject(s, &root.transform(), "Mesh", mesh.build());
         // The trail streams out behind the flight (the shot flies along its own -Z).
         addEmitter(s, root, "Trail",
                    {.aim = Aim::Forward,
-                    .rate = 70.0f,
+                    .rate = 90.0f,
                     .loop = true,
                     .duration = 1.0f,
-                    .lifetime = 0.25f,
+                    .lifetime = 0.3f,
                     .speed = 1.0f,
                     .spread = 15.0f,
-                    .sizeFrom = 0.6f,
+                    .sizeFrom = 1.1f,
                     .sizeTo = 0.1f,
                     .colourFrom = {1.0f, 0.6f, 0.3f, 1.0f},
                     .colourTo = {1.0f, 0.1f, 0.05f, 0.0f}});
+        // A halo that keeps to the shot: particles too short-lived to fall behind.
+        addEmitter(s, root, "Halo",
+                   {.rate = 120.0f,
+                    .loop = true,
+                    .duration = 1.0f,
+                    .lifetime = 0.03f,
+                    .speed = 0.0f,
+                    .sizeFrom = 2.0f,
+                    .sizeTo = 1.6f,
+                    .colourFrom = {1.0f, 0.5f, 0.3f, 0.7f},
+                    .colourTo = {1.0f, 0.3f, 0.1f, 0.4f}});
         return root;
     });
     define(scene, "fx.muzzleFlash", [](engine::Scene& s, engine::GameObject& root) {

@@ -29,6 +29,7 @@
 #include "game/racers/Opponent.h"
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
+#include "game/track/TrackRandomMaterial.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
@@ -99,13 +100,14 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
 
     SceneTemplates::defineAll(scene, data.config.playersCategory,
                               data.config.gameDaytime == GameDaytime::Night, *traffic.settings,
-                              data.config.playersAnimation);
+                              *track.settings, data.config.playersAnimation);
     EffectsBuilder::build(scene, out.config->config, *traffic.settings);
     if (auto unknown = track.settings->unknownTemplate(
             [&scene](const std::string& name) { return scene.hasTemplate(name); }))
         return trackFile.string() + ": " + json::printable(*unknown, 200);
     PoolManager& pools = TrackBuilder::build(scene, manager, *track.settings);
-    scene.instantiate("track.apron");
+    if (engine::GameObject* apron = scene.instantiate("track.apron"))
+        if (auto* surface = apron->getComponent<TrackRandomMaterial>()) surface->SetMaterial();
     out.pools = &pools;
     // Slow traffic comes from the same models as the rest; the pool tells each copy how to drive.
     pools.prepareCopy = [](engine::GameObject& copy, PoolObjType type) {

@@ -3,6 +3,7 @@
 #include "content/RacerVisuals.h"
 
 #include "content/models/ModelLibrary.h"
+#include "content/models/PlayerCue.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "game/core/CoreConfig.h"
@@ -68,8 +69,10 @@ void RacerVisuals::build(engine::Scene& scene, const CoreConfig& config,
                          const std::vector<RacerLook>& looks) {
     const bool night = config.gameDaytime == GameDaytime::Night;
     for (size_t i = 0; i < config.players.size() && i < looks.size(); ++i)
-        if (engine::GameObject* racer = config.players[i].playerGameplay)
+        if (engine::GameObject* racer = config.players[i].playerGameplay) {
             dress(scene, *racer, looks[i].model, night);
+            addPlayerCue(scene, *racer);
+        }
 }
 
 }  // namespace content

@@ -1,6 +1,7 @@
 // Dresses the racers of the roster with their procedural models: each racer's model hangs under its
 // "Model" child, the model's wheels turn with the racer's speed, and its blob shadow sits on the
-// racer's own "Shadow" object, the one the racer hides in a jump.
+// racer's own "Shadow" object, the one the racer hides in a jump. Each carries the player's cue,
+// which no traffic has.
 #pragma once
 
 #include <vector>

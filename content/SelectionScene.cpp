@@ -4,6 +4,7 @@
 
 #include "content/models/ModelLibrary.h"
 #include "content/models/ModelParts.h"
+#include "content/models/RacerClips.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshBuilder.h"
 #include "game/camera/CameraSelection.h"
@@ -141,6 +142,8 @@ void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, Co
         collectWheels(model->transform(), wheels);
         for (engine::GameObject* wheel : wheels)
             wheel->addComponent<WheelSelection>();
+        // Animals and things run on the spot with the race's own clips.
+        RacerClips::attach(*model, looks[i].model, config.playersAnimation, false);
         config.players[i].playerSelection = model;
     }
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "content/JsonReading.h"
+#include "content/RoadSurfaces.h"
 #include "engine/core/Log.h"
 #include "game/track/PoolObjTypeName.h"
 #include "game/track/ThemeName.h"
@@ -21,6 +22,13 @@ using json::refuse;
 
 // Track data names a wrong boolean without its value and suggests no keys.
 constexpr json::Wording wording{.booleans = json::Booleans::KindOnly};
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
 
 std::string describe(const Json& value) {
     return json::describe(value, wording.booleans);
@@ -147,8 +155,13 @@ void readThemes(const Json& list, const std::string& place, TrackSettings& setti
             if (const Json* materials = item.find("materials")) {
                 const Json& names = readList(*materials, item.at("materials"), false);
                 std::vector<std::string> read;
-                for (size_t m = 0; m < names.size(); ++m)
-                    read.push_back(readName(names[m], json::element(item.at("materials"), m)));
+                for (size_t m = 0; m < names.size(); ++m) {
+                    const std::string where = json::element(item.at("materials"), m);
+                    read.push_back(readName(names[m], where));
+                    if (!RoadSurfaces::material(read.back()))
+                        refuse(where, "\"" + read.back() + "\" is not a road surface (" +
+                                          joined(RoadSurfaces::names()) + ")");
+                }
                 auto [known, added] = settings.blockMaterials.emplace(block.templateName, read);
                 if (!added && known->second != read)
                     refuse(item.at("materials"),

@@ -94,9 +94,11 @@ struct VariantNames<GameAnimation> {
 template <>
 struct VariantNames<ThemeId> {
     static constexpr std::string_view type = "ThemeId";
-    static constexpr std::array<std::pair<std::string_view, ThemeId>, 2> values{{
+    static constexpr std::array<std::pair<std::string_view, ThemeId>, 4> values{{
         {"None", ThemeId::None},
         {"Theme01", ThemeId::Theme01},
+        {"Theme02", ThemeId::Theme02},
+        {"Theme03", ThemeId::Theme03},
     }};
 };
 

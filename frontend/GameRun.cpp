@@ -96,6 +96,7 @@ int runGame(const GameOptions& options) {
     setup.autoAnswerDialogs = botRun;
     setup.pauseKey = true;
     setup.windowHud = true;
+    setup.bot = botRun;
     if (replay) setup = replay->setup;
 
     engine::VirtualClock steppedClock;

@@ -264,6 +264,50 @@ std::vector<uint32_t> UiRenderer::iconCodepoints() {
     return out;
 }
 
+const std::vector<GlyphQuad>& UiRenderer::textLayout(const engine::UILabel& label, const GlyphAtlas& atlas,
+                                                     const engine::UIRect& px) {
+    // A label whose text, font size, alignment and place are as last frame keeps its glyphs: only a
+    // change lays the text out again (and only then can the cache's text or list grow).
+    TextLayout& cached = textLayouts[label.instanceId()];
+    cached.lastFrame = drawnFrames;
+    const glm::vec2 center = px.center();
+    if (cached.atlas == &atlas && cached.alignment == label.alignment && cached.left == px.left() &&
+        cached.right == px.right() && cached.centerY == center.y && cached.text == label.text)
+        return cached.glyphs;
+    cached.atlas = &atlas;
+    cached.alignment = label.alignment;
+    cached.left = px.left();
+    cached.right = px.right();
+    cached.centerY = center.y;
+    cached.text = label.text;
+    cached.glyphs.clear();
+    ++textLayoutsMade;
+
+    const std::string_view text = label.text;
+    const float lineHeight = atlas.lineHeight();
+    const int lines = atlas.lineCount(text);
+    const float blockHeight = lineHeight * static_cast<float>(lines);
+    const float firstBaseline = center.y + blockHeight * 0.5f - atlas.ascent();
+    size_t start = 0;
+    for (int line = 0; line < lines; ++line) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view one = text.substr(start, end - start);
+        const float width = atlas.measure(one);
+        float x = px.left();
+        if (label.alignment == engine::TextAlignment::Center) x = center.x - width * 0.5f;
+        if (label.alignment == engine::TextAlignment::Right) x = px.right() - width;
+        atlas.layoutLine(one, std::round(x),
+                         std::round(firstBaseline - lineHeight * static_cast<float>(line)), cached.glyphs);
+        start = end + 1;
+    }
+    return cached.glyphs;
+}
+
+void UiRenderer::forgetOldTextLayouts() {
+    for (auto it = textLayouts.begin(); it != textLayouts.end();)
+        it = drawnFrames - it->second.lastFrame > 600 ? textLayouts.erase(it) : std::next(it);
+}
+
 void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px, float scale) {
     if (label.text.empty()) return;
     Font* font = label.icons ? icons.get() : label.bold && bold ? bold.get() : regular.get();
@@ -275,29 +319,10 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     const glm::vec4 c = label.finalColor();
     if (c.a <= 0.0f) return;
 
-    const std::string_view text = label.text;
-    const float lineHeight = atlas->lineHeight();
-    const int lines = atlas->lineCount(text);
-    const float blockHeight = lineHeight * static_cast<float>(lines);
-    const float firstBaseline = px.center().y + blockHeight * 0.5f - atlas->ascent();
-
-    glyphScratch.clear();
-    size_t start = 0;
-    for (int line = 0; line < lines; ++line) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view one = text.substr(start, end - start);
-        const float width = atlas->measure(one);
-        float x = px.left();
-        if (label.alignment == engine::TextAlignment::Center) x = px.center().x - width * 0.5f;
-        if (label.alignment == engine::TextAlignment::Right) x = px.right() - width;
-        atlas->layoutLine(one, std::round(x),
-                          std::round(firstBaseline - lineHeight * static_cast<float>(line)), glyphScratch);
-        start = end + 1;
-    }
-
+    const std::vector<GlyphQuad>& glyphs = textLayout(label, *atlas, px);
     const float noShape[4] = {0.0f, 0.0f, 0.0f, -1.0f};
     auto emit = [&](float dx, float dy, const float* color) {
-        for (const GlyphQuad& q : glyphScratch)
+        for (const GlyphQuad& q : glyphs)
             addQuad(texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.s0, q.t0, q.s1, q.t1, color, 0.0f,
                     0.0f, noShape, 1.0f);
     };
@@ -317,6 +342,7 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
 
 void UiRenderer::draw(int screenWidth, int screenHeight) {
     quadCount = 0;
+    if (++drawnFrames % 600 == 0) forgetOldTextLayouts();
     if (!ready) return;
     order.clear();
     for (const engine::UIWidget* w : engine::UIWidget::all())

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/UILabel.h"
 #include "frontend/Font.h"
 #include "frontend/GlProgram.h"
 
@@ -36,6 +38,8 @@ public:
     bool initialize();
     void draw(int screenWidth, int screenHeight);
     int quadsLastFrame() const { return quadCount; }
+    // Times a label's text was laid out; steady frames add nothing.
+    long textLayoutsMadeSoFar() const { return textLayoutsMade; }
 
 private:
     struct Vertex {
@@ -68,6 +72,17 @@ private:
                    const float color[4], const float shape[4]);
     void addTexture(const engine::UITexture& widget, const engine::UIRect& pixels);
     static std::vector<uint32_t> iconCodepoints();
+    struct TextLayout {
+        const GlyphAtlas* atlas = nullptr;
+        engine::TextAlignment alignment = engine::TextAlignment::Center;
+        float left = 0, right = 0, centerY = 0;  // screen pixels of the label's rect
+        std::string text;
+        std::vector<GlyphQuad> glyphs;
+        long lastFrame = 0;
+    };
+    const std::vector<GlyphQuad>& textLayout(const engine::UILabel& label, const GlyphAtlas& atlas,
+                                             const engine::UIRect& px);
+    void forgetOldTextLayouts();
     void addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                  float t1, const float color[4], float centerX, float centerY, const float shape[4],
                  float kind);
@@ -86,7 +101,9 @@ private:
     std::vector<const engine::UIWidget*> order;
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
-    std::vector<GlyphQuad> glyphScratch;
+    std::unordered_map<int, TextLayout> textLayouts;  // by label instance id
+    long drawnFrames = 0;
+    long textLayoutsMade = 0;
     int quadCount = 0;
 };
 

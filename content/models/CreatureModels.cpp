@@ -61,6 +61,32 @@ const std::map<std::string, CreatureStyle>& styles() {
         horse.legThickness = 0.18f, horse.headSize = 0.42f, horse.neckRise = 0.8f, horse.tailLength = 0.8f;
         horse.fur = rgb255(120, 70, 40), horse.belly = rgb255(110, 65, 38), horse.dark = rgb255(30, 20, 15);
         m["animal.horse"] = horse;
+
+        // The herd on the road: farm animals no racer is.
+        CreatureStyle sheep;
+        sheep.bodyLength = 1.2f, sheep.bodyHeight = 0.8f, sheep.bodyWidth = 0.8f, sheep.legLength = 0.45f;
+        sheep.headSize = 0.32f, sheep.neckRise = 0.15f, sheep.earLength = 0.12f, sheep.tailLength = 0.15f;
+        sheep.fur = rgb255(240, 238, 228), sheep.belly = rgb255(225, 222, 210),
+        sheep.dark = rgb255(40, 38, 36);
+        m["traffic.sheep"] = sheep;
+        CreatureStyle pig;
+        pig.bodyLength = 1.5f, pig.bodyHeight = 0.75f, pig.bodyWidth = 0.75f, pig.legLength = 0.35f;
+        pig.legThickness = 0.16f, pig.headSize = 0.4f, pig.neckRise = 0.0f, pig.earLength = 0.14f;
+        pig.tailLength = 0.2f, pig.fur = rgb255(240, 160, 170), pig.belly = rgb255(250, 185, 190),
+        pig.dark = rgb255(200, 120, 130);
+        m["traffic.pig"] = pig;
+        CreatureStyle cow;
+        cow.bodyLength = 2.3f, cow.bodyHeight = 1.0f, cow.bodyWidth = 0.95f, cow.legLength = 0.8f;
+        cow.legThickness = 0.2f, cow.headSize = 0.5f, cow.neckRise = 0.2f, cow.earLength = 0.12f;
+        cow.tailLength = 0.7f, cow.fur = rgb255(245, 245, 240), cow.belly = rgb255(235, 200, 200),
+        cow.dark = rgb255(25, 25, 25), cow.spots = true;
+        m["traffic.cow"] = cow;
+        CreatureStyle camel;
+        camel.bodyLength = 2.4f, camel.bodyHeight = 0.9f, camel.bodyWidth = 0.8f, camel.legLength = 1.3f;
+        camel.legThickness = 0.17f, camel.headSize = 0.42f, camel.neckRise = 1.0f, camel.hump = 0.55f;
+        camel.earLength = 0.1f, camel.tailLength = 0.5f, camel.fur = rgb255(205, 160, 100),
+        camel.belly = rgb255(220, 185, 130), camel.dark = rgb255(120, 85, 50);
+        m["traffic.camel"] = camel;
         return m;
     }();
     return all;

@@ -6,6 +6,7 @@
 #include "content/models/ItemModels.h"
 #include "content/models/ModelParts.h"
 #include "content/models/RoadModels.h"
+#include "content/models/SceneryModels.h"
 #include "content/models/Spinner.h"
 #include "content/models/ThingModels.h"
 #include "content/models/VehicleModels.h"
@@ -17,14 +18,16 @@
 namespace content {
 namespace {
 
-const std::array<const char*, 6> creatureIds{"animal.hare",     "animal.bison",     "animal.cheetah",
-                                             "animal.kangaroo", "animal.greyhound", "animal.horse"};
-const std::array<const char*, 6> thingIds{"thing.kite",         "thing.anvil",   "thing.paperplane",
-                                          "thing.bottlerocket", "thing.frisbee", "thing.drone"};
-const std::array<const char*, 11> otherIds{"road.block",        "scenery.tree",      "scenery.pine",
-                                           "scenery.lamppost",  "scenery.building0", "scenery.building1",
-                                           "scenery.building2", "scenery.building3", "item.coin",
-                                           "item.turbo",        "item.ramp"};
+const std::array<const char*, 10> creatureIds{
+    "animal.hare",  "animal.bison",  "animal.cheetah", "animal.kangaroo", "animal.greyhound",
+    "animal.horse", "traffic.sheep", "traffic.pig",    "traffic.cow",     "traffic.camel"};
+const std::array<const char*, 10> thingIds{
+    "thing.kite",  "thing.anvil",     "thing.paperplane", "thing.bottlerocket", "thing.frisbee",
+    "thing.drone", "traffic.balloon", "traffic.crate",    "traffic.barrel",     "traffic.blimp"};
+const std::array<const char*, 13> otherIds{
+    "road.block",       "road.block.country", "road.block.coast",  "scenery.tree",      "scenery.pine",
+    "scenery.lamppost", "scenery.building0",  "scenery.building1", "scenery.building2", "scenery.building3",
+    "item.coin",        "item.turbo",         "item.ramp"};
 
 // An inactive pool of light on the ground, shown in the night look.
 void addLightPool(engine::Scene& scene, engine::Transform& parent, glm::vec3 at, glm::vec2 size,
@@ -48,7 +51,7 @@ engine::GameObject& single(engine::Scene& scene, const std::string& name,
 }  // namespace
 
 bool ModelLibrary::has(const std::string& id) {
-    if (isCreatureModel(id) || isThingModel(id)) return true;
+    if (isCreatureModel(id) || isThingModel(id) || isSceneryModel(id)) return true;
     if (VehicleStyles::shipped().find(id) != nullptr) return true;
     if (id == "item.checkpoint") return true;
     for (const char* other : otherIds)
@@ -64,6 +67,8 @@ std::vector<std::string> ModelLibrary::ids() {
         all.emplace_back(id);
     for (const char* id : otherIds)
         all.emplace_back(id);
+    for (const std::string& id : sceneryModelIds())
+        all.push_back(id);
     all.emplace_back("item.checkpoint");
     return all;
 }
@@ -80,7 +85,15 @@ engine::GameObject* ModelLibrary::build(engine::Scene& scene, const std::string&
     }
     if (engine::GameObject* creature = buildCreature(scene, id, rootName)) return creature;
     if (engine::GameObject* thing = buildThing(scene, id, rootName)) return thing;
-    if (id == "road.block") return &single(scene, rootName, roadBlockMesh());
+    if (engine::GameObject* prop = buildScenery(scene, id, rootName)) return prop;
+    if (id == "road.block" || id == "road.block.country" || id == "road.block.coast") {
+        const RoadLook look = id == "road.block.country" ? RoadLook::Countryside
+                              : id == "road.block.coast" ? RoadLook::Coast
+                                                         : RoadLook::City;
+        engine::GameObject& root = single(scene, rootName, roadBlockMesh(look));
+        addMeshObject(scene, &root.transform(), "Surface", roadSurfaceMesh());
+        return &root;
+    }
     if (id == "scenery.tree") return &single(scene, rootName, treeMesh());
     if (id == "scenery.pine") return &single(scene, rootName, pineMesh());
     if (id == "scenery.lamppost") {

@@ -1,7 +1,9 @@
 // Every procedural model by id: the racers named in the scene data ("vehicle.hatchback",
 // "animal.horse", "thing.kite", ...), traffic ("traffic.car", "traffic.van", "traffic.truck",
-// "traffic.bus", "traffic.tractor"), the road block ("road.block"), scenery ("scenery.tree",
-// "scenery.pine", "scenery.lamppost", "scenery.building0" to "scenery.building3") and items
+// "traffic.bus", "traffic.tractor"), the road blocks of the city, the countryside and the coast
+// ("road.block", "road.block.country", "road.block.coast": ground, kerbs and lines, with the
+// driving surface on their "Surface" child), scenery ("scenery.tree", "scenery.pine",
+// "scenery.lamppost", "scenery.building0" to "scenery.building3", and those of SceneryModels) and items
 // ("item.coin", "item.turbo", "item.ramp", "item.checkpoint"). Meshes are made once and shared
 // by all copies.
 #pragma once

@@ -1,6 +1,8 @@
 #include "content/models/RoadModels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/models/ModelParts.h"
 #include "engine/render/MeshBuilder.h"
@@ -17,43 +19,123 @@ void strip(engine::MeshBuilder& b, float x0, float x1, float z0, float z1, float
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> roadBlockMesh() {
+namespace {
+
+// Ground bands beside one side of the road, from the kerb's outer edge outwards.
+struct GroundBand {
+    float to;  // distance from the road's centre line where the band ends
+    vec3 light, dark;
+};
+
+struct LookStyle {
+    std::vector<GroundBand> left, right;  // from the kerb outwards
+    vec3 underRoad;                       // the ground seen through the road in air games
+    vec3 kerbA, kerbB;                    // alternate kerb blocks
+    float kerbHeight;                     // 0 for a flat shoulder
+};
+
+LookStyle styleOf(RoadLook look) {
+    switch (look) {
+        case RoadLook::Countryside:
+            return {{{24.0f, rgb255(96, 160, 62), rgb255(110, 172, 70)},
+                     {52.0f, rgb255(214, 184, 86), rgb255(200, 170, 76)},
+                     {80.0f, rgb255(120, 150, 60), rgb255(132, 160, 66)}},
+                    {{30.0f, rgb255(104, 166, 66), rgb255(118, 178, 74)},
+                     {58.0f, rgb255(150, 120, 70), rgb255(140, 110, 64)},
+                     {80.0f, rgb255(214, 184, 86), rgb255(200, 170, 76)}},
+                    rgb255(104, 166, 66),
+                    rgb255(170, 150, 115),
+                    rgb255(155, 135, 100),
+                    0.0f};
+        case RoadLook::Coast:
+            return {{{30.0f, rgb255(236, 214, 160), rgb255(226, 204, 150)},
+                     {34.0f, rgb255(120, 200, 210), rgb255(110, 192, 204)},
+                     {200.0f, rgb255(40, 120, 180), rgb255(36, 110, 170)}},
+                    {{20.0f, rgb255(230, 208, 156), rgb255(220, 198, 146)},
+                     {80.0f, rgb255(150, 170, 90), rgb255(140, 160, 84)}},
+                    rgb255(230, 208, 156),
+                    rgb255(40, 90, 190),
+                    rgb255(235, 235, 235),
+                    0.12f};
+        case RoadLook::City:
+            break;
+    }
+    return {{{80.0f, rgb255(74, 140, 56), rgb255(88, 158, 64)}},
+            {{80.0f, rgb255(74, 140, 56), rgb255(88, 158, 64)}},
+            rgb255(80, 148, 60),
+            rgb255(200, 40, 40),
+            rgb255(235, 235, 235),
+            0.12f};
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> roadBlockMesh(RoadLook look) {
+    static std::array<std::shared_ptr<engine::Mesh>, 3> meshes;
+    auto& mesh = meshes[static_cast<size_t>(look)];
+    if (mesh) return mesh;
+    using R = RoadLayout;
+    const LookStyle style = styleOf(look);
+    engine::MeshBuilder b("road block");
+    const float L = R::blockLength;
+    constexpr float segment = 10.0f;  // short pieces keep the fog even along the road
+    const float edge = R::halfWidth + R::kerbWidth;
+    for (float z = 0.0f; z < L; z += segment) {
+        const bool odd = static_cast<int>(z / segment) % 2 == 1;
+        b.color(lit(style.underRoad));
+        strip(b, -edge, edge, z, z + segment, -0.03f);
+        // Ground in light and dark bands, like a mown verge or ploughed strips.
+        for (const auto* side : {&style.left, &style.right}) {
+            const float sign = side == &style.left ? -1.0f : 1.0f;
+            float from = edge;
+            for (const GroundBand& band : *side) {
+                b.color(lit(odd ? band.dark : band.light));
+                const float a = sign * from, c = sign * band.to;
+                strip(b, std::min(a, c), std::max(a, c), z, z + segment, -0.02f);
+                from = band.to;
+            }
+        }
+    }
+    // Kerbs: raised blocks in two colours along both edges (a flat shoulder in the country).
+    constexpr float kerbStep = 2.5f;
+    for (float z = 0.0f; z < L; z += kerbStep) {
+        const bool first = static_cast<int>(z / kerbStep) % 2 == 0;
+        b.color(lit(first ? style.kerbA : style.kerbB));
+        for (float side : {-1.0f, 1.0f}) {
+            const float inner = side * R::halfWidth, outer = side * edge;
+            if (style.kerbHeight > 0.0f)
+                b.box({(inner + outer) * 0.5f, style.kerbHeight * 0.5f, z + kerbStep * 0.5f},
+                      {R::kerbWidth, style.kerbHeight, kerbStep});
+            else
+                strip(b, std::min(inner, outer), std::max(inner, outer), z, z + kerbStep, 0.01f);
+        }
+    }
+    b.color(lit(vec3(markingWhite)));
+    const float half = R::markingWidth * 0.5f;
+    // Solid edge lines just inside the kerbs.
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (R::halfWidth - 0.35f);
+        for (float z = 0.0f; z < L; z += segment)
+            strip(b, x - half * 1.4f, x + half * 1.4f, z, z + segment, 0.02f);
+    }
+    // Dashed lines on the lane boundaries; the pattern repeats exactly over a block.
+    for (float x : R::laneBoundaries)
+        for (float z = 0.0f; z + R::dashLength <= L; z += R::dashLength + R::dashGap)
+            strip(b, x - half, x + half, z + 1.0f, z + 1.0f + R::dashLength, 0.02f);
+    mesh = b.build();
+    return mesh;
+}
+
+std::shared_ptr<engine::Mesh> roadSurfaceMesh() {
     static std::shared_ptr<engine::Mesh> mesh = [] {
         using R = RoadLayout;
-        engine::MeshBuilder b("road block");
-        const float L = R::blockLength;
-        constexpr float segment = 10.0f;  // short pieces keep the fog even along the road
-        for (float z = 0.0f; z < L; z += segment) {
+        engine::MeshBuilder b("road surface");
+        constexpr float segment = 10.0f;
+        for (float z = 0.0f; z < R::blockLength; z += segment) {
             const bool odd = static_cast<int>(z / segment) % 2 == 1;
             b.color(lit(odd ? vec3(0.25f, 0.25f, 0.27f) : vec3(0.27f, 0.27f, 0.29f)));
             strip(b, -R::halfWidth, R::halfWidth, z, z + segment, 0.0f);
-            // Grass in light and dark bands, like a mown verge.
-            b.color(lit(odd ? rgb255(74, 140, 56) : rgb255(88, 158, 64)));
-            strip(b, -80.0f, -R::halfWidth - R::kerbWidth, z, z + segment, -0.02f);
-            strip(b, R::halfWidth + R::kerbWidth, 80.0f, z, z + segment, -0.02f);
         }
-        // Kerbs: raised red and white blocks along both edges.
-        constexpr float kerbStep = 2.5f;
-        for (float z = 0.0f; z < L; z += kerbStep) {
-            const bool red = static_cast<int>(z / kerbStep) % 2 == 0;
-            b.color(lit(red ? rgb255(200, 40, 40) : rgb255(235, 235, 235)));
-            for (float side : {-1.0f, 1.0f}) {
-                const float inner = side * R::halfWidth, outer = side * (R::halfWidth + R::kerbWidth);
-                b.box({(inner + outer) * 0.5f, 0.06f, z + kerbStep * 0.5f}, {R::kerbWidth, 0.12f, kerbStep});
-            }
-        }
-        b.color(lit(vec3(markingWhite)));
-        const float half = R::markingWidth * 0.5f;
-        // Solid edge lines just inside the kerbs.
-        for (float side : {-1.0f, 1.0f}) {
-            const float x = side * (R::halfWidth - 0.35f);
-            for (float z = 0.0f; z < L; z += segment)
-                strip(b, x - half * 1.4f, x + half * 1.4f, z, z + segment, 0.02f);
-        }
-        // Dashed lines on the lane boundaries; the pattern repeats exactly over a block.
-        for (float x : R::laneBoundaries)
-            for (float z = 0.0f; z + R::dashLength <= L; z += R::dashLength + R::dashGap)
-                strip(b, x - half, x + half, z + 1.0f, z + 1.0f + R::dashLength, 0.02f);
         return b.build();
     }();
     return mesh;

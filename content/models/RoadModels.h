@@ -1,6 +1,7 @@
 // The road and what stands beside it. A road block is 100 units long (z from 0 to 100): five
-// lanes of asphalt with dashed lane lines between them, solid edge lines, red and white kerbs,
-// and grass in bands that make speed visible. Scenery: trees, pines, lamp posts, buildings.
+// lanes of asphalt with dashed lane lines between them, solid edge lines, kerbs or shoulders,
+// and ground in bands that make speed visible: a mown verge in the city, fields in the
+// countryside, a beach and the sea on the coast. Scenery: trees, pines, lamp posts, buildings.
 #pragma once
 
 #include <array>
@@ -25,7 +26,15 @@ struct RoadLayout {
 // The colour of the lane and edge lines (tests find the markings by it).
 inline constexpr float markingWhite = 0.93f;
 
-std::shared_ptr<engine::Mesh> roadBlockMesh();
+// The look of the ground, the kerbs and the edges of a block: one per road theme.
+enum class RoadLook { City, Countryside, Coast };
+
+// The block without its surface: the ground (under the road too, for air games, where the
+// surface is off), kerbs or shoulders, and the lane and edge lines.
+std::shared_ptr<engine::Mesh> roadBlockMesh(RoadLook look = RoadLook::City);
+// The five lanes' driving surface in asphalt grey, in short bands; a block's surface renderer
+// tints it with the surface material drawn for the block.
+std::shared_ptr<engine::Mesh> roadSurfaceMesh();
 std::shared_ptr<engine::Mesh> treeMesh();
 std::shared_ptr<engine::Mesh> pineMesh();
 std::shared_ptr<engine::Mesh> lampPostMesh();             // stands at x = 0, its arm reaching toward +X

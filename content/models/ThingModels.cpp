@@ -110,6 +110,50 @@ const std::map<std::string, std::pair<Builder, glm::vec2>>& builders() {
               b.box({0, 1.0f, 0.36f}, {0.2f, 0.08f, 0.04f});
           },
           {1.6f, 1.6f}}},
+
+        // The traffic of the things builds: objects adrift that no racer is.
+        {"traffic.balloon",
+         {[](engine::MeshBuilder& b) {
+              b.color(lit(rgb255(60, 190, 240)));
+              b.sphere({0, 1.6f, 0}, {0.6f, 0.75f, 0.6f}, 6, 10);
+              b.color(lit(rgb255(40, 150, 200)));
+              b.cone({0, 0.78f, 0}, 0.12f, 0.14f, 6);
+              b.color(lit(rgb255(230, 230, 230)));
+              b.box({0, 0.45f, 0}, {0.03f, 0.7f, 0.03f});
+          },
+          {1.2f, 1.2f}}},
+        {"traffic.crate",
+         {[](engine::MeshBuilder& b) {
+              b.color(lit(rgb255(185, 140, 80)));
+              b.box({0, 0.7f, 0}, {1.4f, 1.4f, 1.4f});
+              b.color(lit(rgb255(140, 100, 55)));
+              for (float y : {0.1f, 1.3f})
+                  b.box({0, y, 0}, {1.46f, 0.14f, 1.46f});
+              for (float x : {-0.66f, 0.66f})
+                  b.box({x, 0.7f, 0}, {0.14f, 1.4f, 1.46f});
+          },
+          {1.6f, 1.6f}}},
+        {"traffic.barrel",
+         {[](engine::MeshBuilder& b) {
+              b.color(lit(rgb255(40, 120, 70)));
+              b.cylinder({0, 0.9f, 0}, 0.75f, 1.8f, 1, 12);
+              b.color(lit(rgb255(200, 200, 205)));
+              for (float y : {0.3f, 1.5f})
+                  b.cylinder({0, y, 0}, 0.78f, 0.12f, 1, 12);
+          },
+          {1.6f, 1.6f}}},
+        {"traffic.blimp",
+         {[](engine::MeshBuilder& b) {
+              b.color(lit(rgb255(200, 200, 210)));
+              b.sphere({0, 1.5f, 0}, {0.8f, 0.8f, 2.2f}, 6, 12);
+              b.color(lit(rgb255(210, 50, 50)));
+              for (float x : {-1.0f, 1.0f})
+                  b.taperedBox({x * 0.5f, 1.3f, -1.8f}, 0.5f, {0.05f, 0.7f}, {0.05f, 0.3f}, -0.2f);
+              b.taperedBox({0, 2.0f, -1.8f}, 0.6f, {0.05f, 0.7f}, {0.05f, 0.3f}, -0.2f);
+              b.color(lit(rgb255(60, 60, 70)));
+              b.box({0, 0.6f, 0.2f}, {0.4f, 0.3f, 0.9f});
+          },
+          {1.6f, 4.4f}}},
     };
     return all;
 }

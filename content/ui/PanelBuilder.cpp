@@ -30,7 +30,7 @@ std::shared_ptr<engine::Texture2D> gradient(glm::vec4 bottom, glm::vec4 top) {
     return t;
 }
 
-engine::UIWidget& addWidget(engine::GameObject& o, const WidgetSpec& w) {
+engine::UIWidget& addWidget(engine::GameObject& o, const WidgetLayout& w) {
     switch (w.kind) {
         case WidgetKind::Panel: {
             auto& p = o.addComponent<engine::UIPanel>();
@@ -67,7 +67,7 @@ engine::UIWidget& addWidget(engine::GameObject& o, const WidgetSpec& w) {
     return o.addComponent<engine::UIWidget>();
 }
 
-void addTween(engine::GameObject& o, const TweenSpec& t) {
+void addTween(engine::GameObject& o, const TweenLayout& t) {
     engine::UITweener* tween = nullptr;
     switch (t.kind) {
         case TweenKind::Color: {
@@ -103,12 +103,12 @@ void addTween(engine::GameObject& o, const TweenSpec& t) {
 
 struct Pending {
     engine::UIWidget* widget;
-    const WidgetSpec* spec;
+    const WidgetLayout* layout;
 };
 
-void buildList(engine::Scene& scene, engine::Transform& parent, const std::vector<WidgetSpec>& list,
+void buildList(engine::Scene& scene, engine::Transform& parent, const std::vector<WidgetLayout>& list,
                int depthBase, BuiltPanel& out, std::vector<Pending>& pending) {
-    for (const WidgetSpec& w : list) {
+    for (const WidgetLayout& w : list) {
         engine::GameObject& o = scene.createObject(w.name, &parent);
         engine::UIWidget& widget = addWidget(o, w);
         widget.leftAnchor = {w.left.relative, w.left.absolute, nullptr};
@@ -127,8 +127,9 @@ void buildList(engine::Scene& scene, engine::Transform& parent, const std::vecto
             b.disabledColor = w.button->disabledColor;
             b.hitPadding = w.button->padding;
             b.focusOrder = w.button->focusOrder;
+            b.focusable = w.button->focusable;
         }
-        for (const TweenSpec& t : w.tweens)
+        for (const TweenLayout& t : w.tweens)
             addTween(o, t);
         out.byName[w.name] = &o;
         pending.push_back({&widget, &w});
@@ -156,15 +157,15 @@ BuiltPanel PanelBuilder::build(engine::Scene& scene, engine::Transform& root, co
     // Edges that follow another widget are linked once every widget exists (the reader checked
     // that each target is there and that no chain comes back round).
     for (const Pending& p : pending) {
-        auto link = [&](engine::UIAnchor& a, const EdgeSpec& e) {
+        auto link = [&](engine::UIAnchor& a, const EdgeLayout& e) {
             if (e.target.empty()) return;
             if (auto it = out.byName.find(e.target); it != out.byName.end())
                 a.target = it->second->getComponent<engine::UIWidget>();
         };
-        link(p.widget->leftAnchor, p.spec->left);
-        link(p.widget->rightAnchor, p.spec->right);
-        link(p.widget->bottomAnchor, p.spec->bottom);
-        link(p.widget->topAnchor, p.spec->top);
+        link(p.widget->leftAnchor, p.layout->left);
+        link(p.widget->rightAnchor, p.layout->right);
+        link(p.widget->bottomAnchor, p.layout->bottom);
+        link(p.widget->topAnchor, p.layout->top);
     }
     return out;
 }

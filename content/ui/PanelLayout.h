@@ -21,7 +21,7 @@ namespace content {
 
 enum class WidgetKind { Group, Panel, Sprite, Label, Icon, Texture };
 
-struct EdgeSpec {
+struct EdgeLayout {
     float relative = 0.5f;
     float absolute = 0.0f;
     std::string target{};  // name of the widget this edge measures from; empty: the parent
@@ -29,7 +29,7 @@ struct EdgeSpec {
 
 enum class TweenKind { Color, Position, Scale };
 
-struct TweenSpec {
+struct TweenLayout {
     TweenKind kind = TweenKind::Color;
     glm::vec4 from{1.0f};  // colours use all four; positions and scales the first three
     glm::vec4 to{1.0f};
@@ -41,19 +41,20 @@ struct TweenSpec {
     bool ignoreTimeScale = false;
 };
 
-struct ButtonSpec {
+struct ButtonLayout {
     glm::vec4 defaultColor{1.0f};
     glm::vec4 hoverColor{1.0f};
     glm::vec4 pressedColor{0.8f, 0.8f, 0.8f, 1.0f};
     glm::vec4 disabledColor{0.5f, 0.5f, 0.5f, 1.0f};
     glm::vec2 padding{0.0f};
     int focusOrder = 0;
+    bool focusable = true;
 };
 
-struct WidgetSpec {
+struct WidgetLayout {
     std::string name;
     WidgetKind kind = WidgetKind::Group;
-    EdgeSpec left{0.0f, 0.0f}, right{1.0f, 0.0f}, bottom{0.0f, 0.0f}, top{1.0f, 0.0f};
+    EdgeLayout left{0.0f, 0.0f}, right{1.0f, 0.0f}, bottom{0.0f, 0.0f}, top{1.0f, 0.0f};
     glm::vec4 color{1.0f};
     int depth = 0;
     bool active = true;
@@ -74,15 +75,15 @@ struct WidgetSpec {
     engine::TextEffect effect = engine::TextEffect::None;
     // Textures: a vertical gradient from the bottom colour to the top one
     glm::vec4 gradientBottom{1.0f}, gradientTop{1.0f};
-    std::optional<ButtonSpec> button;
-    std::vector<TweenSpec> tweens;
-    std::vector<WidgetSpec> children;
+    std::optional<ButtonLayout> button;
+    std::vector<TweenLayout> tweens;
+    std::vector<WidgetLayout> children;
 };
 
 struct PanelLayout {
     std::string name;  // the panel's object name, "panelSelect"
     int depth = 0;     // added to every widget's depth, so panels stack
-    std::vector<WidgetSpec> widgets;
+    std::vector<WidgetLayout> widgets;
 
     struct Result;
     // Reads one layout file; the refusal is "<file>: <place>: <reason>".

@@ -52,8 +52,8 @@ E readChoice(const Json& value, const std::string& place,
                  "unknown value \"" + text + "\"; expected one of " + list + json::suggestion(text, known));
 }
 
-EdgeSpec readEdge(const Json& value, const std::string& place) {
-    EdgeSpec e;
+EdgeLayout readEdge(const Json& value, const std::string& place) {
+    EdgeLayout e;
     if (value.is_array()) {
         const glm::vec2 v = readVector<2>(value, place);
         e.relative = v.x;
@@ -69,12 +69,12 @@ EdgeSpec readEdge(const Json& value, const std::string& place) {
     return e;
 }
 
-TweenSpec readTween(const Json& value, const std::string& place) {
+TweenLayout readTween(const Json& value, const std::string& place) {
     if (!value.is_object()) json::refuse(place, "expected a tween object, found " + json::describe(value));
     Fields f(value, place,
              {"kind", "from", "to", "duration", "delay", "style", "ease", "playOnStart", "ignoreTimeScale"},
              {.suggestKeys = true});
-    TweenSpec t;
+    TweenLayout t;
     t.kind = readChoice<TweenKind>(
         f.required("kind"), f.at("kind"),
         {{"color", TweenKind::Color}, {"position", TweenKind::Position}, {"scale", TweenKind::Scale}});
@@ -113,11 +113,11 @@ TweenSpec readTween(const Json& value, const std::string& place) {
 }
 
 // Colours not given follow the widget's own: hover a little lighter, pressed darker.
-ButtonSpec readButton(const Json& value, const std::string& place, glm::vec4 widgetColor) {
+ButtonLayout readButton(const Json& value, const std::string& place, glm::vec4 widgetColor) {
     if (!value.is_object()) json::refuse(place, "expected a button object, found " + json::describe(value));
-    Fields f(value, place, {"default", "hover", "pressed", "disabled", "padding", "focusOrder"},
+    Fields f(value, place, {"default", "hover", "pressed", "disabled", "padding", "focusOrder", "focusable"},
              {.suggestKeys = true});
-    ButtonSpec b;
+    ButtonLayout b;
     b.defaultColor = widgetColor;
     f.optional("default", b.defaultColor, readColor);
     b.hoverColor = glm::vec4(glm::mix(glm::vec3(b.defaultColor), glm::vec3(1.0f), 0.25f), b.defaultColor.a);
@@ -128,23 +128,24 @@ ButtonSpec readButton(const Json& value, const std::string& place, glm::vec4 wid
     f.optional("disabled", b.disabledColor, readColor);
     f.optional("padding", b.padding, readVector<2>);
     f.optional("focusOrder", b.focusOrder, json::readInt);
+    f.optional("focusable", b.focusable, json::readBoolean);
     return b;
 }
 
-void readWidget(const Json& value, const std::string& place, WidgetSpec& w,
-                std::vector<WidgetSpec>& siblings);
+void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
+                std::vector<WidgetLayout>& siblings);
 
-void readWidgetList(const Json& value, const std::string& place, std::vector<WidgetSpec>& out) {
+void readWidgetList(const Json& value, const std::string& place, std::vector<WidgetLayout>& out) {
     if (!value.is_array()) json::refuse(place, "expected a list of widgets, found " + json::describe(value));
     for (size_t i = 0; i < value.size(); ++i) {
-        WidgetSpec w;
+        WidgetLayout w;
         readWidget(value[i], json::element(place, i), w, out);
     }
 }
 
 // A widget; with "repeat" it stands for `count` copies named name0, name1, ... each moved on by `step`.
-void readWidget(const Json& value, const std::string& place, WidgetSpec& w,
-                std::vector<WidgetSpec>& siblings) {
+void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
+                std::vector<WidgetLayout>& siblings) {
     if (!value.is_object()) json::refuse(place, "expected a widget object, found " + json::describe(value));
     Fields f(value, place, {"name",         "kind",   "about",    "box",    "stretch", "left",     "right",
                             "bottom",       "top",    "color",    "depth",  "active",  "position", "scale",
@@ -268,7 +269,7 @@ void readWidget(const Json& value, const std::string& place, WidgetSpec& w,
         return;
     }
     for (int i = 0; i < count; ++i) {
-        WidgetSpec copy = w;
+        WidgetLayout copy = w;
         copy.name = w.name + std::to_string(i);
         const glm::vec2 d = step * static_cast<float>(i);
         copy.left.absolute += d.x;
@@ -280,14 +281,14 @@ void readWidget(const Json& value, const std::string& place, WidgetSpec& w,
 }
 
 // Names are unique; anchor targets exist; following parents and targets never comes back round.
-void checkNames(const std::vector<WidgetSpec>& widgets) {
-    std::map<std::string, const WidgetSpec*> byName;
-    std::map<const WidgetSpec*, const WidgetSpec*> parentOf;
-    std::map<const WidgetSpec*, std::string> placeOf;
-    std::function<void(const std::vector<WidgetSpec>&, const WidgetSpec*, const std::string&)> collect =
-        [&](const std::vector<WidgetSpec>& list, const WidgetSpec* parent, const std::string& place) {
+void checkNames(const std::vector<WidgetLayout>& widgets) {
+    std::map<std::string, const WidgetLayout*> byName;
+    std::map<const WidgetLayout*, const WidgetLayout*> parentOf;
+    std::map<const WidgetLayout*, std::string> placeOf;
+    std::function<void(const std::vector<WidgetLayout>&, const WidgetLayout*, const std::string&)> collect =
+        [&](const std::vector<WidgetLayout>& list, const WidgetLayout* parent, const std::string& place) {
             for (size_t i = 0; i < list.size(); ++i) {
-                const WidgetSpec& w = list[i];
+                const WidgetLayout& w = list[i];
                 const std::string at = json::element(place, i);
                 if (!byName.emplace(w.name, &w).second)
                     json::refuse(json::member(at, "name"), "the name \"" + w.name + "\" is used twice");
@@ -297,14 +298,14 @@ void checkNames(const std::vector<WidgetSpec>& widgets) {
             }
         };
     collect(widgets, nullptr, "widgets");
-    std::map<const WidgetSpec*, int> state;  // 1: being followed, 2: done
-    std::function<void(const WidgetSpec*)> follow = [&](const WidgetSpec* w) {
+    std::map<const WidgetLayout*, int> state;  // 1: being followed, 2: done
+    std::function<void(const WidgetLayout*)> follow = [&](const WidgetLayout* w) {
         int& s = state[w];
         if (s == 2) return;
         if (s == 1) json::refuse(placeOf[w], "the anchors of \"" + w->name + "\" depend on themselves");
         s = 1;
-        if (const WidgetSpec* p = parentOf[w]) follow(p);
-        const std::pair<const char*, const EdgeSpec*> edges[] = {
+        if (const WidgetLayout* p = parentOf[w]) follow(p);
+        const std::pair<const char*, const EdgeLayout*> edges[] = {
             {"left", &w->left}, {"right", &w->right}, {"bottom", &w->bottom}, {"top", &w->top}};
         for (const auto& [key, edge] : edges) {
             if (edge->target.empty()) continue;

@@ -64,7 +64,9 @@ std::filesystem::path AppPaths::builtResourceDir() {
                                       : std::filesystem::path(SLIPSTREAM_BUILT_RESOURCE_DIR);
 }
 
-void AppPaths::setBuiltResourceDir(const std::filesystem::path& dir) { overrides().builtResources = dir; }
+void AppPaths::setBuiltResourceDir(const std::filesystem::path& dir) {
+    overrides().builtResources = dir;
+}
 
 std::filesystem::path AppPaths::resource(std::string_view relative) {
     const std::filesystem::path rel(relative);

@@ -28,6 +28,7 @@ public:
     UIWidget* tweenTarget = nullptr;  // the widget the state colours; null: the widget on this object
     glm::vec2 hitPadding{0.0f};       // virtual pixels added on each side of the hit area
     int focusOrder = 0;               // keyboard order: lower first, then top to bottom, left to right
+    bool focusable = true;            // false: never takes the keyboard focus (a blocker behind a panel)
     std::function<void()> onClick;
 
     State state() const;

@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ UIButton* UIEventSystem::topmostAt(float x, float y, int screenWidth, int screen
     for (UIButton* b : UIButton::all()) {
         if (!b->hitTest({x, y}, screenWidth, screenHeight)) continue;
         const int depth = b->widget()->depth;
-        if (!best || depth >= bestDepth) {
+        if (!best || depth >= bestDepth) {  // a later one of equal depth is drawn over
             best = b;
             bestDepth = depth;
         }
@@ -61,8 +62,15 @@ void UIEventSystem::setFocus(UIButton* button) {
 
 const std::vector<UIButton*>& UIEventSystem::focusOrder(int screenWidth, int screenHeight) {
     ordered.clear();
-    for (UIButton* b : UIButton::all())
-        if (b->isEnabled && b->widget() && b->widget()->isActiveAndEnabled()) ordered.push_back(b);
+    // Only buttons a click at their centre would reach: nothing in front covers them (a panel
+    // opened over others blocks what lies beneath, for the keys as for the mouse).
+    for (UIButton* b : UIButton::all()) {
+        if (!b->isEnabled || !b->focusable || !b->widget() || !b->widget()->isActiveAndEnabled()) continue;
+        const UIRoot* root = b->widget()->root();
+        const float scale = root ? root->pixelScale(screenWidth, screenHeight) : 1.0f;
+        const glm::vec2 center = b->widget()->rect(screenWidth, screenHeight).center() * scale;
+        if (topmostAt(center.x, center.y, screenWidth, screenHeight) == b) ordered.push_back(b);
+    }
     std::sort(ordered.begin(), ordered.end(), [&](const UIButton* a, const UIButton* b) {
         if (a->focusOrder != b->focusOrder) return a->focusOrder < b->focusOrder;
         const auto ca = a->widget()->rect(screenWidth, screenHeight).center();

@@ -77,6 +77,7 @@ int HeadlessRunner::run() {
     RunSetup setup;
     setup.continues = options.continues;
     setup.spend = options.spend;
+    setup.bot = !options.idle;
     if (replay) setup = replay->setup;
 
     engine::VirtualClock clock;
@@ -118,7 +119,7 @@ int HeadlessRunner::run() {
         if (tally) tally->restart();
     };
     // A replay keeps the bot's object, idle, so every object gets the instance id it had.
-    scene.createObject("Bot").addComponent<Bot>().setEnabled(!playback);
+    if (setup.bot) scene.createObject("Bot").addComponent<Bot>().setEnabled(!playback);
     content::DialogOverlay* dialogs = nullptr;
     if (setup.windowHud) {
         content::RaceOverlay::build(scene);

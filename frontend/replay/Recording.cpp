@@ -63,6 +63,7 @@ void readHeader(const json& line, Recording& r) {
     r.setup.continues = setup.at("continues").get<int>();
     r.setup.autoPlay = setup.at("autoPlay").get<bool>();
     r.setup.spend = setup.at("spend").get<bool>();
+    r.setup.bot = setup.at("bot").get<bool>();
     r.setup.scoreDelay = setup.at("scoreDelay").get<float>();
     r.setup.autoAnswerDialogs = setup.at("autoAnswerDialogs").get<bool>();
     r.setup.pauseKey = setup.at("pauseKey").get<bool>();
@@ -137,6 +138,7 @@ bool Recording::save(const std::filesystem::path& file) const {
                  {{"continues", setup.continues},
                   {"autoPlay", setup.autoPlay},
                   {"spend", setup.spend},
+                  {"bot", setup.bot},
                   {"scoreDelay", setup.scoreDelay},
                   {"autoAnswerDialogs", setup.autoAnswerDialogs},
                   {"pauseKey", setup.pauseKey},

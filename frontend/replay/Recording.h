@@ -22,6 +22,7 @@ struct RunSetup {
     int continues = 0;              // continues taken per race
     bool autoPlay = true;           // the director presses through the screens (race n: racer n % roster)
     bool spend = false;             // ... and buys what the coins allow before each race
+    bool bot = true;                // the bot steered the race (a replay keeps its object, idle)
     float scoreDelay = 0.0f;        // seconds the score moment lasts
     bool autoAnswerDialogs = true;  // dialogs close with their second button (runs without a player)
     bool pauseKey = false;          // the P key holds the race (the window's game)

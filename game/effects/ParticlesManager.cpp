@@ -192,6 +192,7 @@ void ParticlesManager::disableAll() {
             copy->transform().setParent(nullptr, true);
         }
     if (fallCrackPlayerInstance != nullptr) fallCrackPlayerInstance->setActive(false);
+    watches.clear();  // everything they watched is off now
 }
 
 // ---- Showing and watching ----------------------------------------------------------------
@@ -200,7 +201,7 @@ void ParticlesManager::disableAll() {
 void ParticlesManager::enablePlayerParticle(engine::GameObject* particle, float particleDuration) {
     particle->setActive(true);
     // Shown again while still on: the newer showing's time counts.
-    std::erase_if(watches, [particle](const Watch& w) { return w.copy == particle; });
+    forget(particle);
     watches.push_back(
         {Watch::Kind::Player, particle, nullptr, nullptr, GameplayData::RaceTime, particleDuration});
 }
@@ -210,6 +211,7 @@ void ParticlesManager::enablePoolParticle(engine::GameObject* copy, glm::vec3 pa
     copy->transform().setPosition(particlePos);
     copy->transform().setParent(particleParent, true);
     copy->setActive(true);
+    forget(copy);
     watches.push_back(
         {Watch::Kind::Pool, copy, particleParent, nullptr, GameplayData::RaceTime, particleDuration});
 }
@@ -219,6 +221,7 @@ void ParticlesManager::enableShotParticle(engine::GameObject* copy, glm::vec3 pa
     copy->transform().setParent(nullptr, false);
     copy->transform().setPosition(particlePos);
     copy->setActive(true);
+    forget(copy);
     watches.push_back({Watch::Kind::Shot, copy, nullptr, shooter, GameplayData::RaceTime, 0.0f});
 }
 
@@ -231,6 +234,11 @@ void ParticlesManager::enableCrack() {
     crack->setActive(true);
     if (!watched)
         watches.push_back({Watch::Kind::Crack, crack, nullptr, nullptr, GameplayData::RaceTime, 0.0f});
+}
+
+// A copy lent out again is watched for its new showing only.
+void ParticlesManager::forget(const engine::GameObject* copy) {
+    std::erase_if(watches, [copy](const Watch& w) { return w.copy == copy; });
 }
 
 bool ParticlesManager::watchEnds(const Watch& w) const {

@@ -131,6 +131,7 @@ private:
     };
     bool watchEnds(const Watch& watch) const;
     void endWatch(const Watch& watch);
+    void forget(const engine::GameObject* copy);
 
     std::vector<Watch> watches;
     bool subscribed = false;

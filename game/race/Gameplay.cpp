@@ -115,6 +115,9 @@ void Gameplay::update() {
                 GameplayData::TutorialTime += dt;
             } else {
                 GameplayData::RaceTime += dt;
+                if (themeChangeTimer.tick(GameplayData::RaceTime, GameplayData::ThemeChangeTimeMin,
+                                          GameplayData::ThemeChangeTimeMax))
+                    EventManager::OnChangeTheme();
             }
             updateImmune();
             updateTurbo();
@@ -206,6 +209,8 @@ void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
     checkpointExplosionsMeters = 0.0f;
     checkpointComboMeters = 0.0f;
     checkpointTurboMeters = 0.0f;
+
+    themeChangeTimer.restart(GameplayData::RaceTime);
 
     GameplayData::GameplayState = State::Racing;
 

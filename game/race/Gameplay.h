@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "game/race/ThemeChangeTimer.h"
 #include "game/events/BoostEventArgs.h"
 #include "game/events/CollisionEventArgs.h"
 #include "game/events/EventArgs.h"
@@ -76,6 +77,7 @@ public:
     // The saved achievement count, read at race start and kept in step with each save, so the
     // per-frame check touches neither the store nor the heap.
     int achievementCount = 0;
+    ThemeChangeTimer themeChangeTimer;  // asks for another road look during the race
 
     // Meters and boosts (times are RaceTime).
     float metersFactor = 0.0f;   // meters per world unit driven

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "engine/app/AppPaths.h"
 #include "engine/app/Application.h"

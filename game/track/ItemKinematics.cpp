@@ -4,7 +4,14 @@
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 
+// A pooled copy is enabled at each placing: it starts at rest, whatever it did in its last use,
+// and waits for the SpawnItem of this placing. A parked copy listens to nothing, so the spawner's
+// SpawnItem for one item cannot set the whole pool running.
 void ItemKinematics::onEnable() {
+    running = false;
+    smoothStopping = false;
+    smoothResuming = false;
+    speed = 0.0f;
     if (!waitingForSpawnItem) EventManager::SpawnItem.subscribe(this, &ItemKinematics::spawnItemHandler);
     waitingForSpawnItem = true;
     EventManager::EndRace.subscribe(this, &ItemKinematics::endRaceHandler);
@@ -14,6 +21,7 @@ void ItemKinematics::onEnable() {
 }
 
 void ItemKinematics::onDisable() {
+    stopWaitingForSpawnItem();
     EventManager::EndRace.unsubscribe(this, &ItemKinematics::endRaceHandler);
     EventManager::RaceTimeOut.unsubscribe(this, &ItemKinematics::raceTimeOutHandler);
     EventManager::AbortRaceTimeOut.unsubscribe(this, &ItemKinematics::abortRaceTimeOutHandler);
@@ -21,13 +29,16 @@ void ItemKinematics::onDisable() {
 }
 
 void ItemKinematics::onDestroy() {
+    stopWaitingForSpawnItem();
+}
+
+void ItemKinematics::stopWaitingForSpawnItem() {
     if (waitingForSpawnItem) EventManager::SpawnItem.unsubscribe(this, &ItemKinematics::spawnItemHandler);
     waitingForSpawnItem = false;
 }
 
 void ItemKinematics::spawnItemHandler(void* /*sender*/, EventArgs& /*args*/) {
-    EventManager::SpawnItem.unsubscribe(this, &ItemKinematics::spawnItemHandler);
-    waitingForSpawnItem = false;
+    stopWaitingForSpawnItem();
     speed = GameplayData::SpeedIniTraffic;
     running = true;
     smoothStopping = false;

@@ -28,8 +28,9 @@ public:
 
 private:
     void move();
+    void stopWaitingForSpawnItem();
 
-    // SpawnItem stays subscribed from enabling until the item's own SpawnItem arrives, even
-    // across a release, so that the one placed last is the one that starts.
+    // SpawnItem is subscribed from enabling until the item's own SpawnItem arrives or the item is
+    // released, so that the one placed last is the one that starts and parked copies stay put.
     bool waitingForSpawnItem = false;
 };

@@ -12,12 +12,16 @@ constexpr std::string_view themeName(ThemeId themeID) {
             return "None";
         case ThemeId::Theme01:
             return "Theme01";
+        case ThemeId::Theme02:
+            return "Theme02";
+        case ThemeId::Theme03:
+            return "Theme03";
     }
     return "Unknown";
 }
 
 // Every ThemeId value, None included; keep in step with ThemeId.
-constexpr int ThemeIdCount = 2;
+constexpr int ThemeIdCount = 4;
 
 constexpr std::optional<ThemeId> themeFromName(std::string_view name) {
     for (int value = 0; value < ThemeIdCount; ++value)

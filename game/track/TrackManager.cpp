@@ -76,6 +76,13 @@ void TrackManager::placeHeadBlock() {
     BlockNode* oldHead = blockBranch.head;
     if (oldHead == nullptr) return;  // nothing to build on; only a race start lays a first block
     Block* block = askForBlock();
+    if (block == nullptr && currentTheme != oldHead->block->ThemeID()) {
+        // A theme with no blocks at all would end the road: the chain goes on in the theme it has.
+        engine::log().warn("TrackManager: theme {} has no block to lay; the road stays in theme {}",
+                           themeName(currentTheme), themeName(oldHead->block->ThemeID()));
+        currentTheme = oldHead->block->ThemeID();
+        block = askForBlock();
+    }
     if (block == nullptr) {
         if (!reportedShortage)
             engine::log().warn("TrackManager: theme {} has no free block to lay ahead; the road gets shorter",

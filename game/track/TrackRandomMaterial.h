@@ -1,29 +1,29 @@
-// A random surface look for a track block, drawn each time the block is laid. The choice is kept
-// as data (renderer on or off, index into the material names) for the block's renderer to read.
+// A random surface look for a track block, drawn each time the block is laid: one of the block's
+// surface materials on its surface renderer in land games; the surface switched off in air games,
+// where the racers fly over the country and there is no road to drive on.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 class TrackRandomMaterial : public engine::Component {
 public:
-    // The surface materials one of which the block's surface wears (scene data).
-    std::vector<std::string> materials;
+    engine::MeshRenderer* rendererRandom = nullptr;  // the renderer of the block's road surface
+    std::vector<engine::Material> materials;         // the surfaces it draws from (scene data)
 
-    // Whether the randomised surface is drawn at all; off in air games, where there is no road.
-    bool RendererEnabled() const { return rendererEnabled; }
-    // Index into materials of the surface chosen at the last placing; -1 before the first, or
-    // when no materials are configured (the model keeps its own).
+    // Index into materials of the surface chosen at the last placing; -1 before the first, in an
+    // air game, or when no materials are configured (the renderer keeps its own).
     int MaterialIndex() const { return materialIndex; }
-    // The chosen material's name; empty when none is chosen.
-    const std::string& Material() const;
 
     // Called by the track manager when it lays the block.
     void SetMaterial();
 
 private:
-    bool rendererEnabled = true;
     int materialIndex = -1;
 };

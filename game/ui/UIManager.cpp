@@ -43,11 +43,6 @@ void UIManager::show(engine::GameObject* o, bool visible) {
     if (o) o->setActive(visible);
 }
 
-void UIManager::restartTweens(engine::GameObject* o) {
-    if (!o) return;
-    if (auto* t = o->getComponent<engine::TweenScale>()) t->restart();
-}
-
 // ---- Panels ------------------------------------------------------------------------------------
 
 void UIManager::OpenPanelSelect() {

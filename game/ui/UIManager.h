@@ -184,7 +184,6 @@ private:
     void placeOptionButtons();
     void applyDaytime();
     static void show(engine::GameObject* o, bool visible);
-    static void restartTweens(engine::GameObject* o);
 
     static inline UIManager* instance = nullptr;
     float loading = 0.0f;

@@ -29,7 +29,7 @@ void UIProgress::unlockPlayerHandler(void*, UnlockPlayerEventArgs&) {
 }
 
 void UIProgress::show(int racer) {
-    startRoutine(refreshPips(racer));
+    pending.request(racer);  // the pips one frame later
     updateButtons(racer);
     focusedPlayer = racer;
 }
@@ -40,10 +40,13 @@ const CoreConfig::UpgradePlayerConfig* UIProgress::upgradeOf(int racer) const {
     return &config->players[static_cast<size_t>(racer)].upgradeOf(upgradeType);
 }
 
-engine::Routine UIProgress::refreshPips(int racer) {
-    co_await engine::NextFrame{};
+void UIProgress::update() {
+    if (pending.due()) refreshPips(pending.racer);
+}
+
+void UIProgress::refreshPips(int racer) {
     const CoreConfig::UpgradePlayerConfig* u = upgradeOf(racer);
-    if (!u) co_return;
+    if (!u) return;
     const int c = u->CurrentLevel(), m = u->MaxUpgradeableLevel();
     for (size_t i = 0; i < bars.size(); ++i) {
         if (!bars[i]) continue;

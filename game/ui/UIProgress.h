@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "game/core/CoreConfig.h"
 #include "game/events/SelectionEventArgs.h"
+#include "game/ui/NextFrameRefresh.h"
 
 namespace engine {
 class UISprite;
@@ -29,13 +30,16 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void update() override;
     void focusPlayerHandler(void* sender, FocusPlayerEventArgs& args);
     void upgradeHandler(void* sender, UpgradeEventArgs& args);
     void unlockPlayerHandler(void* sender, UnlockPlayerEventArgs& args);
 
 private:
     void show(int racer);
-    engine::Routine refreshPips(int racer);
+    void refreshPips(int racer);
+
+    NextFrameRefresh pending;
     void updateButtons(int racer);
     const CoreConfig::UpgradePlayerConfig* upgradeOf(int racer) const;
 };

@@ -44,14 +44,11 @@ void UIUpgrade::saveCoinsHandler(void*, EventArgs&) {
 }
 
 void UIUpgrade::refresh() {
-    if (!isActiveAndEnabled()) return;
-    // One frame later, so the shop has stored the new level and balance whatever the handler order.
-    startRoutine(refreshNextFrame());
+    if (isActiveAndEnabled()) pending.request(currentPlayer);
 }
 
-engine::Routine UIUpgrade::refreshNextFrame() {
-    co_await engine::NextFrame{};
-    apply();
+void UIUpgrade::update() {
+    if (pending.due()) apply();
 }
 
 void UIUpgrade::apply() {

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "game/core/CoreConfig.h"
 #include "game/events/SelectionEventArgs.h"
+#include "game/ui/NextFrameRefresh.h"
 
 namespace engine {
 class UIButton;
@@ -24,6 +25,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+    void update() override;
 
     void press();
     void refresh();
@@ -32,6 +34,7 @@ public:
     void saveCoinsHandler(void* sender, EventArgs& args);
 
 private:
-    engine::Routine refreshNextFrame();
     void apply();
+
+    NextFrameRefresh pending;
 };

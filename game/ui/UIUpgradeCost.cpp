@@ -28,14 +28,14 @@ void UIUpgradeCost::upgradeHandler(void*, UpgradeEventArgs& args) {
 }
 
 void UIUpgradeCost::refresh(int racer) {
-    if (isActiveAndEnabled()) startRoutine(refreshNextFrame(racer));
+    if (isActiveAndEnabled()) pending.request(racer);
 }
 
-engine::Routine UIUpgradeCost::refreshNextFrame(int racer) {
-    co_await engine::NextFrame{};
+void UIUpgradeCost::update() {
+    if (!pending.due()) return;
     auto* label = gameObject().getComponent<engine::UILabel>();
-    if (!label) co_return;
-    const int cost = Shop::nextUpgradeCost(racer, upgradeType);
+    if (!label) return;
+    const int cost = Shop::nextUpgradeCost(pending.racer, upgradeType);
     // Past the last listed price there is nothing to buy: the maximum mark says so beside it.
     label->text = cost >= 0 ? std::to_string(cost) : "";
 }

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "game/core/CoreConfig.h"
 #include "game/events/SelectionEventArgs.h"
+#include "game/ui/NextFrameRefresh.h"
 
 class UIUpgradeCost : public engine::Behaviour {
 public:
@@ -17,10 +18,12 @@ public:
     void awake() override;
     void onEnable() override;
     void onDestroy() override;
+    void update() override;
     void focusPlayerHandler(void* sender, FocusPlayerEventArgs& args);
     void upgradeHandler(void* sender, UpgradeEventArgs& args);
 
 private:
     void refresh(int racer);
-    engine::Routine refreshNextFrame(int racer);
+
+    NextFrameRefresh pending;
 };

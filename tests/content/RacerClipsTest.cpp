@@ -57,7 +57,7 @@ TEST(RacerClips, EachShippedBuildCarriesItsAnimationKindAndTheLegsSwing) {
         options.sceneFile = data / c.file;
         options.races = 1;
         frontend::HeadlessRunner runner(options);
-        bool hasRacer = false, legacy = false, nodal = false;
+        bool hasRacer = false, legacy = false, nodal = false, selectionLegacy = false, selectionNodal = false;
         engine::Transform* leg = nullptr;
         float legLow = 1e9f, legHigh = -1e9f;
         runner.beforeRaces = [&](engine::Scene&) {
@@ -66,6 +66,11 @@ TEST(RacerClips, EachShippedBuildCarriesItsAnimationKindAndTheLegsSwing) {
             hasRacer = true;
             legacy = racer->getComponent<PlayerLegacyAnimation>() != nullptr;
             nodal = racer->getComponent<PlayerNodalAnimation>() != nullptr;
+            // The selection model carries the same kind, to run on the spot on the selection screen.
+            if (engine::GameObject* model = CoreConfig::Instance()->players.front().playerSelection) {
+                selectionLegacy = model->getComponent<PlayerLegacyAnimation>() != nullptr;
+                selectionNodal = model->getComponent<PlayerNodalAnimation>() != nullptr;
+            }
             leg = findBelow(racer->transform(), "LegFL");
         };
         runner.afterFrame = [&](engine::Scene&) {
@@ -78,6 +83,8 @@ TEST(RacerClips, EachShippedBuildCarriesItsAnimationKindAndTheLegsSwing) {
         ASSERT_TRUE(hasRacer);
         EXPECT_EQ(legacy, c.legacy);
         EXPECT_EQ(nodal, c.nodal);
+        EXPECT_EQ(selectionLegacy, c.legacy);
+        EXPECT_EQ(selectionNodal, c.nodal);
         if (c.legacy) {
             ASSERT_TRUE(legLow < legHigh) << "the racer has a front leg";
             EXPECT_GT(legHigh - legLow, 30.0f) << "the front leg swings while racing";

@@ -154,3 +154,30 @@ TEST(ShippedSounds, AWholeRaceMixStaysBelowFullScaleWithOneEngineSoundAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A designer's recording in data/sounds/ takes the place of the synthesized clip of that name,
+// an Ogg before a WAV; a name with neither falls back to the build's clip, or to nothing.
+TEST(ShippedSounds, ARecordingInTheDataFolderTakesThePlaceOfTheSynthesizedClip) {
+    const std::filesystem::path shipped = engine::AppPaths::resourceDir();
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / "slipstream-recordings";
+    std::filesystem::create_directories(folder / "sounds");
+    ASSERT_TRUE(
+        engine::AudioFile::writeWav16(folder / "sounds" / "coin.wav", std::vector<float>(100, 0.1f), 22050));
+    engine::AppPaths::setResourceDir(folder);
+    const auto coin = content::SoundBuilder::clipFile("coin");
+    const auto idle = content::SoundBuilder::clipFile("engine_idle");
+    const auto none = content::SoundBuilder::clipFile("no_such_clip");
+    auto clip = content::SoundBuilder::loadClip("coin");
+    engine::AppPaths::setResourceDir(shipped);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(coin, folder / "sounds" / "coin.wav");
+    EXPECT_EQ(idle, engine::AppPaths::builtResourceDir() / "sounds" / "engine_idle.wav");
+    EXPECT_TRUE(none.empty());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->sampleRate(), 22050);
+}
+
+}  // namespace

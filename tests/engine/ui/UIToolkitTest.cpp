@@ -282,3 +282,28 @@ TEST_F(UIToolkitTest, AMouseOverAButtonShowsItsHoverLookWithoutAPress) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIToolkitTest, APanelInFrontBlocksPressesAndTheKeyboardFocusBeneathIt) {
+    int beneath = 0, blocker = 0;
+    UIButton& under = button({0.5f, 0.5f}, {0, 0}, {200, 100}, &beneath);
+    auto& front = sprite();
+    front.stretch();
+    front.depth = 100;
+    auto& cover = front.gameObject().addComponent<UIButton>();  // a blocker: no action, no focus
+    cover.focusable = false;
+    cover.onClick = [&] { ++blocker; };
+    click({640, 360});
+    EXPECT_EQ(beneath, 0) << "the press stops at the panel in front";
+    key(engine::Key::Down);
+    EXPECT_EQ(engine::UIEventSystem::focused(), nullptr)
+        << "neither the covered button nor the blocker takes the focus";
+    front.gameObject().setActive(false);
+    key(engine::Key::Down);
+    EXPECT_EQ(engine::UIEventSystem::focused(), &under);
+    click({640, 360});
+    EXPECT_EQ(beneath, 1);
+}
+
+}  // namespace

@@ -50,10 +50,21 @@ TEST(HeadlessCommandLine, BadFlagsAndValuesGetUsageAndExitCodeTwo) {
     for (const char* arguments :
          {"--no-such-flag", "--headless --races 0", "--headless --races many", "--headless --continues -1",
           "--variant /no/such/file.json", "--frames 10 --press 5:100", "--frames 10 --press x:1,2",
-          "--frames 10 --shot 5", "--frames 10 --shot 0:a.png", "--press 5:1,2",
-          "--headless --press 5:1,2"}) {
+          "--frames 10 --shot 5", "--frames 10 --shot 0:a.png", "--press 5:1,2", "--headless --press 5:1,2",
+          "--idle"}) {
         EXPECT_EQ(runSlipstream(arguments).exitCode, 2) << arguments;
     }
+}
+
+// Nobody at the wheel: the racer keeps its lane; the races still reach the score, for less.
+TEST(HeadlessCommandLine, IdleRacesReachTheScore) {
+    const auto ran = runSlipstream("--headless --idle --races 2 --seed 3 --json");
+    ASSERT_EQ(ran.exitCode, 0);
+    size_t lines = 0;
+    for (size_t at = ran.out.find("{\"race\""); at != std::string::npos;
+         at = ran.out.find("{\"race\"", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << ran.out;
 }
 
 TEST(HeadlessCommandLine, ARefusedVariantExitsWithOne) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/track/Block.h"
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"
+#include "game/track/PoolObj.h"
 
 namespace {
 
@@ -115,6 +118,81 @@ TEST_P(EveryVariant, RacesReachTheScoreAndOneSeedGivesOneRace) {
     EXPECT_EQ(linesOf(first.reports()), linesOf(second.reports()));
 }
 
+// Counts, while it lives, the coins of a ramp's run-up that the racer takes and the jumps it makes.
+struct RampTally {
+    int rampCoins = 0;
+    int jumps = 0;
+    RampTally() {
+        EventManager::TakeCoin.subscribe(this, &RampTally::takeCoin);
+        EventManager::JumpRamp.subscribe(this, &RampTally::jumpRamp);
+    }
+    ~RampTally() {
+        EventManager::TakeCoin.unsubscribe(this, &RampTally::takeCoin);
+        EventManager::JumpRamp.unsubscribe(this, &RampTally::jumpRamp);
+    }
+    RampTally(const RampTally&) = delete;
+    RampTally& operator=(const RampTally&) = delete;
+    void takeCoin(void*, TakeCoinEventArgs& args) {
+        const auto* pobj = args.CoinObj() != nullptr ? args.CoinObj()->getComponent<PoolObj>() : nullptr;
+        if (pobj != nullptr && pobj->Type() == PoolObjType::RampCoin) ++rampCoins;
+    }
+    void jumpRamp(void*, EventArgs&) { ++jumps; }
+};
+
+// Counts the theme changes and the themes of the blocks laid while it lives.
+struct ThemeTally {
+    int changes = 0;
+    std::set<ThemeId> laid;
+    ThemeTally() {
+        EventManager::ChangeTheme.subscribe(this, &ThemeTally::changeTheme);
+        EventManager::PlaceBlock.subscribe(this, &ThemeTally::placeBlock);
+    }
+    ~ThemeTally() {
+        EventManager::ChangeTheme.unsubscribe(this, &ThemeTally::changeTheme);
+        EventManager::PlaceBlock.unsubscribe(this, &ThemeTally::placeBlock);
+    }
+    ThemeTally(const ThemeTally&) = delete;
+    ThemeTally& operator=(const ThemeTally&) = delete;
+    void changeTheme(void*, EventArgs&) { ++changes; }
+    void placeBlock(void*, PlaceBlockEventArgs& args) {
+        if (args.Block() != nullptr) laid.insert(args.Block()->ThemeID());
+    }
+};
+
+bool rampsOn(const std::filesystem::path& sceneFile) {
+    std::ifstream in(sceneFile);
+    return nlohmann::json::parse(in).value("gameRamps", "On") == "On";
+}
+
+// The bot heads for ramps; the coins of the run-up lie in the ramp's lane before it, so a race
+// with jumps takes ramp coins too, and a race without ramps none.
+TEST_P(EveryVariant, RampCoinsAreTakenInARaceWithRamps) {
+    RampTally tally;
+    HeadlessRunner runner(optionsFor(GetParam(), 3, 11));
+    ASSERT_EQ(runner.run(), 0);
+    if (!rampsOn(GetParam())) {
+        EXPECT_EQ(tally.jumps, 0);
+        EXPECT_EQ(tally.rampCoins, 0);
+        return;
+    }
+    ASSERT_GT(tally.jumps, 0);
+    EXPECT_GE(tally.rampCoins, tally.jumps)
+        << "ramp coins taken " << tally.rampCoins << " in " << tally.jumps << " jumps";
+}
+
+// A race of a minute or more goes through more than one look of the road, on land and in the air.
+TEST_P(EveryVariant, TheRoadChangesThemeDuringTheRaces) {
+    ThemeTally tally;
+    HeadlessRunner runner(optionsFor(GetParam(), 3, 11));
+    ASSERT_EQ(runner.run(), 0);
+    float raceTime = 0.0f;
+    for (const RaceReport& r : runner.reports())
+        raceTime += r.raceTime;
+    EXPECT_GE(tally.changes, static_cast<int>(raceTime / 30.0f) - 3) << raceTime << " s of racing";
+    EXPECT_GE(tally.laid.size(), 2u);
+    EXPECT_FALSE(tally.laid.contains(ThemeId::None));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedSceneFiles()),
                          [](const auto& param) {
                              std::string name = param.param.stem().string();
@@ -157,9 +235,9 @@ TEST(HeadlessRace, ContinuesAreTakenBeforeTheScore) {
 // number of live objects come back to the same values after every race (the sanitizer build
 // checks that nothing leaks). The selection screen then shows the racer just raced, and its
 // widgets subscribe as that racer needs (an owned racer shows its upgrade buttons), so the
-// subscribers are compared with the last sample of the same racer. Items placed but not yet started keep
-// waiting for their SpawnItem across a release, as the item motion is meant to; they are bounded by the item
-// pools.
+// subscribers are compared with the last sample of the same racer. An item listens for its
+// SpawnItem only while it is on the road, so once the race has released everything no item is left
+// waiting.
 TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
     struct Sample {
         size_t subscribers = 0;   // every event but SpawnItem
@@ -195,7 +273,7 @@ TEST(HeadlessSoak, RaceAfterRaceLeavesNothingBehind) {
         }
         EXPECT_EQ(samples[i].objects, samples[0].objects) << "after race " << i;
         EXPECT_EQ(samples[i].poolSizes, samples[0].poolSizes) << "after race " << i;
-        EXPECT_LE(samples[i].waitingItems, static_cast<size_t>(itemPoolSize)) << "after race " << i;
+        EXPECT_EQ(samples[i].waitingItems, 0u) << "after race " << i << " of " << itemPoolSize << " items";
     }
     EXPECT_EQ(EventManager::totalSubscriberCount(), 0u);
     GameplayData::reset();

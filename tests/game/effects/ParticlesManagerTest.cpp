@@ -138,6 +138,13 @@ TEST_F(ParticlesManagerTest, AnEleventhHitWithinTheDisplayTimeShowsNothingAndCop
     EventManager::OnOpponentHit(true, glm::vec3(0.0f), &opponent);
     EXPECT_TRUE(fx->hitOpponentInstances[0]->activeSelf()) << "the first free copy again";
     EXPECT_EQ(activeCount(fx->hitSmokeInstances), 1) << "a hit from behind smokes";
+    // The race's end switches everything off; a copy lent out again is watched once.
+    EventManager::OnEndRace();
+    EXPECT_EQ(activeCount(fx->hitOpponentInstances), 0);
+    EXPECT_EQ(fx->watchCount(), 0u);
+    EventManager::OnOpponentHit(false, glm::vec3(0.0f), &opponent);
+    EventManager::OnOpponentHit(false, glm::vec3(0.0f), &opponent);
+    EXPECT_EQ(fx->watchCount(), 2u);
 }
 
 TEST_F(ParticlesManagerTest, TimedEffectsCountRaceTimeNotGameTime) {

@@ -221,6 +221,8 @@ TEST_F(GoogleSpreadsheetTest, ALateDownloadOfAnEndedCycleNeverServesTheNextCalle
     Caller first, second;
     ask(sheet, first);
     ASSERT_TRUE(runUntil([&] { return first.data.has_value(); }, 5.0, false, 0.1));  // served by the time-out
+    // The first cycle's slow download lands after its caller was served: it goes to the event only.
+    ASSERT_TRUE(runUntil([&] { return !newVersions.empty(); }, 2.0));
     size_t eventsWhenServed = 0;
     sheet.GetData(
         [&](const GoogleSpreadsheet::Data& d) {

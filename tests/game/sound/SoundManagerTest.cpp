@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <span>
 #include <string>
@@ -61,6 +62,13 @@ protected:
             *slot = &makeSource(hz);
         for (float hz : {3300.0f, 3500.0f, 3700.0f})
             sound->explosion.push_back(&makeSource(hz));
+        const std::pair<SoundManager::Slot*, float> oneShots[] = {
+            {&sound->checkpoint, 4300}, {&sound->item, 4500},    {&sound->coin, 4700},
+            {&sound->countDown, 4900},  {&sound->saveMe, 5100},  {&sound->rampStart, 5300},
+            {&sound->rampIdle, 5500},   {&sound->rampEnd, 5700}, {&sound->buy, 5900},
+            {&sound->hitFront, 6100}};
+        for (const auto& [slot, hz] : oneShots)
+            *slot = &makeSource(hz);
         sound->idle->setVolume(0.8f);
         object.setActive(true);
     }
@@ -347,6 +355,61 @@ TEST_F(SoundManagerTest, ATurboEndingInTheTimeOutOnlyResetsTheMusicAndTheLayer) 
     EXPECT_FALSE(sound->raceTimeOut);
     play(1.0);
     EXPECT_EQ(engineHeard(), Names{"idle"});
+}
+
+// The one-shot reactions of the table: each event plays its slot and only that (the music runs on).
+TEST_F(SoundManagerTest, EachRaceEventPlaysItsOwnSlot) {
+    struct Case {
+        const char* name;
+        void (*raise)();
+        std::vector<SoundManager::Slot SoundManager::*> heard;
+    };
+    const Case cases[] = {
+        {"checkpoint", [] { EventManager::OnCheckpointCrossing(); }, {&SoundManager::checkpoint}},
+        {"turbo item", [] { EventManager::OnTakeTurbo(nullptr); }, {&SoundManager::item}},
+        {"coin", [] { EventManager::OnTakeCoin(nullptr); }, {&SoundManager::coin}},
+        {"tutorial countdown", [] { EventManager::OnTutorialCowntDown(3.0f); }, {&SoundManager::countDown}},
+        {"back from a suspension", [] { EventManager::OnUnSuspend(); }, {&SoundManager::countDown}},
+        {"dead: the continue offer", [] { EventManager::OnRaceDead(4.0f); }, {&SoundManager::saveMe}},
+        {"ramp take-off",
+         [] { EventManager::OnRampStart(); },
+         {&SoundManager::rampStart, &SoundManager::rampIdle}},
+        {"opponent hit from behind",
+         [] { EventManager::OnOpponentHit(true, glm::vec3(0.0f), nullptr); },
+         {&SoundManager::hitFront}},
+        {"a racer bought while loading", [] { EventManager::OnUnlockPlayer(2); }, {}},
+        {"a racer bought",
+         [] {
+             EventManager::OnLoading(1.0f);
+             EventManager::OnUnlockPlayer(2);
+         },
+         {&SoundManager::buy}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.raise();
+        play(0.1);
+        std::vector<float> playing;
+        for (const auto& [source, hz] : pitchOf)
+            if (source->isPlaying() && source != sound->music) playing.push_back(hz);
+        std::vector<float> expected;
+        for (auto slot : c.heard)
+            expected.push_back(pitchOf.at(sound->*slot));
+        std::sort(playing.begin(), playing.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(playing, expected);
+        for (auto slot : c.heard)
+            EXPECT_TRUE(sounds(sound->*slot));
+        for (const auto& [source, hz] : pitchOf)
+            if (source != sound->music) const_cast<engine::AudioSource*>(source)->stop();
+    }
+    // The landing plays its own sound and ends the air loop.
+    EventManager::OnRampStart();
+    play(0.1);
+    EventManager::OnRampEnd();
+    play(0.1);
+    EXPECT_TRUE(sound->rampEnd->isPlaying());
+    EXPECT_FALSE(sound->rampIdle->isPlaying());
 }
 
 // In the countdown's last five seconds a beep sounds each second; a turbo, which cannot run out

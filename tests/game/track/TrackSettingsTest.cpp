@@ -26,15 +26,17 @@ using content::TrackSettings;
 
 const std::filesystem::path shippedFile = std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "track.json";
 
-// The smallest file accepted: every kind the spawner asks for and the one theme.
+// The smallest file accepted: every kind the spawner asks for and every theme.
 Json minimalTrack() {
     Json pools = Json::array();
     for (const char* kind : {"Turbo", "Checkpoint", "Opponent", "Coin", "Opponent_Slow", "Ramp", "RampCoin"})
         pools.push_back({{"type", kind}, {"templates", {{{"template", "thing"}, {"amount", 1}}}}});
     Json track;
     track["pools"] = pools;
-    track["themes"] = Json::parse(R"([{"theme": "Theme01",
-                                       "templates": [{"template": "road", "length": 100, "amount": 4}]}])");
+    track["themes"] = Json::array();
+    for (const char* theme : {"Theme01", "Theme02", "Theme03"})
+        track["themes"].push_back(
+            {{"theme", theme}, {"templates", {{{"template", "road"}, {"length", 100}, {"amount", 4}}}}});
     return track;
 }
 
@@ -51,12 +53,16 @@ TEST(TrackSettingsTest, ShippedFileGivesEveryKindAndTheRoad) {
     ASSERT_NE(opponent, settings.poolList.end());
     EXPECT_GE(opponent->templates.size(), 2u) << "several traffic models";
 
-    ASSERT_EQ(settings.themeList.size(), 1u);
-    EXPECT_EQ(settings.themeList[0].themeID, ThemeId::Theme01);
-    ASSERT_EQ(settings.themeList[0].templates.size(), 1u);
-    EXPECT_EQ(settings.themeList[0].templates[0].length, 100.0f);
-    EXPECT_GE(settings.themeList[0].TotalAmount(), 4) << "four copies cover the recycling";
-    EXPECT_EQ(settings.blockMaterials.at("track.theme01.road").size(), 3u);
+    // The city, the countryside and the coast, each with a few surfaces to draw from.
+    ASSERT_EQ(settings.themeList.size(), 3u);
+    for (size_t i = 0; i < settings.themeList.size(); ++i) {
+        const auto& theme = settings.themeList[i];
+        EXPECT_EQ(theme.themeID, static_cast<ThemeId>(i + 1));
+        ASSERT_EQ(theme.templates.size(), 1u);
+        EXPECT_EQ(theme.templates[0].length, 100.0f);
+        EXPECT_GE(theme.TotalAmount(), 4) << "four copies cover the recycling";
+        EXPECT_GE(settings.blockMaterials.at(theme.templates[0].templateName).size(), 3u);
+    }
     EXPECT_EQ(settings.templateNames().front(), "item.turbo");
 }
 
@@ -98,12 +104,13 @@ TEST(TrackSettingsTest, BrokenFilesAreRefusedNamingThePlaceAndTheFault) {
         {"typo in entry", [](Json& t) { t["pools"][0]["templets"] = 1; }, "pools[0].templets: unknown key"},
         {"themes missing", [](Json& t) { t.erase("themes"); },
          "(top level): missing required key \"themes\""},
-        {"unknown theme", [](Json& t) { t["themes"][0]["theme"] = "Theme02"; },
-         "themes[0].theme: unknown theme \"Theme02\""},
+        {"unknown theme", [](Json& t) { t["themes"][0]["theme"] = "Theme04"; },
+         "themes[0].theme: unknown theme \"Theme04\""},
+        {"theme missing", [](Json& t) { t["themes"].erase(2); }, "themes: no blocks for the theme Theme03"},
         {"theme None", [](Json& t) { t["themes"][0]["theme"] = "None"; },
          "themes[0].theme: None is never used for blocks"},
         {"theme twice", [](Json& t) { t["themes"].push_back(t["themes"][0]); },
-         "themes[1].theme: the theme Theme01 is given twice"},
+         "themes[3].theme: the theme Theme01 is given twice"},
         {"length missing", [](Json& t) { t["themes"][0]["templates"][0].erase("length"); },
          "themes[0].templates[0]: missing required key \"length\""},
         {"length zero", [](Json& t) { t["themes"][0]["templates"][0]["length"] = 0; },
@@ -112,16 +119,21 @@ TEST(TrackSettingsTest, BrokenFilesAreRefusedNamingThePlaceAndTheFault) {
          "themes[0].templates[0].materials: the list is empty"},
         {"material not a text",
          [](Json& t) {
-             t["themes"][0]["templates"][0]["materials"] = {"a", 3};
+             t["themes"][0]["templates"][0]["materials"] = {"road.concrete", 3};
          },
          "themes[0].templates[0].materials[1]: expected a text, found the number 3"},
         {"materials disagree",
          [](Json& t) {
-             t["themes"][0]["templates"][0]["materials"] = {"a"};
+             t["themes"][0]["templates"][0]["materials"] = {"road.concrete"};
              t["themes"][0]["templates"].push_back(t["themes"][0]["templates"][0]);
-             t["themes"][0]["templates"][1]["materials"] = {"b"};
+             t["themes"][0]["templates"][1]["materials"] = {"road.gravel"};
          },
          "themes[0].templates[1].materials: the template \"road\" was given other materials before"},
+        {"unknown surface",
+         [](Json& t) {
+             t["themes"][1]["templates"][0]["materials"] = {"road.gravel", "road.lava"};
+         },
+         "themes[1].templates[0].materials[1]: \"road.lava\" is not a road surface (road.asphalt.grey, "},
         {"prop without position",
          [](Json& t) {
              t["props"] = {{{"template", "hills"}}};
@@ -141,7 +153,7 @@ TEST(TrackSettingsTest, BrokenFilesAreRefusedNamingThePlaceAndTheFault) {
              for (int i = 0; i < 5; ++i)
                  t["pools"][3]["templates"].push_back({{"template", "coin"}, {"amount", 500}});
          },
-         "(top level): the pools and themes ask for 2511 copies, more than the 2000 allowed"},
+         "(top level): the pools and themes ask for 2519 copies, more than the 2000 allowed"},
         {"too many templates",
          [](Json& t) {
              t["pools"][3]["templates"] = Json(std::vector<Json>(1001, {{"template", "c"}, {"amount", 0}}));

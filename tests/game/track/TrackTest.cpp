@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/LogCapture.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
@@ -47,8 +48,11 @@ protected:
                 name, [name](engine::Scene& s) -> engine::GameObject& { return s.createObject(name); });
         scene->defineTemplate("PaintedRoad", [](engine::Scene& s) -> engine::GameObject& {
             auto& road = s.createObject("PaintedRoad");
-            road.addComponent<TrackRandomMaterial>().materials = {"asphalt.grey", "asphalt.dark",
-                                                                  "asphalt.red"};
+            auto& surface = s.createObject("Surface", &road.transform()).addComponent<engine::MeshRenderer>();
+            auto& look = road.addComponent<TrackRandomMaterial>();
+            look.rendererRandom = &surface;
+            for (float grey : {0.3f, 0.2f, 0.5f})
+                look.materials.push_back(engine::Material{.color = {grey, grey, grey, 1.0f}});
             return road;
         });
         player = &scene->createObject("Racer").addComponent<Player>();
@@ -62,9 +66,12 @@ protected:
 
     // The generator with these block templates of Theme01 and the manager, both started.
     void build(std::vector<TemplateData> templates) {
+        buildThemes({{ThemeId::Theme01, std::move(templates)}});
+    }
+    void buildThemes(std::vector<TrackGenerator::ThemeData> themes) {
         auto& track = scene->createObject("Track");
         generator = &track.addComponent<TrackGenerator>();
-        generator->themeList = {{ThemeId::Theme01, std::move(templates)}};
+        generator->themeList = std::move(themes);
         manager = &track.addComponent<TrackManager>();
         frame(step);
     }
@@ -323,13 +330,40 @@ TEST_F(TrackTest, StartThemeWithoutBlocksLaysNoRoadAndSaysSo) {
     EXPECT_FALSE(EventManager::OnAskForFreeBlock(ThemeId::None)->Obj());
 }
 
-TEST_F(TrackTest, ChangeThemeWithOnlyTheme01KeepsIt) {
+TEST_F(TrackTest, ChangeThemeLaysTheNextBlocksInAnotherTheme) {
+    buildThemes({{ThemeId::Theme01, {{"Road", 100.0f, 4}}},
+                 {ThemeId::Theme02, {{"Bridge", 100.0f, 4}}},
+                 {ThemeId::Theme03, {{"Tunnel", 100.0f, 4}}}});
+    std::set<ThemeId> reached;
+    for (int race = 0; race < 6; ++race) {
+        startRace();
+        EventManager::OnChangeTheme();
+        const ThemeId next = manager->CurrentTheme();
+        EXPECT_NE(next, ThemeId::Theme01);
+        EXPECT_NE(next, ThemeId::None);
+        reached.insert(next);
+        driveTo(121.0f);
+        const auto placed = manager->PlacedBlocks();
+        EXPECT_EQ(placed.front()->ThemeID(), ThemeId::Theme01) << "laid blocks keep their theme";
+        EXPECT_EQ(placed.back()->ThemeID(), next);
+        endRace();
+    }
+    EXPECT_EQ(reached.size(), 2u);
+}
+
+// A theme that has no blocks cannot end the road: the chain goes on in the theme it has.
+TEST_F(TrackTest, ChangeToAThemeWithoutBlocksKeepsTheRoadGoing) {
+    LogCapture log;
     build({{"Road", 100.0f, 4}});
     startRace();
     EventManager::OnChangeTheme();
-    EXPECT_EQ(manager->CurrentTheme(), ThemeId::Theme01);
+    ASSERT_NE(manager->CurrentTheme(), ThemeId::Theme01);
     driveTo(121.0f);
+    EXPECT_EQ(manager->PlacedBlocks().size(), 3u);
     EXPECT_EQ(manager->PlacedBlocks().back()->ThemeID(), ThemeId::Theme01);
+    EXPECT_EQ(manager->CurrentTheme(), ThemeId::Theme01);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("stays in theme Theme01"), std::string::npos);
 }
 
 TEST_F(TrackTest, BlockWithoutRandomSurfaceIsPlacedUnchanged) {
@@ -347,10 +381,11 @@ TEST_F(TrackTest, LandGameDrawsASurfaceEachTimeABlockIsLaid) {
         for (const Block* block : manager->PlacedBlocks()) {
             const auto* look = block->Obj()->getComponent<TrackRandomMaterial>();
             ASSERT_NE(look, nullptr);
-            EXPECT_TRUE(look->RendererEnabled());
+            EXPECT_TRUE(look->rendererRandom->enabled());
             ASSERT_GE(look->MaterialIndex(), 0);
             ASSERT_LT(look->MaterialIndex(), 3);
-            EXPECT_EQ(look->Material(), look->materials[static_cast<size_t>(look->MaterialIndex())]);
+            EXPECT_EQ(look->rendererRandom->material.color,
+                      look->materials[static_cast<size_t>(look->MaterialIndex())].color);
             drawn.insert(look->MaterialIndex());
         }
         endRace();
@@ -368,16 +403,14 @@ TEST_F(TrackTest, AirGameSwitchesTheSurfaceOffEachTimeABlockIsLaid) {
     for (const Block* block : manager->PlacedBlocks()) {
         const auto* look = block->Obj()->getComponent<TrackRandomMaterial>();
         ASSERT_NE(look, nullptr);
-        EXPECT_FALSE(look->RendererEnabled());
+        EXPECT_FALSE(look->rendererRandom->enabled());
         EXPECT_EQ(look->MaterialIndex(), -1);
-        EXPECT_EQ(look->Material(), "");
     }
 }
 
 TEST_F(TrackTest, RandomSurfaceWithoutMaterialsKeepsTheModelsOwn) {
     auto& road = scene->createObject("Bare").addComponent<TrackRandomMaterial>();
     road.SetMaterial();
-    EXPECT_TRUE(road.RendererEnabled());
     EXPECT_EQ(road.MaterialIndex(), -1);
 }
 
