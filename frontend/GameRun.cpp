@@ -6,7 +6,7 @@
 #include <random>
 
 #include "content/hud/DialogOverlay.h"
-#include "content/hud/RaceOverlay.h"
+#include "content/hud/PauseOverlay.h"
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/audio/AudioBackend.h"
@@ -133,7 +133,7 @@ int runGame(const GameOptions& options) {
         };
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
 
-        content::RaceOverlay::build(scene);
+        content::PauseOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());
         Window& w = *window;
         // A replay answers its dialogs as recorded; the watcher's keys and clicks reach nothing.

@@ -6,7 +6,6 @@
 #include "engine/platform/NativeServicesSystem.h"
 #include "engine/ui/UIEventSystem.h"
 #include "frontend/RaceDirector.h"
-#include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"
 #include "game/race/RacePauseKey.h"
 
@@ -39,8 +38,6 @@ std::optional<std::string> GameSession::start(
     raceOptions.sceneFile = options.sceneFile;
     raceOptions.seedFromClock = options.seedFromClock;
     auto refused = content::RaceScene::build(scene, raceOptions, raceScene);
-    // There is no tutorial in the scene yet; a pending one would only switch the slipstream off.
-    if (!refused) Database::SaveTutorialDone(true);
     return refused;
 }
 

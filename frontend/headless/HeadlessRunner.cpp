@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "content/hud/DialogOverlay.h"
-#include "content/hud/RaceOverlay.h"
+#include "content/hud/PauseOverlay.h"
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/core/Log.h"
@@ -118,11 +118,15 @@ int HeadlessRunner::run() {
         std::fflush(stdout);
         if (tally) tally->restart();
     };
-    // A replay keeps the bot's object, idle, so every object gets the instance id it had.
-    if (setup.bot) scene.createObject("Bot").addComponent<Bot>().setEnabled(!playback);
+    // An idle run still answers the tutorial's prompts, which wait for their input, then never
+    // steers. A replay keeps the bot, tapping nothing, so that every object gets the instance id
+    // and every event the subscribers it had.
+    auto& bot = scene.createObject("Bot").addComponent<Bot>();
+    bot.steers = setup.bot;
+    bot.plays = !playback;
     content::DialogOverlay* dialogs = nullptr;
     if (setup.windowHud) {
-        content::RaceOverlay::build(scene);
+        content::PauseOverlay::build(scene);
         dialogs = &content::DialogOverlay::build(scene, session.services());
     }
     const auto dialogAnswered = [&dialogs] {
@@ -175,7 +179,8 @@ int HeadlessRunner::run() {
 }
 
 void HeadlessRunner::setUpgradeLevels(engine::KeyValueStore&) const {
-    // The roster is not read yet: the levels go to the one racer the run races, bought for it.
+    // The roster is not read yet: the levels go to the one racer the run races, bought for it, and
+    // the tutorial counts as done.
     const int level = options.upgradeLevel;
     const int player = std::max(0, options.fixedRacer);
     Database::SaveSpeedUpgradedLevels(player, level);
@@ -183,6 +188,7 @@ void HeadlessRunner::setUpgradeLevels(engine::KeyValueStore&) const {
     Database::SaveComboUpgradedLevels(player, level);
     Database::SaveHitUpgradedLevels(player, level);
     Database::SaveUnlockPlayer(player, true);
+    Database::SaveTutorialDone(true);
 }
 
 }  // namespace frontend

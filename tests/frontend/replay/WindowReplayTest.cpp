@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/KeyValueStore.h"
 #include "frontend/replay/Recording.h"
 #include "support/WindowCheck.h"
 
@@ -41,6 +42,14 @@ TEST_F(WindowReplay, KeysRecordedInTheWindowReplayHeadlessToTheSameRace) {
     // The first race ends a little after frame 4100 when the racer is steered this little.
     // F9 at frame 2000, mid-race, saves the game's recording so far into the data folder.
     const fs::path data = folder / "data";
+    // A player past the tutorial, with some coins: the recording starts from this saved progress.
+    {
+        fs::create_directories(data);
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open((data / "progress.db").string()));
+        store.setInt("TutorialDone", 1);
+        store.setInt("Coins", 250);
+    }
     const std::vector<std::string> window{
         SLIPSTREAM_BINARY, "--frames",   "4400",        "--size",   "160x90",          "--key",
         "400:left",        "--key",      "700:right",   "--key",    "900:right",       "--key",
@@ -66,6 +75,7 @@ TEST_F(WindowReplay, KeysRecordedInTheWindowReplayHeadlessToTheSameRace) {
     ASSERT_EQ(r.appEvents.size(), 1u);
     EXPECT_EQ(r.appEvents[0].kind, frontend::AppEvent::Kind::Dialog);
     EXPECT_TRUE(r.setup.pauseKey);
+    EXPECT_EQ(r.progress.at("Coins"), engine::KeyValueStore::Value(int32_t{250}));
 
     const fs::path replayed = folder / "replayed.out";
     ASSERT_EQ(window_check::run({SLIPSTREAM_BINARY, "--headless", "--json", "--replay", recording.string()},
