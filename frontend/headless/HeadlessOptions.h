@@ -18,7 +18,7 @@ struct HeadlessOptions {
     std::filesystem::path dataDir;    // saved progress; empty: a fresh temporary folder
     std::filesystem::path traceFile;  // event trace; empty: none
     bool spend = false;               // buy what the coins allow before each race, through the shop's widgets
-    bool idle = false;                // nobody at the wheel: the racer keeps its lane all race
+    bool idle = false;                // nobody steers: past the tutorial prompts the racer keeps its lane
 };
 
 // The bounds of the numbers a flag takes.
