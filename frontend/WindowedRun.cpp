@@ -65,12 +65,18 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (away) audioHeldBefore = audio->paused();
         audio->setPaused(away || audioHeldBefore);
     };
-    window.setAppStateListener({[&scene, pauseAudio](bool paused) {
+    window.setAppStateListener({[&scene, &options, pauseAudio](bool paused) {
+                                    if (!options.liveAppState) return;
                                     if (!paused) pauseAudio(false);
                                     scene.sendApplicationPause(paused);
                                     if (paused) pauseAudio(true);
+                                    if (options.appPaused) options.appPaused(paused);
                                 },
-                                [&scene](bool focused) { scene.sendApplicationFocus(focused); }});
+                                [&scene, &options](bool focused) {
+                                    if (!options.liveAppState) return;
+                                    scene.sendApplicationFocus(focused);
+                                    if (options.appFocused) options.appFocused(focused);
+                                }});
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
@@ -82,6 +88,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             if (p.frame == frame) window.pushMouseButton(p.x, p.y, true);
             if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
         }
+        for (const ScriptedKey& k : options.keys) {
+            if (k.frame == frame) window.pushKey(k.key, true);
+            if (k.frame + 1 == frame) window.pushKey(k.key, false);
+        }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
         if (window.inBackground()) {
@@ -89,7 +99,9 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             continue;
         }
         if (options.steppedClock) options.steppedClock->advance(1.0 / 60.0);
+        if (options.beforeFrame) options.beforeFrame();
         scene.runFrame();
+        if (options.afterFrame) options.afterFrame();
         const int w = window.drawableWidth(), h = window.drawableHeight();
         if (engine::Input::getKeyDown(engine::Key::F12)) {
             const auto file =
