@@ -12,61 +12,9 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "frontend/Shaders.h"
 
 namespace frontend {
-namespace {
-
-constexpr const char* uiVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aShape;
-layout(location = 5) in float aKind;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-out vec4 vShape;
-out float vKind;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vLocal = aLocal;
-    vShape = aShape;
-    vKind = aKind;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* uiFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-in vec4 vShape;
-in float vKind;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vUv);
-    vec4 c = vColor * (vKind > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
-    if (vShape.z > 0.0) {
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    if (vShape.w >= 0.0) {
-        float angle = atan(vLocal.x, vLocal.y);
-        float turned = (angle < 0.0 ? angle + 6.2831853 : angle) / 6.2831853;
-        if (turned > vShape.w) discard;
-    }
-    if (c.a <= 0.003) discard;
-    fragColor = c;
-}
-)";
-
-}  // namespace
-
 UiRenderer::~UiRenderer() {
     for (auto& [atlas, id] : glyphTextures)
         glDeleteTextures(1, &id);
@@ -78,7 +26,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::initialize() {
-    ready = program.build("ui", uiVertex, uiFragment);
+    const ShaderSource& source = Shaders::named("ui");
+    ready = program.build("ui", source.vertex, source.fragment, GlProgram::contextDialect());
     if (!ready) return false;
     screenLocation = program.uniform("uScreen");
     program.use();

@@ -15,6 +15,8 @@
 #include "game/ui/UIBrowseArrow.h"
 #include "game/ui/UIBuyLocked.h"
 #include "game/ui/UIGameplayLabels.h"
+#include "game/ui/UILabelOnButton.h"
+#include "game/ui/UILeaderboard.h"
 #include "game/ui/UILoadingBar.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -25,6 +27,8 @@
 #include "game/ui/UISaveMeTimer.h"
 #include "game/ui/UIScoreLines.h"
 #include "game/ui/UISelectionCoins.h"
+#include "game/ui/UISocialButton.h"
+#include "game/ui/UISound.h"
 #include "game/ui/UITurbos.h"
 #include "game/ui/UIUpgrade.h"
 #include "game/ui/UIUpgradeAnchor.h"
@@ -86,6 +90,27 @@ void wireSelectionWidgets(const BuiltPanel& p) {
             q.quality = quality;
             q.sprite = bar->getComponent<engine::UISprite>();
         }
+}
+
+// The options row: the sound switch, the leaderboard, the publisher's page, and captions and icons
+// that grey out with their button.
+void wireOptionsWidgets(const BuiltPanel& p) {
+    if (auto* sound = p.find("bttSound")) {
+        auto& w = sound->addComponent<UISound>();
+        w.iconOn = p.find("soundIcon");
+        w.iconOff = p.find("soundOffIcon");
+        w.refresh();
+    }
+    if (auto* board = p.find("bttLeaderboard")) board->addComponent<UILeaderboard>();
+    if (auto* page = p.find("bttFacebook")) page->addComponent<UIFacebook>();
+    for (const auto& [name, object] : p.byName) {
+        const engine::Transform* parent = object->transform().parent();
+        if (!parent || !parent->gameObject().getComponent<engine::UIButton>()) continue;
+        if (object->getComponent<engine::UILabel>())
+            object->addComponent<UILabelOnButton>();
+        else if (object->getComponent<engine::UISprite>())
+            object->addComponent<UISpriteOnButton>();
+    }
 }
 
 // A widget behaviour on the named object of a panel, with the object's own label or sprite.
@@ -164,6 +189,12 @@ engine::GameObject* Screens::find(const std::string& name) const {
     return nullptr;
 }
 
+bool Screens::goBack(UIManager* ui) {
+    if (!ui || !ui->IsPanelOptions()) return false;
+    ui->ClosePanelOptions();
+    return true;
+}
+
 std::optional<std::string> Screens::readLayouts(std::vector<PanelLayout>& layouts,
                                                 const std::filesystem::path& folder) {
     const std::filesystem::path dir = folder.empty() ? engine::AppPaths::resource("ui") : folder;
@@ -194,6 +225,7 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[i]);
 
     wireSelectionWidgets(out.selection);
+    wireOptionsWidgets(out.options);
     if (auto* bar = out.loading.find("loadingBar")) bar->addComponent<UILoadingBar>();
     wireGameplayWidgets(out.gameplay);
     wireSaveMeWidgets(out.saveMe);
