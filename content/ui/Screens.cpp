@@ -111,7 +111,7 @@ std::vector<engine::GameObject*> numbered(const BuiltPanel& p, const std::string
 
 void wireGameplayWidgets(const BuiltPanel& p) {
     addWidget<UIGameplayScore>(p, "scoreLb");
-    addWidget<UIGameplayTime>(p, "timeLb");
+    if (auto* time = addWidget<UIGameplayTime>(p, "timeLb")) time->turboHold = p.find("turboHold");
     addWidget<UIGameplayCoins>(p, "coinsLb");
     addWidget<UITimeBar>(p, "timeBar");
     if (auto* shine = addWidget<UITimeShinning>(p, "timeShinning"))
