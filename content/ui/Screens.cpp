@@ -233,6 +233,15 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.leftArrowHighlight = s.gameplay.find("leftArrowHighlight");
         ui.rightArrowHighlight = s.gameplay.find("rightArrowHighlight");
         ui.leftHand = s.gameplay.find("leftHand");
+        // The arrows at the bottom corners flash at each lane change, so a tap reads as taken.
+        if (auto* t = s.gameplay.get<engine::TweenScale>("feedbackLeft"))
+            ui.leftArrowsTweenScale.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenColor>("feedbackLeft"))
+            ui.leftArrowsTweenColor.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenScale>("feedbackRight"))
+            ui.rightArrowsTweenScale.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenColor>("feedbackRight"))
+            ui.rightArrowsTweenColor.push_back(t);
         ui.rightHand = s.gameplay.find("rightHand");
         ui.addScore = s.gameplay.get<engine::UILabel>("addScore");
         ui.addTime = s.gameplay.get<engine::UILabel>("addTime");

@@ -169,6 +169,24 @@ TEST_F(RaceWidgetsTest, TheClockWarnsInTheLastSecondsAndSaysWhenTheTurboHoldsIt)
     EXPECT_EQ(text("timeLb"), "0\"");
 }
 
+TEST_F(RaceWidgetsTest, ALaneChangeFlashesTheArrowOfItsSideOnly) {
+    raceOn();
+    const auto alpha = [this](const char* name) {
+        engine::GameObject* o = find(name);
+        auto* w = o ? o->getComponent<engine::UIWidget>() : nullptr;
+        return w ? w->color.a : -1.0f;
+    };
+    ASSERT_NE(find("feedbackLeft"), nullptr);
+    ASSERT_NE(find("feedbackRight"), nullptr);
+    const float rest = alpha("feedbackLeft");
+    EventManager::OnPlayerInputKey(InputAction::Left);
+    frame();
+    EXPECT_GT(alpha("feedbackLeft"), rest + 0.3f);
+    EXPECT_FLOAT_EQ(alpha("feedbackRight"), rest);
+    runFor(0.5);
+    EXPECT_NEAR(alpha("feedbackLeft"), rest, 1e-3f) << "back at rest";
+}
+
 TEST_F(RaceWidgetsTest, CoinsShowAFrameAfterTheCoinAndSurviveAContinue) {
     raceOn();
     EXPECT_EQ(text("coinsLb"), "0");
