@@ -121,6 +121,7 @@ void wireGameplayWidgets(const BuiltPanel& p) {
     if (auto* combo = addWidget<UIComboNumber>(p, "comboLb"))
         combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
     addWidget<UIDistanceBar>(p, "distanceBar");
+    addWidget<UICheckpointBonus>(p, "addTime");
     if (auto* slots = p.find("groupTurbos")) {
         auto& t = slots->addComponent<UITurbos>();
         t.turboEmpty = numbered(p, "turboEmpty");

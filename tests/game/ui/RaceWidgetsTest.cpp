@@ -187,6 +187,19 @@ TEST_F(RaceWidgetsTest, ALaneChangeFlashesTheArrowOfItsSideOnly) {
     EXPECT_NEAR(alpha("feedbackLeft"), rest, 1e-3f) << "back at rest";
 }
 
+TEST_F(RaceWidgetsTest, ACheckpointFloatsTheSecondsItGave) {
+    raceOn();
+    GameplayData::RaceTime = 28.0f;
+    GameplayData::CheckpointTime = 30.0f;
+    EventManager::OnCheckpointCrossing();
+    GameplayData::CheckpointTime = 42.5f;  // what the race state's own handler does
+    frame();
+    EXPECT_EQ(text("addTime"), "+12.5 s");
+    EventManager::OnCheckpointCrossing();  // a crossing that gave nothing leaves the text alone
+    frame();
+    EXPECT_EQ(text("addTime"), "+12.5 s");
+}
+
 TEST_F(RaceWidgetsTest, CoinsShowAFrameAfterTheCoinAndSurviveAContinue) {
     raceOn();
     EXPECT_EQ(text("coinsLb"), "0");
