@@ -113,6 +113,7 @@ bool Bot::followTutorial() {
 }
 
 void Bot::update() {
+    if (!plays) return;
     if (cooldown > 0) {
         --cooldown;
         return;

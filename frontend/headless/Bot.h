@@ -20,6 +20,7 @@ public:
     int framesBetweenTaps = 3;
     int tutorialReadFrames = 30;  // frames spent reading a tutorial prompt before tapping
     bool steers = true;           // false: it only answers the tutorial's prompts (an idle player)
+    bool plays = true;            // false: it taps nothing (a replay gives the recorded taps)
 
     void onEnable() override;
     void onDisable() override;
