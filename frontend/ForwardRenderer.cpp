@@ -291,6 +291,8 @@ void ForwardRenderer::render() {
     const engine::RenderSettings& settings = engine::RenderSettings::current();
     collect();
 
+    gpuTimer.beginFrame();
+    gpuTimer.mark(GpuPass::Scene);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
@@ -304,8 +306,19 @@ void ForwardRenderer::render() {
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
+    gpuTimer.mark(GpuPass::Ui);
     uiPass.draw(screenW, screenH);
+    gpuTimer.endFrame();
     if (frameNumber % 300 == 0) releaseUnusedMeshes();
+}
+
+void ForwardRenderer::clearOnly(int width, int height) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW,
@@ -418,8 +431,11 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
 
     if (camera.clearFlags == engine::CameraClearFlags::Sky)
         drawSky(viewProj, cameraPos, settings, toSun, sunColor);
+    gpuTimer.mark(GpuPass::Shadows);
     drawShadows(viewProj, cameraPos, settings);
+    gpuTimer.mark(GpuPass::Particles);
     drawParticles(viewProj, cameraPos, view, settings, camera.cullingMask);
+    gpuTimer.mark(GpuPass::Scene);  // a next camera's meshes
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -25,4 +25,14 @@ std::string FrameTimer::toJson(const FrameSummary& s) {
                        s.medianMs, s.p99Ms, s.maxMs);
 }
 
+std::string FrameTimer::toJson(const BenchReport& r) {
+    std::string line = toJson(r.frames);
+    line.pop_back();  // the closing brace
+    const double ratio = r.floor.medianMs > 0.0 ? r.frames.medianMs / r.floor.medianMs : 0.0;
+    line += fmt::format(
+        R"(,"floor":{},"medianOverFloor":{:.2f},"gpuMs":{{"frames":{},"scene":{:.3f},"shadows":{:.3f},"particles":{:.3f},"ui":{:.3f}}}}})",
+        toJson(r.floor), ratio, r.gpu.frames, r.gpu.sceneMs, r.gpu.shadowsMs, r.gpu.particlesMs, r.gpu.uiMs);
+    return line;
+}
+
 }  // namespace frontend

@@ -19,7 +19,24 @@ namespace frontend {
 namespace {
 
 constexpr int benchWarmupFrames = 20;  // first uploads and glyph bakes stay out of the figures
+constexpr int benchFloorFrames = 300;  // clear-and-present frames measured after the race ones
+constexpr int benchSplitFrames = 120;  // then frames split into their passes (not in the figures)
 constexpr int backgroundWaitMs = 50;   // how often a game in the background looks for its return
+
+// The same window and swap, with nothing drawn: the part of a frame the game cannot make cheaper.
+FrameSummary measureFloor(Window& window, ForwardRenderer& renderer) {
+    using clock = std::chrono::steady_clock;
+    FrameTimer floor(benchFloorFrames);
+    for (int frame = 0; frame < benchWarmupFrames + benchFloorFrames; ++frame) {
+        const auto began = clock::now();
+        if (!window.pollEvents()) break;
+        renderer.clearOnly(window.drawableWidth(), window.drawableHeight());
+        window.swapBuffers();
+        if (frame >= benchWarmupFrames)
+            floor.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
+    }
+    return floor.summary();
+}
 
 }  // namespace
 
@@ -33,7 +50,8 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         return result;
     }
     const bool bench = options.benchFrames > 0;
-    const int lastFrame = bench ? benchWarmupFrames + options.benchFrames : options.frames;
+    const int splitFrom = benchWarmupFrames + options.benchFrames;
+    const int lastFrame = bench ? splitFrom + benchSplitFrames : options.frames;
     FrameTimer timer(options.benchFrames);
     using clock = std::chrono::steady_clock;
     // A person's game keeps to its target frame rate; the bot's runs go as fast as they can.
@@ -62,6 +80,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
+        if (bench && frame == splitFrom) {
+            renderer->passTimer().setFinishBeforeMarks(true);
+            renderer->passTimer().setEnabled(true);
+        }
         for (const ScriptedPress& p : options.presses) {
             if (p.frame == frame) window.pushMouseButton(p.x, p.y, true);
             if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
@@ -95,13 +117,17 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         const int target = engine::Time::targetFrameRate();
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
-        if (bench && frame >= benchWarmupFrames)
+        if (bench && frame >= benchWarmupFrames && frame < splitFrom)
             timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }
     window.setAppStateListener({});
-    if (bench) result.bench = timer.summary();
+    if (bench) {
+        renderer->passTimer().setEnabled(false);
+        result.bench =
+            BenchReport{timer.summary(), measureFloor(window, *renderer), renderer->passTimer().medians()};
+    }
     return result;
 }
 

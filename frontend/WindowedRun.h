@@ -60,7 +60,7 @@ struct RunOptions {
 
 struct RunResult {
     int exitCode = 0;
-    std::optional<FrameSummary> bench;  // set in benchmark mode
+    std::optional<BenchReport> bench;  // set in benchmark mode
 };
 
 // Adds the input step and the forward renderer to the scene when it has none, then runs.

@@ -227,6 +227,13 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.groupTime = s.gameplay.find("groupTime");
         ui.score = s.gameplay.find("score");
         ui.cowntDown = s.gameplay.find("cowntDown");
+        ui.background = s.gameplay.find("background");
+        ui.leftArrow = s.gameplay.find("leftArrow");
+        ui.rightArrow = s.gameplay.find("rightArrow");
+        ui.leftArrowHighlight = s.gameplay.find("leftArrowHighlight");
+        ui.rightArrowHighlight = s.gameplay.find("rightArrowHighlight");
+        ui.leftHand = s.gameplay.find("leftHand");
+        ui.rightHand = s.gameplay.find("rightHand");
         ui.addScore = s.gameplay.get<engine::UILabel>("addScore");
         ui.addTime = s.gameplay.get<engine::UILabel>("addTime");
         ui.addScoreTweenPos = s.gameplay.get<engine::TweenPosition>("addScore");

@@ -160,6 +160,13 @@ TEST_F(GameWindowTest, BenchmarkPrintsTheFrameSummaryAsItsLastLine) {
     EXPECT_EQ(last.rfind("{\"frames\":30,\"medianMs\":", 0), 0u) << last;
     EXPECT_NE(last.find("\"p99Ms\":"), std::string::npos) << last;
     EXPECT_NE(last.find("\"maxMs\":"), std::string::npos) << last;
+    // The floor of the same run and the split of the frame into its passes.
+    EXPECT_NE(last.find("\"floor\":{\"frames\":300,"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"medianOverFloor\":"), std::string::npos) << last;
+    const std::string gpu = "\"gpuMs\":{\"frames\":";
+    const size_t at = last.find(gpu);
+    ASSERT_NE(at, std::string::npos) << last;
+    EXPECT_GT(std::stoi(last.substr(at + gpu.size())), 0) << "the timer queries came back: " << last;
 }
 
 TEST_F(GameWindowTest, NoDisplayIsOneClearMessageAndAFailingExit) {
