@@ -50,6 +50,7 @@ int runGame(const GameOptions& options) {
             return 1;
         }
     }
+    if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // Frame-counted runs move on a stepped clock; the bot drives them unless keys are scripted.
     const bool steppedRun = !replay && (options.frames > 0 || options.benchFrames > 0);
     const bool botRun = steppedRun && options.keys.empty();

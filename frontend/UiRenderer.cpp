@@ -261,19 +261,40 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     if (label.text.empty()) return;
     Font* font = label.icons ? icons.get() : label.bold && bold ? bold.get() : regular.get();
     if (!font) return;
-    const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale()));
-    const GlyphAtlas* atlas = font->atlas(pixelSize);
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale())), 4, 256);
+    const int bakedSize = Font::bakedSizeFor(pixelSize);
+    const GlyphAtlas* atlas = font->atlas(bakedSize);
     if (!atlas) return;
     const GLuint texture = glyphTexture(*atlas);
     const glm::vec4 c = label.finalColor();
     if (c.a <= 0.0f) return;
 
-    const std::vector<GlyphQuad>& glyphs = textLayout(label, *atlas, px);
+    // Large text from a slightly larger atlas: laid out in the atlas's pixels about the label's
+    // centre, then drawn scaled down to the asked size.
+    const float shrink = static_cast<float>(pixelSize) / static_cast<float>(bakedSize);
+    const glm::vec2 middle = px.center();
+    engine::UIRect layoutRect = px;
+    if (bakedSize != pixelSize) {
+        layoutRect.width = px.width / shrink;
+        layoutRect.height = px.height / shrink;
+        layoutRect.x = middle.x - layoutRect.width * 0.5f;
+        layoutRect.y = middle.y - layoutRect.height * 0.5f;
+    }
+    const std::vector<GlyphQuad>& glyphs = textLayout(label, *atlas, layoutRect);
     const float noShape[4] = {0.0f, 0.0f, 0.0f, -1.0f};
     auto emit = [&](float dx, float dy, const float* color) {
-        for (const GlyphQuad& q : glyphs)
-            addQuad(texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.s0, q.t0, q.s1, q.t1, color, 0.0f,
+        for (const GlyphQuad& q : glyphs) {
+            if (bakedSize == pixelSize) {
+                addQuad(texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.s0, q.t0, q.s1, q.t1, color,
+                        0.0f, 0.0f, noShape, 1.0f);
+                continue;
+            }
+            auto sx = [&](float x) { return middle.x + (x - middle.x) * shrink + dx; };
+            auto sy = [&](float y) { return middle.y + (y - middle.y) * shrink + dy; };
+            addQuad(texture, sx(q.x0), sy(q.y0), sx(q.x1), sy(q.y1), q.s0, q.t0, q.s1, q.t1, color, 0.0f,
                     0.0f, noShape, 1.0f);
+        }
     };
     const float effect[4] = {label.effectColor.r, label.effectColor.g, label.effectColor.b,
                              label.effectColor.a * c.a};

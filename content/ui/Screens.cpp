@@ -136,7 +136,7 @@ std::vector<engine::GameObject*> numbered(const BuiltPanel& p, const std::string
 
 void wireGameplayWidgets(const BuiltPanel& p) {
     addWidget<UIGameplayScore>(p, "scoreLb");
-    addWidget<UIGameplayTime>(p, "timeLb");
+    if (auto* time = addWidget<UIGameplayTime>(p, "timeLb")) time->turboHold = p.find("turboHold");
     addWidget<UIGameplayCoins>(p, "coinsLb");
     addWidget<UITimeBar>(p, "timeBar");
     if (auto* shine = addWidget<UITimeShinning>(p, "timeShinning"))
@@ -146,6 +146,7 @@ void wireGameplayWidgets(const BuiltPanel& p) {
     if (auto* combo = addWidget<UIComboNumber>(p, "comboLb"))
         combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
     addWidget<UIDistanceBar>(p, "distanceBar");
+    addWidget<UICheckpointBonus>(p, "addTime");
     if (auto* slots = p.find("groupTurbos")) {
         auto& t = slots->addComponent<UITurbos>();
         t.turboEmpty = numbered(p, "turboEmpty");
@@ -265,6 +266,15 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.leftArrowHighlight = s.gameplay.find("leftArrowHighlight");
         ui.rightArrowHighlight = s.gameplay.find("rightArrowHighlight");
         ui.leftHand = s.gameplay.find("leftHand");
+        // The arrows at the bottom corners flash at each lane change, so a tap reads as taken.
+        if (auto* t = s.gameplay.get<engine::TweenScale>("feedbackLeft"))
+            ui.leftArrowsTweenScale.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenColor>("feedbackLeft"))
+            ui.leftArrowsTweenColor.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenScale>("feedbackRight"))
+            ui.rightArrowsTweenScale.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenColor>("feedbackRight"))
+            ui.rightArrowsTweenColor.push_back(t);
         ui.rightHand = s.gameplay.find("rightHand");
         ui.addScore = s.gameplay.get<engine::UILabel>("addScore");
         ui.addTime = s.gameplay.get<engine::UILabel>("addTime");
