@@ -19,6 +19,7 @@
 #include "content/models/VehicleStyles.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UITexture.h"
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow.h"
 #include "game/platform/AppEventHandler.h"
@@ -119,6 +120,9 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     SpawnSettings::apply(*spawn.data, spawner);
     SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
     Screens::build(scene, layouts, out.screens);
+    if (engine::GameObject* preview = out.screens.find("racerPreview"))
+        if (auto* picture = preview->getComponent<engine::UITexture>())
+            picture->renderTexture = out.selection.preview;
     // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
     if (out.ads && out.screens.manager) {
         UIManager* ui = out.screens.manager;

@@ -193,6 +193,7 @@ ForwardRenderer::ForwardRenderer(engine::Scene&) {
     glBindVertexArray(0);
     fxVertices.reserve(6 * 1024);
     uiPass.initialize();
+    uiPass.useRenderTargets(&renderTargets);
 }
 
 ForwardRenderer::~ForwardRenderer() {
@@ -290,6 +291,7 @@ void ForwardRenderer::render() {
     const int screenW = engine::Input::screenWidth(), screenH = engine::Input::screenHeight();
     const engine::RenderSettings& settings = engine::RenderSettings::current();
     collect();
+    drawIntoTargets(settings);
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
@@ -299,13 +301,31 @@ void ForwardRenderer::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (engine::Camera* camera : cameras)
-        drawCamera(*camera, settings, screenW, screenH);
+        if (!camera->targetTexture) drawCamera(*camera, settings, screenW, screenH);
     frameStats.cameras = static_cast<int>(cameras.size());
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     uiPass.draw(screenW, screenH);
-    if (frameNumber % 300 == 0) releaseUnusedMeshes();
+    if (frameNumber % 300 == 0) {
+        releaseUnusedMeshes();
+        renderTargets.releaseUnused();
+    }
+}
+
+void ForwardRenderer::drawIntoTargets(const engine::RenderSettings& settings) {
+    for (engine::Camera* camera : cameras) {
+        const std::shared_ptr<engine::RenderTexture>& target = camera->targetTexture;
+        if (!target || !renderTargets.bind(target)) continue;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, target->width(), target->height());
+        glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawCamera(*camera, settings, target->width(), target->height());
+        ++frameStats.targetCameras;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW,
