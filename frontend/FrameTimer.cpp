@@ -9,6 +9,8 @@ namespace frontend {
 FrameSummary FrameTimer::summary() const {
     FrameSummary s;
     s.frames = static_cast<int>(samples.size());
+    s.layouts = layouts;
+    s.framesThatLaidOut = framesThatLaidOut;
     if (samples.empty()) return s;
     std::vector<double> sorted = samples;
     std::sort(sorted.begin(), sorted.end());
@@ -21,8 +23,10 @@ FrameSummary FrameTimer::summary() const {
 }
 
 std::string FrameTimer::toJson(const FrameSummary& s) {
-    return fmt::format(R"({{"frames":{},"medianMs":{:.3f},"p99Ms":{:.3f},"maxMs":{:.3f}}})", s.frames,
-                       s.medianMs, s.p99Ms, s.maxMs);
+    const double perFrame = s.frames > 0 ? static_cast<double>(s.layouts) / s.frames : 0.0;
+    return fmt::format(
+        R"({{"frames":{},"medianMs":{:.3f},"p99Ms":{:.3f},"maxMs":{:.3f},"layoutsPerFrame":{:.2f},"framesThatLaidOut":{}}})",
+        s.frames, s.medianMs, s.p99Ms, s.maxMs, perFrame, s.framesThatLaidOut);
 }
 
 }  // namespace frontend

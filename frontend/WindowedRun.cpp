@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIWidget.h"
 #include "frontend/ForwardRenderer.h"
 #include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
@@ -56,6 +57,7 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
+        const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
         for (const ScriptedPress& p : options.presses) {
             if (p.frame == frame) window.pushMouseButton(p.x, p.y, true);
             if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
@@ -84,7 +86,8 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
         if (bench && frame >= benchWarmupFrames)
-            timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
+            timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count(),
+                         engine::UIWidget::layoutsMadeSoFar() - layoutsBefore);
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }

@@ -32,10 +32,20 @@ TEST(FrameTimerTest, MedianPercentileAndWorst) {
     EXPECT_EQ(frontend::FrameTimer().summary().frames, 0);
 }
 
+TEST(FrameTimerTest, CountsTheFramesThatLaidOutWidgets) {
+    frontend::FrameTimer timer;
+    for (long layouts : {40L, 0L, 0L, 3L, 0L})
+        timer.record(10.0, layouts);
+    const auto s = timer.summary();
+    EXPECT_EQ(s.layouts, 43);
+    EXPECT_EQ(s.framesThatLaidOut, 2);
+}
+
 TEST(FrameTimerTest, SummaryLineIsJson) {
-    frontend::FrameSummary s{600, 5.25, 7.5, 9.125};
-    EXPECT_EQ(frontend::FrameTimer::toJson(s),
-              R"({"frames":600,"medianMs":5.250,"p99Ms":7.500,"maxMs":9.125})");
+    frontend::FrameSummary s{600, 5.25, 7.5, 9.125, 300, 2};
+    EXPECT_EQ(
+        frontend::FrameTimer::toJson(s),
+        R"({"frames":600,"medianMs":5.250,"p99Ms":7.500,"maxMs":9.125,"layoutsPerFrame":0.50,"framesThatLaidOut":2})");
 }
 
 }  // namespace
