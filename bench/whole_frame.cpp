@@ -133,6 +133,12 @@ int main(int argc, char** argv) {
             racing.frames ? static_cast<double>(racing.allocations) / racing.frames : 0.0,
             racing.wallSeconds > 0 ? racing.frames * frameSeconds / racing.wallSeconds : 0.0, races,
             whole.frames, whole.wallSeconds > 0 ? whole.frames * frameSeconds / whole.wallSeconds : 0.0);
+        // Browsing, presses included, must not touch the heap.
+        if (browsing.framesThatAllocated > 0 || pressing.framesThatAllocated > 0) {
+            std::fprintf(stderr, "browsing allocated: %d steady frames, %d frames with a press\n",
+                         browsing.framesThatAllocated, pressing.framesThatAllocated);
+            return 1;
+        }
     }
     return 0;
 }
