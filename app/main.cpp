@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "frontend/GameRun.h"
 #include "frontend/RunScript.h"
+#include "frontend/balance/BalanceReport.h"
 #include "frontend/headless/HeadlessOptions.h"
 #include "frontend/headless/HeadlessRunner.h"
 
@@ -47,8 +48,9 @@ int main(int argc, char** argv) {
     std::string dataDir, traceFile;
     // The numbers are read as text and checked below: plain messages, and no sign or wrap-around.
     std::string races, seed, continues;
-    app.add_option("--variant", variant, "scene data file of the build variant (default: data/scene.json)")
-        ->check(CLI::ExistingFile);
+    auto* variantOption = app.add_option("--variant", variant,
+                                         "scene data file of the build variant (default: data/scene.json)")
+                              ->check(CLI::ExistingFile);
     auto* headlessFlag =
         app.add_flag("--headless", headless, "play on a virtual clock without a window, driven by the bot");
     auto* racesOption = app.add_option("--races", races, "races to play headless (1 to 1000000)");
@@ -65,6 +67,22 @@ int main(int argc, char** argv) {
         "--data-dir", dataDir, "folder for saved progress (headless default: a fresh temporary one)");
     auto* traceOption =
         app.add_option("--trace", traceFile, "write every raised event as a JSON line to this file");
+    std::string recordFile, replayFile;
+    auto* recordOption =
+        app.add_option("--record", recordFile,
+                       "write the run's recording (seed, data digest, every input by frame) to this file");
+    auto* replayOption =
+        app.add_option("--replay", replayFile, "play this recording back: the same race, frame for frame")
+            ->check(CLI::ExistingFile)
+            ->excludes(recordOption);
+    std::string balanceRaces, outDir = "balance", balanceRacer, balanceLevel;
+    auto* balanceOption = app.add_option(
+        "--balance", balanceRaces,
+        "write a balance report: N bot races per racer at upgrade levels 0, mid and max (1 to 100000)");
+    app.add_option("--out", outDir, "folder of the balance report (default: balance)")->needs(balanceOption);
+    // What the balance report asks of each of its headless runs.
+    auto* balanceRacerOption = app.add_option("--balance-racer", balanceRacer)->group("");
+    auto* balanceLevelOption = app.add_option("--balance-level", balanceLevel)->group("");
     frontend::GameOptions game;
     bool summary = false;
     std::string framesText, benchFramesText;
@@ -89,6 +107,20 @@ int main(int argc, char** argv) {
         },
         "window: click at FRAME:X,Y (window points from the top-left); repeatable; with --frames or "
         "--bench-frames");
+    auto* keyOption = app.add_option_function<std::vector<std::string>>(
+        "--key",
+        [&](const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) {
+                if (auto item = frontend::parseKey(text))
+                    game.keys.push_back(*item);
+                else if (badScript.empty())
+                    badScript =
+                        "--key: expected FRAME:KEY (left, right, f9, escape or n), found \"" + text + "\"";
+            }
+        },
+        "window: a key at FRAME, as FRAME:KEY with left, right, f9, escape or n; repeatable; the keys race "
+        "instead "
+        "of the bot; with --frames");
     auto* shotOption = app.add_option_function<std::vector<std::string>>(
                               "--shot",
                               [&](const std::vector<std::string>& texts) {
@@ -109,14 +141,23 @@ int main(int argc, char** argv) {
                        "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption})
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing :
-         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag, dataDirOption,
-          traceOption, frames, bench, fullscreen, sizeOption, spendFlag, pressOption, shotOption})
+    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag,
+                          dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, spendFlag,
+                          pressOption, shotOption, keyOption, recordOption, replayOption})
         summaryFlag->excludes(playing);
-    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag})
+    // A replay plays what its recording says: its seed, its variant, its races and inputs.
+    for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,
+                           frames, bench, pressOption, keyOption})
+        replayOption->excludes(recorded);
+    for (auto* notInBalance : {headlessFlag, racesOption, continuesOption, jsonFlag, idleFlag, spendFlag,
+                               dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, pressOption,
+                               shotOption, keyOption, recordOption, replayOption, summaryFlag})
+        balanceOption->excludes(notInBalance);
+    balanceLevelOption->needs(balanceRacerOption);
+    for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag, balanceRacerOption})
         headlessOnly->needs(headlessFlag);
     try {
         app.parse(argc, argv);
@@ -140,6 +181,18 @@ int main(int argc, char** argv) {
     }
     headlessOptions.spend = spend;
     game.spend = spend;
+    if (balanceRacerOption->count() > 0) {
+        uint64_t racer = 0, level = 0;
+        if (!readNumber("--balance-racer", balanceRacer, 0, 1000, racer)) return usageError;
+        if (balanceLevelOption->count() > 0 && !readNumber("--balance-level", balanceLevel, 0, 1000, level))
+            return usageError;
+        headlessOptions.fixedRacer = static_cast<int>(racer);
+        headlessOptions.upgradeLevel = balanceLevelOption->count() > 0 ? static_cast<int>(level) : -1;
+        headlessOptions.tally = true;
+    }
+    frontend::BalanceOptions balance;
+    if (balanceOption->count() > 0 && !readNumber("--balance", balanceRaces, 1, 100000, balance.races))
+        return usageError;
     if (racesOption->count() > 0 &&
         !readNumber("--races", races, 1, frontend::mostRaces, headlessOptions.races))
         return usageError;
@@ -154,6 +207,10 @@ int main(int argc, char** argv) {
     if (bench->count() > 0 &&
         !readNumber("--bench-frames", benchFramesText, 1, frontend::mostFrames, game.benchFrames))
         return usageError;
+    if (keyOption->count() > 0 && game.frames == 0) {
+        fmt::print(stderr, "--key needs --frames\nRun with --help for more information.\n");
+        return usageError;
+    }
     if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {
         fmt::print(stderr,
                    "--press needs --frames or --bench-frames\nRun with --help for more information.\n");
@@ -172,10 +229,21 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path sceneFile =
         variant.empty() ? engine::AppPaths::resource("scene.json") : std::filesystem::path(variant);
+    if (balanceOption->count() > 0) {
+        balance.seed = headlessOptions.seed;
+        balance.sceneFile = sceneFile;
+        balance.outDir = outDir;
+        std::error_code ec;
+        balance.executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (ec) balance.executable = argv[0];
+        return frontend::runBalanceReport(balance);
+    }
     if (headless) {
         headlessOptions.sceneFile = sceneFile;
         headlessOptions.dataDir = dataDir;
         headlessOptions.traceFile = traceFile;
+        headlessOptions.recordFile = recordFile;
+        headlessOptions.replayFile = replayFile;
         return frontend::HeadlessRunner(headlessOptions).run();
     }
     if (summary) return printSummary(sceneFile);
@@ -183,5 +251,7 @@ int main(int argc, char** argv) {
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;
+    game.recordFile = recordFile;
+    game.replayFile = replayFile;
     return frontend::runGame(game);
 }

@@ -22,7 +22,7 @@ set(floors
     "racers: types events core persistence"
     "track: types events core persistence racers"
     "camera: types events core persistence racers"
-    "tutorial: types events core persistence racers track"
+    "tutorial: types events core persistence platform racers track"
     "sound: types events core persistence platform racers"
     "effects: types events core persistence racers track"
     "selection: types events core persistence platform racers camera"

@@ -31,6 +31,7 @@
 #include "game/track/PoolManager.h"
 #include "game/track/SpawnManager.h"
 #include "game/track/TrackRandomMaterial.h"
+#include "game/tutorial/Tutorial.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
@@ -84,6 +85,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.racers = data.racers;
     out.gameplay = &manager.addComponent<Gameplay>();
     out.core = &manager.addComponent<Core>();
+    manager.addComponent<Tutorial>();
     out.core->seedFromClock = options.seedFromClock;
     manager.addComponent<AppEventHandler>();
     // The ads live on an object of their own, which names itself after the class at its start.

@@ -291,8 +291,10 @@ void ForwardRenderer::render() {
     const int screenW = engine::Input::screenWidth(), screenH = engine::Input::screenHeight();
     const engine::RenderSettings& settings = engine::RenderSettings::current();
     collect();
-    drawIntoTargets(settings);
 
+    gpuTimer.beginFrame();
+    gpuTimer.mark(GpuPass::Scene);
+    drawIntoTargets(settings);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
@@ -306,7 +308,9 @@ void ForwardRenderer::render() {
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
+    gpuTimer.mark(GpuPass::Ui);
     uiPass.draw(screenW, screenH);
+    gpuTimer.endFrame();
     if (frameNumber % 300 == 0) {
         releaseUnusedMeshes();
         renderTargets.releaseUnused();
@@ -326,6 +330,15 @@ void ForwardRenderer::drawIntoTargets(const engine::RenderSettings& settings) {
         ++frameStats.targetCameras;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ForwardRenderer::clearOnly(int width, int height) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW,
@@ -438,8 +451,11 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
 
     if (camera.clearFlags == engine::CameraClearFlags::Sky)
         drawSky(viewProj, cameraPos, settings, toSun, sunColor);
+    gpuTimer.mark(GpuPass::Shadows);
     drawShadows(viewProj, cameraPos, settings);
+    gpuTimer.mark(GpuPass::Particles);
     drawParticles(viewProj, cameraPos, view, settings, camera.cullingMask);
+    gpuTimer.mark(GpuPass::Scene);  // a next camera's meshes
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include "frontend/GpuPassTimer.h"
+
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <memory>
@@ -53,6 +55,9 @@ public:
     UiRenderer& ui() { return uiPass; }
     size_t meshesOnGpu() const { return gpuMeshes.size(); }
     size_t renderTargetsOnGpu() const { return renderTargets.count(); }
+    GpuPassTimer& passTimer() { return gpuTimer; }
+    // A frame with nothing in it: what the window costs before the game draws anything.
+    void clearOnly(int width, int height);
 
 private:
     struct GpuMesh {
@@ -95,6 +100,7 @@ private:
     void pushQuad(const glm::vec3& center, const glm::vec3& axisA, const glm::vec3& axisB,
                   const glm::vec4& color);
 
+    GpuPassTimer gpuTimer;
     GlProgram meshProgram, skyProgram, fxProgram;
     bool shadersReady = false;
     GLuint emptyVao = 0;

@@ -23,10 +23,22 @@ FrameSummary FrameTimer::summary() const {
 }
 
 std::string FrameTimer::toJson(const FrameSummary& s) {
-    const double perFrame = s.frames > 0 ? static_cast<double>(s.layouts) / s.frames : 0.0;
-    return fmt::format(
-        R"({{"frames":{},"medianMs":{:.3f},"p99Ms":{:.3f},"maxMs":{:.3f},"layoutsPerFrame":{:.2f},"framesThatLaidOut":{}}})",
-        s.frames, s.medianMs, s.p99Ms, s.maxMs, perFrame, s.framesThatLaidOut);
+    return fmt::format(R"({{"frames":{},"medianMs":{:.3f},"p99Ms":{:.3f},"maxMs":{:.3f}}})", s.frames,
+                       s.medianMs, s.p99Ms, s.maxMs);
+}
+
+std::string FrameTimer::toJson(const BenchReport& r) {
+    std::string line = toJson(r.frames);
+    line.pop_back();  // the closing brace
+    const double ratio = r.floor.medianMs > 0.0 ? r.frames.medianMs / r.floor.medianMs : 0.0;
+    const double layouts =
+        r.frames.frames > 0 ? static_cast<double>(r.frames.layouts) / r.frames.frames : 0.0;
+    line += fmt::format(R"(,"layoutsPerFrame":{:.2f},"framesThatLaidOut":{})", layouts,
+                        r.frames.framesThatLaidOut);
+    line += fmt::format(
+        R"(,"floor":{},"medianOverFloor":{:.2f},"gpuMs":{{"frames":{},"scene":{:.3f},"shadows":{:.3f},"particles":{:.3f},"ui":{:.3f}}}}})",
+        toJson(r.floor), ratio, r.gpu.frames, r.gpu.sceneMs, r.gpu.shadowsMs, r.gpu.particlesMs, r.gpu.uiMs);
+    return line;
 }
 
 }  // namespace frontend

@@ -16,6 +16,20 @@ struct FrameSummary {
     int framesThatLaidOut = 0;
 };
 
+// Median GPU time of each pass of a frame, from timer queries.
+struct GpuSplit {
+    int frames = 0;  // frames whose queries came back in time
+    double sceneMs = 0.0, shadowsMs = 0.0, particlesMs = 0.0, uiMs = 0.0;
+};
+
+// What --bench-frames prints: the race frames, the floor (frames that only clear and present,
+// measured in the same run) and the GPU split of the race frames.
+struct BenchReport {
+    FrameSummary frames;
+    FrameSummary floor;
+    GpuSplit gpu;
+};
+
 class FrameTimer {
 public:
     explicit FrameTimer(int expectedFrames = 0) { samples.reserve(static_cast<size_t>(expectedFrames)); }
@@ -25,8 +39,10 @@ public:
         framesThatLaidOut += layoutsMade > 0 ? 1 : 0;
     }
     FrameSummary summary() const;
-    // {"frames":N,"medianMs":…,"p99Ms":…,"maxMs":…,"layoutsPerFrame":…,"framesThatLaidOut":N}
+    // {"frames":N,"medianMs":…,"p99Ms":…,"maxMs":…}
     static std::string toJson(const FrameSummary& s);
+    // The summary's keys, then "floor":{…}, "medianOverFloor" and "gpuMs":{…}.
+    static std::string toJson(const BenchReport& report);
 
 private:
     std::vector<double> samples;

@@ -3,9 +3,10 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <random>
 
 #include "content/hud/DialogOverlay.h"
-#include "content/hud/RaceOverlay.h"
+#include "content/hud/PauseOverlay.h"
 #include "engine/app/AppPaths.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/audio/AudioBackend.h"
@@ -20,7 +21,8 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
-#include "game/race/RacePauseKey.h"
+#include "frontend/replay/RacePlayback.h"
+#include "frontend/replay/RaceRecorder.h"
 #include "game/trace/EventTrace.h"
 
 namespace frontend {
@@ -34,12 +36,27 @@ void useDataDir(const std::filesystem::path& dir) {
 }  // namespace
 
 int runGame(const GameOptions& options) {
-    const bool botRun = options.frames > 0 || options.benchFrames > 0;
+    std::optional<Recording> replay;
+    if (!options.replayFile.empty()) {
+        auto loaded = Recording::load(options.replayFile);
+        if (const auto* why = std::get_if<std::string>(&loaded)) {
+            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), *why);
+            return 1;
+        }
+        replay = std::move(std::get<Recording>(loaded));
+        if (const std::string refused = replayRefusal(*replay); !refused.empty()) {
+            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), refused);
+            return 1;
+        }
+    }
+    // Frame-counted runs move on a stepped clock; the bot drives them unless keys are scripted.
+    const bool steppedRun = !replay && (options.frames > 0 || options.benchFrames > 0);
+    const bool botRun = steppedRun && options.keys.empty();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
-    windowOptions.vsync = !botRun;
+    windowOptions.vsync = !steppedRun;
     std::string error;
     auto window = Window::create(windowOptions, error);
     if (!window) {
@@ -47,10 +64,10 @@ int runGame(const GameOptions& options) {
         return 1;
     }
 
-    std::optional<engine::TemporaryFolder> temporary;  // saved progress of a bot run
+    std::optional<engine::TemporaryFolder> temporary;  // saved progress of a bot run or a replay
     if (!options.dataDir.empty()) {
         useDataDir(options.dataDir);
-    } else if (botRun) {
+    } else if (steppedRun || replay) {
         engine::TemporaryFolder::removeStale("slipstream-window");  // what killed bot runs left
         temporary.emplace("slipstream-window");
         if (temporary->path().empty()) {
@@ -59,22 +76,50 @@ int runGame(const GameOptions& options) {
         }
         useDataDir(temporary->path());
     }
-    // A bot run always plays the same race for the same seed and frame count.
-    const bool seeded = botRun || options.seed.has_value();
-    if (seeded) engine::Random::seed(options.seed.value_or(1));
+    // Every window game is seeded here, so that its recording can name the seed: a stepped run
+    // always plays the same race for the same seed and frame count, a person's game gets a fresh one.
+    uint64_t seed = options.seed.value_or(1);
+    if (replay)
+        seed = replay->seed;
+    else if (!steppedRun && !options.seed)
+        seed = (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+    engine::Random::seed(seed);
     engine::Input::reset();
+    const std::filesystem::path sceneFile = replay ? recordedSceneFile(*replay) : options.sceneFile;
 
-    // Bot runs move on a stepped clock, one sixtieth of a second per frame.
+    // A person plays through the screens; the bot presses through them (racer i % roster for
+    // race i). Until the score screen exists the result stays a moment, then the selection returns.
+    RunSetup setup;
+    setup.autoPlay = steppedRun && options.presses.empty();
+    setup.spend = options.spend;
+    setup.scoreDelay = options.scoreSeconds;
+    setup.autoAnswerDialogs = botRun;
+    setup.pauseKey = true;
+    setup.windowHud = true;
+    setup.bot = botRun;
+    if (replay) setup = replay->setup;
+
     engine::VirtualClock steppedClock;
     engine::SystemClock wallClock;
+    const engine::Clock& baseClock = steppedRun ? static_cast<const engine::Clock&>(steppedClock) : wallClock;
+    std::optional<RaceRecorder> recorder;  // always on, so that F9 can save what led to a bug
+    std::optional<RacePlayback> playback;
+    if (replay)
+        playback.emplace(*replay);
+    else
+        recorder.emplace(baseClock, seed, sceneFile, setup);
     RunResult result;
     {
-        GameSession session(botRun ? static_cast<const engine::Clock&>(steppedClock) : wallClock);
-        if (auto refused = session.start({options.sceneFile, !seeded})) {
+        GameSession session(playback ? playback->clock() : recorder->clock());
+        const auto beforeBuild = [&](engine::KeyValueStore& store) {
+            if (playback) playback->restoreProgress(store);
+            if (recorder) recorder->keepProgress(store);
+        };
+        if (auto refused = session.start({sceneFile, false}, beforeBuild)) {
             engine::log().error("{}", *refused);
             return 1;
         }
-        if (botRun) session.answerDialogsWithSecondButton();
+        if (recorder) recorder->listen(session.services());
         if (!options.traceFile.empty() && !EventTrace::open(options.traceFile.string())) return 1;
 
         engine::Scene& scene = session.scene();
@@ -82,37 +127,61 @@ int runGame(const GameOptions& options) {
         auto& poses = scene.addSystem<RenderPoses>(scene);
         if (engine::Camera* camera = engine::Camera::main()) poses.followSteps(camera->gameObject());
 
-        // A person plays through the screens; the bot presses through them (racer i % roster for
-        // race i). Until the score screen exists the result stays a moment, then the selection returns.
-        auto& director = session.addRaceDirector();
-        director.autoPlay = botRun && options.presses.empty();
-        const int rosterSize = static_cast<int>(session.race().racers.size());
-        director.racerFor = [rosterSize](int race) { return rosterSize > 0 ? race % rosterSize : 0; };
-        director.scoreDelay = options.scoreSeconds;
-        director.spend = options.spend;
+        auto& director = session.addRaceFlow(setup);
+        director.onRaceFinished = [&recorder](const RaceReport& report) {
+            if (recorder) recorder->raceFinished(report.toJson());
+        };
         if (botRun) scene.createObject("Bot").addComponent<Bot>();
-        scene.createObject("PauseKey").addComponent<RacePauseKey>().gameplay = session.race().gameplay;
 
-        content::RaceOverlay::build(scene);
+        content::PauseOverlay::build(scene);
         auto& dialogs = content::DialogOverlay::build(scene, session.services());
         Window& w = *window;
-        window->setInputFilter({[&dialogs](engine::Key key) { return dialogs.handleKey(key); },
-                                [&dialogs, &w](glm::vec2 at) {
-                                    return dialogs.handlePress(at, w.drawableWidth(), w.drawableHeight());
-                                }});
+        // A replay answers its dialogs as recorded; the watcher's keys and clicks reach nothing.
+        if (!playback)
+            window->setInputFilter({[&dialogs](engine::Key key) { return dialogs.handleKey(key); },
+                                    [&dialogs, &w](glm::vec2 at) {
+                                        return dialogs.handlePress(at, w.drawableWidth(), w.drawableHeight());
+                                    }});
 
         RunOptions run;
-        run.frames = options.frames;
+        run.frames = replay ? replay->frames() : options.frames;
         run.screenshot = options.screenshot;
         run.benchFrames = options.benchFrames;
-        run.steppedClock = botRun ? &steppedClock : nullptr;
+        run.steppedClock = steppedRun ? &steppedClock : nullptr;
         run.screenshotFolder = engine::AppPaths::dataDir();
         run.presses = options.presses;
         run.shots = options.shots;
+        run.keys = options.keys;
+        run.liveAppState = !playback;
+        int lastWidth = engine::Input::screenWidth(), lastHeight = engine::Input::screenHeight();
+        run.beforeFrame = [&] {
+            if (playback) playback->beforeFrame(scene, session.services(), [&dialogs] { dialogs.update(); });
+            if (!recorder) return;
+            if (engine::Input::screenWidth() == lastWidth && engine::Input::screenHeight() == lastHeight)
+                return;
+            lastWidth = engine::Input::screenWidth();
+            lastHeight = engine::Input::screenHeight();
+            recorder->screenSize(lastWidth, lastHeight);
+        };
+        run.afterFrame = [&recorder] {
+            if (!recorder || !engine::Input::getKeyDown(engine::Key::F9)) return;
+            const auto file =
+                engine::AppPaths::dataDir() / fmt::format("replay-{}.jsonl", engine::Time::frameCount());
+            if (recorder->recording().save(file))
+                engine::log().info("Saved the recording of this game so far to {}", file.string());
+        };
+        run.appPaused = [&recorder](bool paused) {
+            if (recorder) recorder->appPaused(paused);
+        };
+        run.appFocused = [&recorder](bool focused) {
+            if (recorder) recorder->appFocused(focused);
+        };
         result = runWindowed(scene, *window, run);
         window->setInputFilter({});
         scene.sendApplicationQuit();
         EventTrace::close();
+        if (recorder && !options.recordFile.empty() && !recorder->recording().save(options.recordFile))
+            result.exitCode = 1;
     }
     window.reset();
     if (result.bench) fmt::print("{}\n", FrameTimer::toJson(*result.bench));

@@ -30,10 +30,16 @@ struct GameOptions {
     // bot only drives the race) and screenshots after given frames.
     std::vector<ScriptedPress> presses;
     std::vector<ScriptedShot> shots;
+    std::vector<ScriptedKey> keys;     // arrow keys through SDL at given frames; they race instead of the bot
+    std::filesystem::path recordFile;  // the session's recording is written here at the end; empty: none
+    std::filesystem::path replayFile;  // plays this recording back; empty: a person (or the bot) plays
 };
 
 // Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene
-// data is refused, or when the screenshot or the trace cannot be written.
+// data is refused, when a replay is refused (another version or other data), or when the
+// screenshot, the trace or the recording cannot be written. F9 saves the game's recording so far
+// as "replay-<frame>.jsonl" in the data folder: the last race and the one in progress, with all
+// that led to them (a race depends on the progress and the random draws before it).
 int runGame(const GameOptions& options);
 
 // The one line shown when the window cannot open.

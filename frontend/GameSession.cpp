@@ -6,8 +6,8 @@
 #include "engine/platform/NativeServicesSystem.h"
 #include "engine/ui/UIEventSystem.h"
 #include "frontend/RaceDirector.h"
-#include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"
+#include "game/race/RacePauseKey.h"
 
 namespace frontend {
 
@@ -20,11 +20,13 @@ GameSession::~GameSession() {
     engine::KeyValueStore::setInstance(nullptr);
 }
 
-std::optional<std::string> GameSession::start(const SessionOptions& options) {
+std::optional<std::string> GameSession::start(
+    const SessionOptions& options, const std::function<void(engine::KeyValueStore&)>& beforeBuild) {
     const auto progressFile = engine::AppPaths::dataDir() / "progress.db";
     store.open(progressFile.string());
     engine::KeyValueStore::setInstance(&store);
     Quindar::Bridge::setNativeServices(&nativeServices);
+    if (beforeBuild) beforeBuild(store);
 
     engine::Scene& scene = *scenePtr;
     scene.addSystem<engine::NativeServicesSystem>(scene, nativeServices);
@@ -36,8 +38,6 @@ std::optional<std::string> GameSession::start(const SessionOptions& options) {
     raceOptions.sceneFile = options.sceneFile;
     raceOptions.seedFromClock = options.seedFromClock;
     auto refused = content::RaceScene::build(scene, raceOptions, raceScene);
-    // There is no tutorial in the scene yet; a pending one would only switch the slipstream off.
-    if (!refused) Database::SaveTutorialDone(true);
     return refused;
 }
 
@@ -46,6 +46,20 @@ RaceDirector& GameSession::addRaceDirector() {
     director.gameplay = raceScene.gameplay;
     director.selection = raceScene.selection.manager;
     director.screens = &raceScene.screens;
+    return director;
+}
+
+RaceDirector& GameSession::addRaceFlow(const RunSetup& setup) {
+    RaceDirector& director = addRaceDirector();
+    director.autoPlay = setup.autoPlay;
+    director.spend = setup.spend;
+    const int rosterSize = static_cast<int>(raceScene.racers.size());
+    director.racerFor = [rosterSize](int race) { return rosterSize > 0 ? race % rosterSize : 0; };
+    director.continuesPerRace = setup.continues;
+    director.scoreDelay = setup.scoreDelay;
+    if (setup.autoAnswerDialogs) answerDialogsWithSecondButton();
+    if (setup.pauseKey)
+        scenePtr->createObject("PauseKey").addComponent<RacePauseKey>().gameplay = raceScene.gameplay;
     return director;
 }
 

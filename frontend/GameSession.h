@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/DesktopNativeServices.h"
 #include "engine/storage/KeyValueStore.h"
+#include "frontend/replay/Recording.h"
 
 namespace frontend {
 
@@ -30,9 +32,15 @@ public:
     ~GameSession();
 
     // Opens saved progress in AppPaths::dataDir() and builds the scene; the refusal otherwise.
-    std::optional<std::string> start(const SessionOptions& options);
+    // `beforeBuild` sees the opened saved progress before the scene reads it (a recording keeps
+    // it, a replay writes the recorded one, the balance report sets upgrade levels).
+    std::optional<std::string> start(const SessionOptions& options,
+                                     const std::function<void(engine::KeyValueStore&)>& beforeBuild = {});
     // The stand-in for the selection and score screens, wired to this session's race.
     RaceDirector& addRaceDirector();
+    // The race director, the dialog answers and the pause key as `setup` says; a replay builds
+    // the flow its recording had this way.
+    RaceDirector& addRaceFlow(const RunSetup& setup);
     // For runs without a player: every dialog closes with its second button ("no").
     void answerDialogsWithSecondButton();
     void runFrame() { scenePtr->runFrame(); }

@@ -4,7 +4,6 @@
 
 #include "content/ui/Screens.h"
 #include "engine/ui/UIButton.h"
-#include "game/ads/RewardedVideoOffer.h"
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
@@ -14,6 +13,7 @@
 #include "game/selection/SelectionManager.h"
 #include "game/selection/Shop.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIScoreLines.h"
 
 namespace frontend {
 namespace {
@@ -48,6 +48,11 @@ bool RaceDirector::press(const char* widget) {
     auto* button = o ? o->getComponent<engine::UIButton>() : nullptr;
     if (!button || !o->activeInHierarchy()) return false;
     return button->click();
+}
+
+bool RaceDirector::shown(const char* widget) const {
+    engine::GameObject* o = screens ? screens->find(widget) : nullptr;
+    return o && o->activeInHierarchy();
 }
 
 bool RaceDirector::browseTo(int target) {
@@ -113,6 +118,8 @@ void RaceDirector::menuStep() {
 void RaceDirector::update() {
     using State = RaceState;
     const float now = engine::Time::time();
+    if ((phase == Phase::Starting || phase == Phase::Racing) && GameplayData::TutorialActive)
+        tutorialRace = true;
     switch (phase) {
         case Phase::Menu:
             if (autoPlay) menuStep();
@@ -137,27 +144,62 @@ void RaceDirector::update() {
             if (GameplayData::GameplayState == State::DeadEnd) {
                 phase = Phase::Score;
                 phaseStart = now;
+                doubled = false;
             } else if (GameplayData::GameplayState != State::Dead) {
                 phase = Phase::Racing;  // someone else continued the race
-            } else if (continuesTaken < continuesPerRace && now - phaseStart >= saveMeDelay) {
-                // The continue button's way: a rewarded video on a phone, at once on a desktop.
-                ++continuesTaken;
-                RewardedVideoOffer::offer(RewardedVideoOffer::SaveMe, [] { EventManager::OnSaveMe(); });
-                phase = Phase::Racing;
+            } else if (autoPlay && now - phaseStart >= saveMeDelay && shown("bttContinue")) {
+                // The offer's own buttons: continue (a video on a phone, at once on a desktop) or give up.
+                if (continuesTaken < continuesPerRace) {
+                    ++continuesTaken;
+                    press("bttContinue");
+                } else {
+                    press("bttGiveUp");
+                }
+                phaseStart = now;
             }
             break;
         case Phase::Score:
-            if (now - phaseStart >= scoreDelay) {
-                const RaceReport result = report();
-                EventManager::OnEndRace();
-                if (UIManager* ui = UIManager::Instance()) ui->OpenPanelSelect();
-                phase = Phase::Menu;
-                waitFrames = 2;
-                ++finished;
-                if (onRaceFinished) onRaceFinished(result);
-            }
+            scoreStep(now);
             break;
     }
+}
+
+void RaceDirector::scoreStep(float now) {
+    UIManager* ui = UIManager::Instance();
+    if (GameplayData::GameplayState == RaceState::Offgame || (ui && ui->IsPanelSelect())) {
+        // Someone pressed back (a person at the window): the race is over.
+        finishRace(report());
+        return;
+    }
+    if (!autoPlay) return;
+    if (waitFrames > 0) {
+        --waitFrames;
+        return;
+    }
+    // The back button does nothing until the total has been counted up.
+    const auto* total = screens ? screens->find("scoreTotal") : nullptr;
+    const auto* counter = total ? total->getComponent<UIScoreTotal>() : nullptr;
+    if (counter && counter->counting()) {
+        phaseStart = now;
+        return;
+    }
+    if (!doubled && shown("bttCoinsx2")) {
+        doubled = press("bttCoinsx2");
+        waitFrames = 2;
+        return;
+    }
+    if (now - phaseStart < scoreDelay) return;
+    const RaceReport result = report();
+    press("bttEndRace");
+    finishRace(result);
+}
+
+void RaceDirector::finishRace(const RaceReport& result) {
+    phase = Phase::Menu;
+    waitFrames = 2;
+    ++finished;
+    tutorialRace = false;
+    if (onRaceFinished) onRaceFinished(result);
 }
 
 RaceReport RaceDirector::report() const {
@@ -174,6 +216,8 @@ RaceReport RaceDirector::report() const {
     r.raceTime = GameplayData::RaceTime;
     r.frames = engine::Time::frameCount() - startFrame;
     if (gameplay) r.checkpoints = gameplay->numCheckpoints;
+    r.doubledCoins = doubled;
+    r.tutorial = tutorialRace;
     return r;
 }
 

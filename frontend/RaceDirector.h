@@ -1,10 +1,10 @@
-// Plays the game through its screens when nobody does, and stands in for the score screen until
-// it exists. On the selection screen it presses the same widgets a person would: with spending on
-// it first buys what the coins allow (the cheapest next upgrade of the racer it will race, then
-// the next racer still to buy), it browses to the racer with the arrows, and presses play. In the
-// race it takes the continues it was given; when the race is over it leaves the score moment with
-// EndRace after a while, which brings the selection screen back. With `autoPlay` off (a person at
-// the window) it only does the last part.
+// Plays the game through its screens when nobody does, pressing the same widgets a person would.
+// On the selection screen: with spending on it first buys what the coins allow (the cheapest next
+// upgrade of the racer it will race, then the next racer still to buy), it browses to the racer
+// with the arrows, and presses play. On the save-me offer it presses continue while it has
+// continues left and give up otherwise; on the score screen it waits for the count-up, doubles
+// the coins and presses the button back to the selection screen. With `autoPlay` off (a person
+// at the window) it only watches, to report each race.
 #pragma once
 
 #include <functional>
@@ -29,7 +29,7 @@ public:
     std::function<int(int race)> racerFor = [](int) { return 0; };
     int continuesPerRace = 0;
     float saveMeDelay = 0.5f;  // seconds of game time between the save-me offer and the continue
-    float scoreDelay = 0.0f;   // seconds the score moment lasts before EndRace
+    float scoreDelay = 0.0f;   // seconds the score screen stays after its count-up before back
     std::function<void(const RaceReport&)> onRaceFinished;
     const Gameplay* gameplay = nullptr;  // where the checkpoints crossed are counted
     SelectionManager* selection = nullptr;
@@ -48,6 +48,9 @@ private:
     bool spendStep(int wanted);
     bool browseTo(int racer);
     bool press(const char* widget);
+    bool shown(const char* widget) const;
+    void scoreStep(float now);
+    void finishRace(const RaceReport& result);
     RaceReport report() const;
 
     Phase phase = Phase::Menu;
@@ -58,6 +61,8 @@ private:
     int continuesTaken = 0;
     int bought = 0;
     int waitFrames = 0;  // frames to let the widgets refresh after a press
+    bool doubled = false;
+    bool tutorialRace = false;
 };
 
 }  // namespace frontend

@@ -32,6 +32,17 @@ std::optional<ScriptedPress> parsePress(std::string_view text) {
     return ScriptedPress{*frame, *x, *y};
 }
 
+std::optional<ScriptedKey> parseKey(std::string_view text) {
+    const auto frame = takeNumber(text);
+    if (!frame || *frame < 0 || !take(text, ':')) return std::nullopt;
+    if (text == "left") return ScriptedKey{*frame, ScriptedKey::Name::Left};
+    if (text == "right") return ScriptedKey{*frame, ScriptedKey::Name::Right};
+    if (text == "f9") return ScriptedKey{*frame, ScriptedKey::Name::F9};
+    if (text == "escape") return ScriptedKey{*frame, ScriptedKey::Name::Escape};
+    if (text == "n") return ScriptedKey{*frame, ScriptedKey::Name::N};
+    return std::nullopt;
+}
+
 std::optional<ScriptedShot> parseShot(std::string_view text) {
     const auto frame = takeNumber(text);
     if (!frame || *frame < 1 || !take(text, ':') || text.empty()) return std::nullopt;

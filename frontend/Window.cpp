@@ -20,6 +20,9 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
         case SDLK_AC_BACK:
             key = engine::Key::Back;
             return true;
+        case SDLK_F9:
+            key = engine::Key::F9;
+            return true;
         case SDLK_F11:
             key = engine::Key::F11;
             return true;
@@ -178,6 +181,32 @@ void Window::pushMouseButton(int x, int y, bool down) {
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void Window::pushKey(ScriptedKey::Name key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.windowID = SDL_GetWindowID(window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    switch (key) {
+        case ScriptedKey::Name::Left:
+            event.key.keysym = {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0};
+            break;
+        case ScriptedKey::Name::Right:
+            event.key.keysym = {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 0};
+            break;
+        case ScriptedKey::Name::F9:
+            event.key.keysym = {SDL_SCANCODE_F9, SDLK_F9, 0, 0};
+            break;
+        case ScriptedKey::Name::Escape:
+            event.key.keysym = {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0};
+            break;
+        case ScriptedKey::Name::N:
+            event.key.keysym = {SDL_SCANCODE_N, SDLK_n, 0, 0};
+            break;
+    }
     SDL_PushEvent(&event);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/ModalInput.h"
+#include "frontend/WindowedRun.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -45,6 +46,8 @@ public:
     // Queues a left mouse button press or release at a point of the window (points from the
     // top-left), as SDL reports a real one; the next pollEvents hands it on like any click.
     void pushMouseButton(int x, int y, bool down);
+    // A key through SDL's queue, as a keyboard would give it.
+    void pushKey(ScriptedKey::Name key, bool down);
     void setVsync(bool on);
     // A modal layer over the game (the desktop dialogs); see ModalInput.
     void setInputFilter(InputFilter filter) { input.setFilter(std::move(filter)); }

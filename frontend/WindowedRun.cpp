@@ -20,7 +20,24 @@ namespace frontend {
 namespace {
 
 constexpr int benchWarmupFrames = 20;  // first uploads and glyph bakes stay out of the figures
+constexpr int benchFloorFrames = 300;  // clear-and-present frames measured after the race ones
+constexpr int benchSplitFrames = 120;  // then frames split into their passes (not in the figures)
 constexpr int backgroundWaitMs = 50;   // how often a game in the background looks for its return
+
+// The same window and swap, with nothing drawn: the part of a frame the game cannot make cheaper.
+FrameSummary measureFloor(Window& window, ForwardRenderer& renderer) {
+    using clock = std::chrono::steady_clock;
+    FrameTimer floor(benchFloorFrames);
+    for (int frame = 0; frame < benchWarmupFrames + benchFloorFrames; ++frame) {
+        const auto began = clock::now();
+        if (!window.pollEvents()) break;
+        renderer.clearOnly(window.drawableWidth(), window.drawableHeight());
+        window.swapBuffers();
+        if (frame >= benchWarmupFrames)
+            floor.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
+    }
+    return floor.summary();
+}
 
 }  // namespace
 
@@ -34,7 +51,8 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         return result;
     }
     const bool bench = options.benchFrames > 0;
-    const int lastFrame = bench ? benchWarmupFrames + options.benchFrames : options.frames;
+    const int splitFrom = benchWarmupFrames + options.benchFrames;
+    const int lastFrame = bench ? splitFrom + benchSplitFrames : options.frames;
     FrameTimer timer(options.benchFrames);
     using clock = std::chrono::steady_clock;
     // A person's game keeps to its target frame rate; the bot's runs go as fast as they can.
@@ -48,19 +66,33 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (away) audioHeldBefore = audio->paused();
         audio->setPaused(away || audioHeldBefore);
     };
-    window.setAppStateListener({[&scene, pauseAudio](bool paused) {
+    window.setAppStateListener({[&scene, &options, pauseAudio](bool paused) {
+                                    if (!options.liveAppState) return;
                                     if (!paused) pauseAudio(false);
                                     scene.sendApplicationPause(paused);
                                     if (paused) pauseAudio(true);
+                                    if (options.appPaused) options.appPaused(paused);
                                 },
-                                [&scene](bool focused) { scene.sendApplicationFocus(focused); }});
+                                [&scene, &options](bool focused) {
+                                    if (!options.liveAppState) return;
+                                    scene.sendApplicationFocus(focused);
+                                    if (options.appFocused) options.appFocused(focused);
+                                }});
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
         const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
+        if (bench && frame == splitFrom) {
+            renderer->passTimer().setFinishBeforeMarks(true);
+            renderer->passTimer().setEnabled(true);
+        }
         for (const ScriptedPress& p : options.presses) {
             if (p.frame == frame) window.pushMouseButton(p.x, p.y, true);
             if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
+        }
+        for (const ScriptedKey& k : options.keys) {
+            if (k.frame == frame) window.pushKey(k.key, true);
+            if (k.frame + 1 == frame) window.pushKey(k.key, false);
         }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
@@ -69,7 +101,9 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             continue;
         }
         if (options.steppedClock) options.steppedClock->advance(1.0 / 60.0);
+        if (options.beforeFrame) options.beforeFrame();
         scene.runFrame();
+        if (options.afterFrame) options.afterFrame();
         const int w = window.drawableWidth(), h = window.drawableHeight();
         if (engine::Input::getKeyDown(engine::Key::F12)) {
             const auto file =
@@ -85,14 +119,18 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         const int target = engine::Time::targetFrameRate();
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
-        if (bench && frame >= benchWarmupFrames)
+        if (bench && frame >= benchWarmupFrames && frame < splitFrom)
             timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count(),
                          engine::UIWidget::layoutsMadeSoFar() - layoutsBefore);
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }
     window.setAppStateListener({});
-    if (bench) result.bench = timer.summary();
+    if (bench) {
+        renderer->passTimer().setEnabled(false);
+        result.bench =
+            BenchReport{timer.summary(), measureFloor(window, *renderer), renderer->passTimer().medians()};
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ struct ScriptedPress {
     int frame = 0;
     int x = 0, y = 0;  // window points from the top-left
 };
+// A key the run presses by itself at the start of `frame`, released a frame later.
+struct ScriptedKey {
+    enum class Name { Left, Right, F9, Escape, N };
+    int frame = 0;
+    Name key = Name::Left;
+};
 // A screenshot taken after `frame`.
 struct ScriptedShot {
     int frame = 0;
@@ -41,11 +48,19 @@ struct RunOptions {
     std::filesystem::path screenshotFolder;        // where F12 saves; empty: the working folder
     std::vector<ScriptedPress> presses;            // real SDL mouse events, queued at their frames
     std::vector<ScriptedShot> shots;
+    std::vector<ScriptedKey> keys;      // real SDL key events, queued at their frames
+    std::function<void()> beforeFrame;  // right before each scene frame
+    std::function<void()> afterFrame;   // right after it
+    // Told of the app's pause and focus changes after the scene is; a replay turns the window's
+    // own changes off (`liveAppState` false) and gives the recorded ones instead.
+    std::function<void(bool paused)> appPaused;
+    std::function<void(bool focused)> appFocused;
+    bool liveAppState = true;
 };
 
 struct RunResult {
     int exitCode = 0;
-    std::optional<FrameSummary> bench;  // set in benchmark mode
+    std::optional<BenchReport> bench;  // set in benchmark mode
 };
 
 // Adds the input step and the forward renderer to the scene when it has none, then runs.

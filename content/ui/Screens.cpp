@@ -4,19 +4,28 @@
 
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
+#include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "game/core/GameplayData.h"
+#include "game/persistence/Database.h"
 #include "game/ui/UIBrowseArrow.h"
 #include "game/ui/UIBuyLocked.h"
+#include "game/ui/UIGameplayLabels.h"
 #include "game/ui/UILoadingBar.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIProgress.h"
 #include "game/ui/UIQualityBar.h"
+#include "game/ui/UIRaceBars.h"
+#include "game/ui/UIRaceButtons.h"
+#include "game/ui/UISaveMeTimer.h"
+#include "game/ui/UIScoreLines.h"
 #include "game/ui/UISelectionCoins.h"
+#include "game/ui/UITurbos.h"
 #include "game/ui/UIUpgrade.h"
 #include "game/ui/UIUpgradeAnchor.h"
 #include "game/ui/UIUpgradeCost.h"
@@ -79,6 +88,70 @@ void wireSelectionWidgets(const BuiltPanel& p) {
         }
 }
 
+// A widget behaviour on the named object of a panel, with the object's own label or sprite.
+template <class W>
+W* addWidget(const BuiltPanel& p, const std::string& name) {
+    engine::GameObject* o = p.find(name);
+    if (!o) return nullptr;
+    W& w = o->addComponent<W>();
+    if constexpr (requires { w.label; }) w.label = o->getComponent<engine::UILabel>();
+    if constexpr (requires { w.sprite; }) w.sprite = o->getComponent<engine::UISprite>();
+    return &w;
+}
+
+std::vector<engine::GameObject*> numbered(const BuiltPanel& p, const std::string& name) {
+    std::vector<engine::GameObject*> out;
+    for (int i = 0;; ++i) {
+        auto it = p.byName.find(name + std::to_string(i));
+        if (it == p.byName.end()) break;
+        out.push_back(it->second);
+    }
+    return out;
+}
+
+void wireGameplayWidgets(const BuiltPanel& p) {
+    addWidget<UIGameplayScore>(p, "scoreLb");
+    addWidget<UIGameplayTime>(p, "timeLb");
+    addWidget<UIGameplayCoins>(p, "coinsLb");
+    addWidget<UITimeBar>(p, "timeBar");
+    if (auto* shine = addWidget<UITimeShinning>(p, "timeShinning"))
+        shine->tween = shine->gameObject().getComponent<engine::TweenScale>();
+    addWidget<UITurboBar>(p, "turboBarFill");
+    addWidget<UIComboBar>(p, "comboBar");
+    if (auto* combo = addWidget<UIComboNumber>(p, "comboLb"))
+        combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
+    addWidget<UIDistanceBar>(p, "distanceBar");
+    if (auto* slots = p.find("groupTurbos")) {
+        auto& t = slots->addComponent<UITurbos>();
+        t.turboEmpty = numbered(p, "turboEmpty");
+        t.turboFull = numbered(p, "turboFull");
+        t.turboWow = numbered(p, "turboWow");
+    }
+}
+
+void wireSaveMeWidgets(const BuiltPanel& p) {
+    addWidget<UITimer>(p, "saveMeTimer");
+    addWidget<UITimerText>(p, "saveMeTimerText");
+    if (auto* o = p.find("bttContinue")) o->addComponent<UIContinueRace>();
+    if (auto* o = p.find("bttGiveUp")) o->addComponent<UILoser>();
+}
+
+void wireScoreWidgets(const BuiltPanel& p) {
+    const std::pair<const char*, float (*)()> lines[] = {
+        {"scoreDistance", [] { return GameplayData::DistanceMeters; }},
+        {"scoreCombo", [] { return GameplayData::ComboMeters; }},
+        {"scoreExplosions", [] { return GameplayData::ExplosionsMeters; }},
+        {"scoreTurbo", [] { return GameplayData::TurboMeters; }},
+        {"lastScore", [] { return Database::LoadLastScore(); }}};
+    for (const auto& [name, value] : lines)
+        if (auto* line = addWidget<UIScoreLine>(p, name)) line->value = value;
+    addWidget<UIHighscore>(p, "highscore");
+    addWidget<UIScoreCoins>(p, "scoreCoins");
+    UIScoreTotal* total = addWidget<UIScoreTotal>(p, "scoreTotal");
+    if (auto* o = p.find("bttCoinsx2")) o->addComponent<UICoinsx2>();
+    if (auto* o = p.find("bttEndRace")) o->addComponent<UIEndRace>().total = total;
+}
+
 void onPress(engine::GameObject* o, std::function<void()> action) {
     if (auto* b = o ? o->getComponent<engine::UIButton>() : nullptr) b->onClick = std::move(action);
 }
@@ -122,6 +195,9 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
 
     wireSelectionWidgets(out.selection);
     if (auto* bar = out.loading.find("loadingBar")) bar->addComponent<UILoadingBar>();
+    wireGameplayWidgets(out.gameplay);
+    wireSaveMeWidgets(out.saveMe);
+    wireScoreWidgets(out.score);
 
     const Screens& s = out;
     engine::GameObject& managerObject = scene.createObject("UIManager");
@@ -144,6 +220,31 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.bttRateUs = s.options.find("bttRateUs");
         ui.fadeSprite = s.overlay.get<engine::UISprite>("fadeSprite");
         ui.backResults = s.score.get<engine::UITexture>("backResults");
+        ui.turboBar = s.gameplay.find("turboBar");
+        ui.groupDistance = s.gameplay.find("groupDistance");
+        ui.groupCombo = s.gameplay.find("groupCombo");
+        ui.groupTurbos = s.gameplay.find("groupTurbos");
+        ui.groupTime = s.gameplay.find("groupTime");
+        ui.score = s.gameplay.find("score");
+        ui.cowntDown = s.gameplay.find("cowntDown");
+        ui.background = s.gameplay.find("background");
+        ui.leftArrow = s.gameplay.find("leftArrow");
+        ui.rightArrow = s.gameplay.find("rightArrow");
+        ui.leftArrowHighlight = s.gameplay.find("leftArrowHighlight");
+        ui.rightArrowHighlight = s.gameplay.find("rightArrowHighlight");
+        ui.leftHand = s.gameplay.find("leftHand");
+        ui.rightHand = s.gameplay.find("rightHand");
+        ui.addScore = s.gameplay.get<engine::UILabel>("addScore");
+        ui.addTime = s.gameplay.get<engine::UILabel>("addTime");
+        ui.addScoreTweenPos = s.gameplay.get<engine::TweenPosition>("addScore");
+        ui.addTimeTweenPos = s.gameplay.get<engine::TweenPosition>("addTime");
+        ui.coins = s.gameplay.get<engine::UILabel>("coinsLb");
+        ui.coinsIcon = s.gameplay.find("coinsIcon");
+        ui.newHighScore = s.score.find("newHighScore");
+        ui.titleTC = s.score.get<engine::TweenColor>("title");
+        ui.line1TC = s.score.get<engine::TweenColor>("line1");
+        ui.line2TC = s.score.get<engine::TweenColor>("line2");
+        ui.line3TC = s.score.get<engine::TweenColor>("line3");
     });
     UIManager* ui = out.manager;
     onPress(out.selection.find("bttOptions"), [ui] { ui->OpenPanelOptions(); });

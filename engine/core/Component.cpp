@@ -15,10 +15,6 @@ const std::string& Component::name() const {
     return owner->name();
 }
 
-bool Component::isActiveAndEnabled() const {
-    return !destroyed && enabledFlag && owner->activeInHierarchy();
-}
-
 void Component::setEnabled(bool value) {
     if (enabledFlag == value) return;
     enabledFlag = value;
@@ -27,6 +23,7 @@ void Component::setEnabled(bool value) {
 
 void Component::refreshEnabledState() {
     const bool shouldBeEnabled = isActiveAndEnabled();
+    if (shouldBeEnabled && !started) scene().startsPending = true;
     if (shouldBeEnabled && !enableCalled) {
         enableCalled = true;
         onEnable();

@@ -40,9 +40,11 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The empty defaults mark themselves, so the scene stops calling a component that does not
+    // override them (most objects on the road have nothing to do per frame).
+    virtual void fixedUpdate() { idleCallbacks |= idleFixedUpdate; }
+    virtual void update() { idleCallbacks |= idleUpdate; }
+    virtual void lateUpdate() { idleCallbacks |= idleLateUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -64,12 +66,17 @@ private:
 
     void refreshEnabledState();
 
+    static constexpr unsigned char idleFixedUpdate = 1;
+    static constexpr unsigned char idleUpdate = 2;
+    static constexpr unsigned char idleLateUpdate = 4;
+
     GameObject* owner = nullptr;
     int id = 0;
     bool enabledFlag = true;
     bool enableCalled = false;  // onEnable ran and onDisable has not yet
     bool started = false;
     bool destroyed = false;
+    unsigned char idleCallbacks = 0;  // the per-frame defaults this component left as they are
 };
 
 // A component with routines and delayed calls. Deactivating its object stops them all.
@@ -93,6 +100,10 @@ protected:
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
+
+inline bool engine::Component::isActiveAndEnabled() const {
+    return !destroyed && enabledFlag && owner->activeInHierarchy();
+}
 
 template <class T>
 T* engine::Component::getComponent() const {

@@ -3,9 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/RoutineFramePool.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+constexpr std::size_t sparesKept = 256;
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return routine_frames::take(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    routine_frames::give(frame, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -82,7 +94,14 @@ RoutineHandle RoutineScheduler::start(Behaviour* owner, Routine routine) {
 }
 
 uint64_t RoutineScheduler::startInternal(Behaviour* owner, Routine::Handle handle, uint64_t parent) {
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (spareEntries.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(spareEntries.back());
+        spareEntries.pop_back();
+        *entry = Entry{};
+    }
     entry->id = nextId++;
     entry->owner = owner;
     entry->handle = handle;
@@ -211,8 +230,14 @@ void RoutineScheduler::resumeEndOfFrame() {
 
 void RoutineScheduler::compact() {
     if (depth > 0) return;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& e) { return e->dead; }),
-                  entries.end());
+    size_t kept = 0;
+    for (auto& e : entries) {
+        if (!e->dead)
+            entries[kept++] = std::move(e);
+        else if (spareEntries.size() < sparesKept)
+            spareEntries.push_back(std::move(e));
+    }
+    entries.resize(kept);
 }
 
 uint64_t RoutineScheduler::invoke(Behaviour* owner, std::function<void()> call, float delaySeconds) {

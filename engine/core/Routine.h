@@ -4,6 +4,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +44,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from a pool of finished ones (see RoutineFramePool.h).
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         std::suspend_always await_transform(WaitForSeconds w);
         std::suspend_always await_transform(WaitForSecondsRealtime w);
@@ -128,6 +133,7 @@ private:
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries;
+    std::vector<std::unique_ptr<Entry>> spareEntries;  // finished ones, reused by the next starts
     std::vector<Invoke> invokes;
     uint64_t nextId = 1;
     int depth = 0;  // nesting of resume calls; compaction waits until it is 0

@@ -55,6 +55,9 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 void Scene::registerComponent(Component& component) {
     liveComponents.push_back(&component);
     unstarted.push_back(&component);
+    fixedUpdaters.push_back(&component);
+    updaters.push_back(&component);
+    lateUpdaters.push_back(&component);
 }
 
 void Scene::destroy(GameObject& object) {
@@ -81,10 +84,15 @@ void Scene::destroyImmediate(GameObject& object) {
     }
     object.destroyed = true;
     object.transform().setParent(nullptr, false);
-    for (auto& slot : liveComponents)
-        if (slot && &slot->gameObject() == &object) slot = nullptr;
-    for (auto& slot : unstarted)
-        if (slot && &slot->gameObject() == &object) slot = nullptr;
+    // Pointer comparisons only: the lists hold every component, most of them far away in memory.
+    auto ownedByObject = [&](const Component* slot) {
+        for (const auto& c : object.componentList)
+            if (c.get() == slot) return true;
+        return false;
+    };
+    for (auto* list : {&liveComponents, &unstarted, &fixedUpdaters, &updaters, &lateUpdaters})
+        for (auto& slot : *list)
+            if (slot && ownedByObject(slot)) slot = nullptr;
     hasNullComponents = true;
     auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) { return o.get() == &object; });
     if (it != objects.end()) objects.erase(it);
@@ -135,18 +143,27 @@ size_t Scene::objectCount() const {
 }
 
 template <class Fn>
-void Scene::forEachLive(Fn&& fn) {
+void Scene::forEachLive(std::vector<Component*>& callers, unsigned char idleBit, Fn&& fn) {
     // Components added during the pass wait for the next one.
-    const size_t count = liveComponents.size();
+    const size_t count = callers.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = liveComponents[i];
-        if (c && c->started && c->isActiveAndEnabled()) fn(*c);
+        Component* c = callers[i];
+        if (!c || !c->started || !c->isActiveAndEnabled()) continue;
+        fn(*c);
+        // The slot is null if the call destroyed the component at once.
+        if (callers[i] == c && (c->idleCallbacks & idleBit)) {
+            callers[i] = nullptr;
+            hasNullComponents = true;
+        }
     }
 }
 
 void Scene::runPendingStarts() {
     // Only the components that have not started are walked (this runs several times a frame);
     // a start may add components, which join the end of the list and start in the same pass.
+    // Inactive pooled objects wait here for long, so the walk runs only once one may be ready.
+    if (!startsPending) return;
+    startsPending = false;
     size_t kept = 0;
     for (size_t i = 0; i < unstarted.size(); ++i) {
         Component* c = unstarted[i];
@@ -163,8 +180,8 @@ void Scene::runPendingStarts() {
 
 void Scene::compactComponents() {
     if (!hasNullComponents) return;
-    liveComponents.erase(std::remove(liveComponents.begin(), liveComponents.end(), nullptr),
-                         liveComponents.end());
+    for (auto* list : {&liveComponents, &fixedUpdaters, &updaters, &lateUpdaters})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     hasNullComponents = false;
 }
 
@@ -195,7 +212,7 @@ void Scene::runFrame() {
         fixedAccumulator -= step;
         t.inFixedStep = true;
         t.fixedTime += step;
-        forEachLive([](Component& c) { c.fixedUpdate(); });
+        forEachLive(fixedUpdaters, Component::idleFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         for (auto& [type, sys] : systems)
             sys->fixedStep(static_cast<float>(step));
         t.inFixedStep = false;
@@ -206,10 +223,10 @@ void Scene::runFrame() {
     for (auto& [type, sys] : systems)
         sys->beforeUpdate();
     runPendingStarts();
-    forEachLive([](Component& c) { c.update(); });
+    forEachLive(updaters, Component::idleUpdate, [](Component& c) { c.update(); });
     scheduler.resumeFrameWaits();
     scheduler.runDueInvokes();
-    forEachLive([](Component& c) { c.lateUpdate(); });
+    forEachLive(lateUpdaters, Component::idleLateUpdate, [](Component& c) { c.lateUpdate(); });
     for (auto& [type, sys] : systems)
         sys->render();
     scheduler.resumeEndOfFrame();

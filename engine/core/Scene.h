@@ -68,7 +68,7 @@ private:
     void registerComponent(Component& component);
     void runPendingStarts();
     template <class Fn>
-    void forEachLive(Fn&& fn);
+    void forEachLive(std::vector<Component*>& callers, unsigned char idleBit, Fn&& fn);
     void compactComponents();
     void flushPendingDestroys();
 
@@ -76,12 +76,18 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> liveComponents;  // in creation order; null where one was destroyed
     std::vector<Component*> unstarted;       // not yet started (inactive ones wait here), in creation order
+    // The components still called each fixed step, frame and late frame: live ones in creation
+    // order, less those found to keep the empty default.
+    std::vector<Component*> fixedUpdaters;
+    std::vector<Component*> updaters;
+    std::vector<Component*> lateUpdaters;
     std::vector<GameObject*> pendingDestroys;
     std::map<std::string, TemplateBuilder> templates;
     std::vector<std::pair<std::type_index, std::unique_ptr<SceneSystem>>> systems;
     RoutineScheduler scheduler;
     double fixedAccumulator = 0.0;
     bool hasNullComponents = false;
+    bool startsPending = false;  // a component may have become ready to start since the last walk
     bool tearingDown = false;
 };
 

@@ -40,6 +40,49 @@ InputState& state() {
     return s;
 }
 
+// Who watches and who feeds outlive a reset of the input state.
+struct Hooks {
+    Input::RawListener listener;
+    Input::PlaybackSource playback;
+    int steps = 0;
+};
+
+Hooks& hooks() {
+    static Hooks h;
+    return h;
+}
+
+// A backend's event: dropped during a replay, told to the listener, then queued.
+bool takeLive(const RawInput& event) {
+    Hooks& h = hooks();
+    if (h.playback) return false;
+    if (h.listener) h.listener(event, h.steps + 1);
+    return true;
+}
+
+void queue(const RawInput& event) {
+    auto& s = state();
+    switch (event.kind) {
+        case RawInput::Kind::TouchBegan:
+            s.pendingTouches.push_back({RawKind::Began, event.code, event.position});
+            break;
+        case RawInput::Kind::TouchMoved:
+            s.pendingTouches.push_back({RawKind::Moved, event.code, event.position});
+            break;
+        case RawInput::Kind::TouchEnded:
+            s.pendingTouches.push_back({RawKind::Ended, event.code, event.position});
+            break;
+        case RawInput::Kind::TouchCanceled:
+            s.pendingTouches.push_back({RawKind::Canceled, event.code, event.position});
+            break;
+        case RawInput::Kind::KeyDown:
+        case RawInput::Kind::KeyUp:
+            if (event.code < 0 || event.code >= static_cast<int>(Key::Count)) return;
+            s.pendingKeys.emplace_back(static_cast<Key>(event.code), event.kind == RawInput::Kind::KeyDown);
+            break;
+    }
+}
+
 size_t keyIndex(Key key) {
     return static_cast<size_t>(key);
 }
@@ -72,6 +115,10 @@ int Input::screenHeight() {
     return state().height;
 }
 void Input::setScreenSize(int width, int height) {
+    if (hooks().playback) return;
+    feedScreenSize(width, height);
+}
+void Input::feedScreenSize(int width, int height) {
     state().width = std::max(1, width);
     state().height = std::max(1, height);
 }
@@ -90,19 +137,40 @@ bool Input::pointer(glm::vec2& position) {
 }
 
 void Input::touchBegan(int fingerId, glm::vec2 position) {
-    state().pendingTouches.push_back({RawKind::Began, fingerId, position});
+    const RawInput event{RawInput::Kind::TouchBegan, fingerId, position};
+    if (takeLive(event)) queue(event);
 }
 void Input::touchMoved(int fingerId, glm::vec2 position) {
-    state().pendingTouches.push_back({RawKind::Moved, fingerId, position});
+    const RawInput event{RawInput::Kind::TouchMoved, fingerId, position};
+    if (takeLive(event)) queue(event);
 }
 void Input::touchEnded(int fingerId, glm::vec2 position, bool canceled) {
-    state().pendingTouches.push_back({canceled ? RawKind::Canceled : RawKind::Ended, fingerId, position});
+    const RawInput event{canceled ? RawInput::Kind::TouchCanceled : RawInput::Kind::TouchEnded, fingerId,
+                         position};
+    if (takeLive(event)) queue(event);
 }
 void Input::keyEvent(Key key, bool isDown) {
-    state().pendingKeys.emplace_back(key, isDown);
+    const RawInput event{isDown ? RawInput::Kind::KeyDown : RawInput::Kind::KeyUp, static_cast<int>(key), {}};
+    if (takeLive(event)) queue(event);
+}
+
+int Input::steps() {
+    return hooks().steps;
+}
+void Input::setRawListener(RawListener listener) {
+    hooks().listener = std::move(listener);
+}
+void Input::setPlaybackSource(PlaybackSource source) {
+    hooks().playback = std::move(source);
+}
+void Input::feed(const RawInput& event) {
+    queue(event);
 }
 
 void Input::applyPending() {
+    Hooks& h = hooks();
+    ++h.steps;
+    if (h.playback) h.playback(h.steps);
     auto& s = state();
     s.frameTouches.clear();
     for (auto& f : s.fingers)
@@ -153,6 +221,7 @@ void Input::reset() {
     auto& s = state();
     const int w = s.width, h = s.height;
     s = InputState{};
+    hooks().steps = 0;
     s.width = w;
     s.height = h;
 }

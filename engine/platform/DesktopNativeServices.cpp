@@ -169,10 +169,17 @@ void DesktopNativeServices::showDialog(const DialogRequest& request,
     if (autoAnswer) queueAutoAnswer(id);
 }
 
+bool DesktopNativeServices::answerAt(size_t index, DialogButton button) {
+    if (index >= dialogs.size()) return false;
+    return answer(dialogs[index].id, button);
+}
+
 bool DesktopNativeServices::answer(int id, DialogButton button) {
     auto it =
         std::find_if(dialogs.begin(), dialogs.end(), [&](const PendingDialog& d) { return d.id == id; });
     if (it == dialogs.end()) return false;
+    if (answeredByHand && !answeringAutomatically)
+        answeredByHand(static_cast<size_t>(it - dialogs.begin()), button);
     dialogs.erase(it);
     auto slot =
         std::find_if(callbacks.begin(), callbacks.end(), [&](const auto& c) { return c.first == id; });
@@ -195,7 +202,11 @@ void DesktopNativeServices::queueAutoAnswer(int id) {
         auto it =
             std::find_if(dialogs.begin(), dialogs.end(), [&](const PendingDialog& d) { return d.id == id; });
         if (it == dialogs.end()) return;  // answered by hand meanwhile
-        if (const auto choice = autoAnswer(*it)) answer(id, *choice);
+        if (const auto choice = autoAnswer(*it)) {
+            answeringAutomatically = true;
+            answer(id, *choice);
+            answeringAutomatically = false;
+        }
     });
 }
 

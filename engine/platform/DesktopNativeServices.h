@@ -56,6 +56,10 @@ public:
     const std::vector<PendingDialog>& pendingDialogs() const { return dialogs; }
     // Closes a pending dialog with that button and runs its callback; false for an unknown id.
     bool answer(int id, DialogButton button);
+    // Told when a dialog is answered by hand (not by the auto-answer), with its place among the
+    // pending dialogs: a recording keeps the answer, a replay gives it back with answerAt().
+    std::function<void(size_t index, DialogButton button)> answeredByHand;
+    bool answerAt(size_t index, DialogButton button);
     // Answers every dialog, already open or still to come, at the next poll().
     void setAutoAnswer(AutoAnswer policy);
 
@@ -72,6 +76,7 @@ private:
 
     Opener opener;
     AutoAnswer autoAnswer;
+    bool answeringAutomatically = false;
     std::vector<PendingDialog> dialogs;
     std::vector<std::pair<int, std::function<void(DialogButton)>>> callbacks;
     int lastDialogId = 0;

@@ -79,9 +79,11 @@ public:
     // Number of keys held.
     std::size_t size() const { return values.size(); }
 
-private:
     using Value = std::variant<int32_t, float, std::string>;
+    // Every key with its value, in key order (a recording keeps the progress a race started from).
+    const std::map<std::string, Value>& entries() const { return values; }
 
+private:
     // Outcome of one attempt to open the file.
     enum class OpenResult {
         Opened,

@@ -1,5 +1,7 @@
 #include "frontend/headless/Bot.h"
 
+#include "game/events/EventManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,12 +72,54 @@ float Bot::laneScore(int lane, int current) const {
     return score;
 }
 
+void Bot::onEnable() {
+    EventManager::StartTutorialState.subscribe(this, &Bot::startTutorialStateHandler);
+}
+
+void Bot::onDisable() {
+    EventManager::StartTutorialState.unsubscribe(this, &Bot::startTutorialStateHandler);
+}
+
+void Bot::startTutorialStateHandler(void*, StartTutorialStateEventArgs& args) {
+    tutorialState = args.State();
+    promptFrames = 0;
+}
+
+bool Bot::followTutorial() {
+    if (!GameplayData::TutorialActive) {
+        tutorialState = TutorialState::None;
+        return false;
+    }
+    if (tutorialState == TutorialState::FreeInput) return false;  // the turbo runs: drive as usual
+    if (++promptFrames < tutorialReadFrames) return true;
+    switch (tutorialState) {
+        case TutorialState::WaitInputLeft:
+            tap(true);
+            break;
+        case TutorialState::WaitInputRight:
+            tap(false);
+            break;
+        case TutorialState::WaitInputLeftOrRight: {
+            const Player* racer = GameplayData::Player;
+            const int lane = racer ? Lane::IndexOf(racer->NewLane()) : 2;
+            tap(lane > 0);
+            break;
+        }
+        default:
+            return true;  // blocked: nothing to press
+    }
+    promptFrames = 0;
+    return true;
+}
+
 void Bot::update() {
+    if (!plays) return;
     if (cooldown > 0) {
         --cooldown;
         return;
     }
-    if (GameplayData::GameplayState != RaceState::Racing || GameplayData::TutorialActive) return;
+    if (GameplayData::GameplayState != RaceState::Racing) return;
+    if (followTutorial() || !steers) return;
     Player* racer = GameplayData::Player;
     if (!racer || !racer->rb || !racer->running || racer->IsChangingLane() || racer->lift || racer->jump)
         return;

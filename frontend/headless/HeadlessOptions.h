@@ -18,7 +18,13 @@ struct HeadlessOptions {
     std::filesystem::path dataDir;    // saved progress; empty: a fresh temporary folder
     std::filesystem::path traceFile;  // event trace; empty: none
     bool spend = false;               // buy what the coins allow before each race, through the shop's widgets
-    bool idle = false;                // nobody at the wheel: the racer keeps its lane all race
+    bool idle = false;                // nobody steers: past the tutorial prompts the racer keeps its lane
+    std::filesystem::path recordFile;  // the run's recording is written here; empty: none
+    std::filesystem::path replayFile;  // plays this recording instead of the bot; empty: none
+    // Balance runs: every race with this racer, all four upgrades at this many bought levels.
+    int fixedRacer = -1;    // -1: the racers in turn
+    int upgradeLevel = -1;  // -1: as saved
+    bool tally = false;     // the JSON line also counts the race's hits and slipstreams
 };
 
 // The bounds of the numbers a flag takes.

@@ -9,8 +9,9 @@
 #include "frontend/headless/RaceReport.h"
 
 namespace engine {
+class KeyValueStore;
 class Scene;
-}
+}  // namespace engine
 
 namespace frontend {
 
@@ -33,6 +34,8 @@ public:
     static constexpr double raceTimeLimit = 3600.0;
 
 private:
+    void setUpgradeLevels(engine::KeyValueStore& store) const;
+
     HeadlessOptions options;
     std::vector<RaceReport> results;
 };

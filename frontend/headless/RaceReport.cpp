@@ -18,6 +18,8 @@ std::string RaceReport::toJson() const {
     line["continues"] = continues;
     line["raceTime"] = raceTime;
     line["frames"] = frames;
+    line["doubledCoins"] = doubledCoins;
+    line["tutorial"] = tutorial;
     return line.dump();
 }
 

@@ -12,8 +12,10 @@ struct RaceReport {
     int coins = 0;
     int checkpoints = 0;
     int continues = 0;
-    float raceTime = 0;  // seconds of race clock
-    int frames = 0;      // frames from the race start to the score
+    float raceTime = 0;         // seconds of race clock
+    int frames = 0;             // frames from the race start to the score
+    bool doubledCoins = false;  // the double-coins button was taken on the score screen
+    bool tutorial = false;      // the race began with the tutorial
 
     std::string toJson() const;
 };

@@ -19,6 +19,9 @@ EventBase::Snapshot& EventBase::writable() {
         Snapshot* copy = spare != nullptr ? spare : new Snapshot();
         spare = nullptr;
         copy->raisesInFlight = 0;
+        // Same capacity as the list it replaces, so the change that follows (often a push while a
+        // spawn raise is walking the list) does not allocate once both lists have their size.
+        copy->subscribers.reserve(current->subscribers.capacity());
         copy->subscribers = current->subscribers;  // reuses the spare's storage when it is large enough
         current = copy;
     }

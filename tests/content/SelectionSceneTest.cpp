@@ -17,6 +17,8 @@
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
+#include "game/racers/PlayerLegacyAnimation.h"
+#include "game/racers/PlayerNodalAnimation.h"
 #include "game/selection/SelectionManager.h"
 #include "game/selection/SelectionPreview.h"
 #include "game/selection/WheelSelection.h"
@@ -55,6 +57,8 @@ TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
                 model->getComponentsInChildren(wheels);
                 // The clip player or the state machine, as the build's animation kind says.
                 const bool runs = model->getComponent<engine::Animation>() != nullptr ||
+                                  model->getComponent<PlayerLegacyAnimation>() != nullptr ||
+                                  model->getComponent<PlayerNodalAnimation>() != nullptr ||
                                   model->getComponent<engine::Animator>() != nullptr;
                 if (config.playersCategory == GameCategory::Vehicle) {
                     EXPECT_FALSE(wheels.empty()) << "a vehicle turns its wheels, racer " << i;

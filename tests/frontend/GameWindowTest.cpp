@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/storage/KeyValueStore.h"
+#include "game/persistence/Database.h"
 #include "support/WindowCheck.h"
 
 namespace {
@@ -25,6 +27,20 @@ protected:
         fs::create_directories(folder);
         display = std::make_unique<window_check::PrivateDisplay>(folder);
         ASSERT_FALSE(display->name().empty()) << display->log();
+        seedReturningPlayer();
+    }
+    // The race pictures are of a returning player's race: the tutorial, with its placed traffic
+    // beside the racer, was played in an earlier session.
+    void seedReturningPlayer() {
+        const fs::path dataDir = folder / "data";
+        fs::create_directories(dataDir);
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open((dataDir / "progress.db").string()));
+        engine::KeyValueStore::setInstance(&store);
+        Database::SaveTutorialDone(true);
+        store.flush();
+        engine::KeyValueStore::setInstance(nullptr);
+        store.close();
     }
     void TearDown() override {
         display.reset();
@@ -40,7 +56,8 @@ protected:
 
     Image race(const std::string& variant, const std::string& name, int frames = 452) {
         const fs::path png = folder / (name + ".png");
-        std::vector<std::string> args{"--frames", std::to_string(frames), "--screenshot", png.string()};
+        std::vector<std::string> args{"--frames",   std::to_string(frames), "--screenshot",
+                                      png.string(), "--data-dir",           (folder / "data").string()};
         if (!variant.empty()) args.insert(args.end(), {"--variant", variant});
         const fs::path log = folder / (name + ".log");
         EXPECT_EQ(runGame(args, display->name(), log), 0) << window_check::readFile(log);
@@ -66,7 +83,8 @@ protected:
     static constexpr int horizonY = 240;
     static constexpr float kerbSlope =
         1.45f;  // half the road's width per pixel below the horizon, inside the kerbs
-    static constexpr int skyTop = 95, skyBottom = 150, skyLeft = 560, skyRight = 1140;  // below the HUD
+    // Between the checkpoint clock and the coins
+    static constexpr int skyTop = 95, skyBottom = 150, skyLeft = 780, skyRight = 990;
     static constexpr int racerTop = 370, racerBottom = 510, racerLeft = 380, racerRight = 900;
     static constexpr int roadTop = 540, roadBottom = 640;    // between the racer and the turbo pips
     static constexpr int linesTop = 400, linesBottom = 700;  // tall enough for a dash and a gap
@@ -142,6 +160,13 @@ TEST_F(GameWindowTest, BenchmarkPrintsTheFrameSummaryAsItsLastLine) {
     EXPECT_EQ(last.rfind("{\"frames\":30,\"medianMs\":", 0), 0u) << last;
     EXPECT_NE(last.find("\"p99Ms\":"), std::string::npos) << last;
     EXPECT_NE(last.find("\"maxMs\":"), std::string::npos) << last;
+    // The floor of the same run and the split of the frame into its passes.
+    EXPECT_NE(last.find("\"floor\":{\"frames\":300,"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"medianOverFloor\":"), std::string::npos) << last;
+    const std::string gpu = "\"gpuMs\":{\"frames\":";
+    const size_t at = last.find(gpu);
+    ASSERT_NE(at, std::string::npos) << last;
+    EXPECT_GT(std::stoi(last.substr(at + gpu.size())), 0) << "the timer queries came back: " << last;
 }
 
 TEST_F(GameWindowTest, NoDisplayIsOneClearMessageAndAFailingExit) {

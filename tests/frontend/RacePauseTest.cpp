@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/hud/DialogOverlay.h"
-#include "content/hud/RaceOverlay.h"
+#include "content/hud/PauseOverlay.h"
 #include "engine/app/AppPaths.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -14,6 +14,7 @@
 #include "frontend/ModalInput.h"
 #include "frontend/RaceDirector.h"
 #include "game/core/GameplayData.h"
+#include "game/persistence/Database.h"
 #include "game/race/RacePauseKey.h"
 #include "game/racers/Player.h"
 
@@ -33,11 +34,13 @@ protected:
         session = std::make_unique<frontend::GameSession>(clock);
         ASSERT_EQ(session->start({std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", false}),
                   std::nullopt);
+        // A returning player: the tutorial was played in an earlier session.
+        Database::SaveTutorialDone(true);
         auto& director = session->addRaceDirector();
         director.racerFor = [](int) { return 0; };
         director.scoreDelay = 1.0f;  // the score stays a moment before the next race
         engine::Scene& scene = session->scene();
-        overlay = &content::RaceOverlay::build(scene);
+        overlay = &content::PauseOverlay::build(scene);
         dialogs = &content::DialogOverlay::build(scene, session->services());
         pauseKey = &scene.createObject("PauseKey").addComponent<RacePauseKey>();
         pauseKey->gameplay = session->race().gameplay;
@@ -71,7 +74,7 @@ protected:
     TempDir dir;
     engine::VirtualClock clock;
     std::unique_ptr<frontend::GameSession> session;
-    content::RaceOverlay* overlay = nullptr;
+    content::PauseOverlay* overlay = nullptr;
     content::DialogOverlay* dialogs = nullptr;
     RacePauseKey* pauseKey = nullptr;
     frontend::ModalInput input;

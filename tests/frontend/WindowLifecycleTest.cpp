@@ -5,7 +5,9 @@
 // in a child process on the private display (this test binary again, with the child's filter).
 #include <SDL.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "game/persistence/Database.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "frontend/Window.h"
 #include "frontend/WindowedRun.h"
 #include "game/core/GameplayData.h"
+#include "game/persistence/Database.h"
 #include "support/WindowCheck.h"
 
 namespace {
@@ -88,6 +91,7 @@ TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) 
         frontend::GameSession session(clock);
         ASSERT_EQ(session.start({fs::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json", false}), std::nullopt);
         session.answerDialogsWithSecondButton();
+        Database::SaveTutorialDone(true);  // a returning player, so the race starts at once
         session.addRaceDirector().racerFor = [](int) { return 0; };
         const auto& audio = session.scene().getOrAddSystem<engine::AudioSystem>();
         frontend::RunOptions run;

@@ -121,6 +121,70 @@ TEST_F(Lifecycle, ApplicationMessagesReachActiveBehaviours) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a:pause", "a:resume", "a:quit"}));
 }
 
+// Overrides only the frame update; destroys its own object at once when asked to.
+class UpdateOnly : public engine::Behaviour {
+public:
+    explicit UpdateOnly(std::string tagName) : tagName(std::move(tagName)) {}
+    void update() override {
+        calls.push_back(tagName + ":update");
+        if (destroySelf) scene().destroyImmediate(gameObject());
+    }
+    bool destroySelf = false;
+
+private:
+    std::string tagName;
+};
+
+class Idle : public engine::Behaviour {};
+
+TEST_F(Lifecycle, ComponentsWithoutFrameWorkStayOutOfTheWayOfTheOthers) {
+    // Components that keep the empty defaults sit between busy ones; the busy ones keep their
+    // order, frame after frame, also when one of them leaves in the middle of a pass.
+    scene->createObject("idle1").addComponent<Idle>();
+    scene->createObject("a").addComponent<Recorder>("a");
+    scene->createObject("idle2").addComponent<Idle>();
+    auto& leaving = scene->createObject("b").addComponent<UpdateOnly>("b");
+    scene->createObject("c").addComponent<Recorder>("c");
+    frame(0.02);
+    calls.clear();
+    for (int i = 0; i < 3; ++i)
+        frame(0.02);
+    const std::vector<std::string> oneFrame{"a:fixedUpdate", "c:fixedUpdate", "a:update",    "b:update",
+                                            "c:update",      "a:lateUpdate",  "c:lateUpdate"};
+    std::vector<std::string> threeFrames;
+    for (int i = 0; i < 3; ++i)
+        threeFrames.insert(threeFrames.end(), oneFrame.begin(), oneFrame.end());
+    EXPECT_EQ(calls, threeFrames);
+
+    leaving.destroySelf = true;
+    calls.clear();
+    frame(0.02);
+    frame(0.02);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "b:update"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "c:update"), 2);
+    EXPECT_EQ(scene->objectCount(), 4u);
+}
+
+TEST_F(Lifecycle, AnObjectActivatedLongAfterItsCreationStartsOnItsNextFrame) {
+    // A pooled object waits inactive through many frames, then starts once it is taken out.
+    auto& pooled = scene->createObject("pooled");
+    pooled.setActive(false);
+    pooled.addComponent<Recorder>("p");
+    for (int i = 0; i < 5; ++i)
+        frame(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:awake"}));
+    pooled.setActive(true);
+    frame(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:awake", "p:onEnable", "p:start", "p:fixedUpdate",
+                                               "p:update", "p:lateUpdate"}));
+    // Disabled then enabled again: no second start.
+    calls.clear();
+    pooled.setActive(false);
+    pooled.setActive(true);
+    frame(0.02);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "p:start"), 0);
+}
+
 TEST_F(Lifecycle, TemplatesMakeNewCopies) {
     scene->defineTemplate("Coin", [](engine::Scene& s) -> engine::GameObject& {
         auto& root = s.createObject("Coin");

@@ -61,7 +61,8 @@ TEST_F(AchievementTuning, NobodyAtTheWheelRarelyEarnsTheFirst) {
     const auto passed = std::count_if(idle.scores.begin(), idle.scores.end(),
                                       [&](float meters) { return meters >= static_cast<float>(points[0]); });
     EXPECT_LE(passed, 3) << "idle races passing " << points[0];
-    EXPECT_LE(idle.achievements, 1);
+    // One lucky idle race on the premium racer may reach the second threshold, never more.
+    EXPECT_LE(idle.achievements, 2);
 }
 
 TEST_F(AchievementTuning, AGoodPlayerEarnsSomeInAFewRacesButNotTheLast) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +42,36 @@ TEST(HeadlessCommandLine, PrintsOneJsonLinePerRaceWithEveryField) {
     ASSERT_EQ(lines.size(), 2u);
     for (const char* field :
          {"race", "racer", "totalMeters", "distanceMeters", "comboMeters", "explosionsMeters", "turboMeters",
-          "coins", "checkpoints", "continues", "raceTime", "frames"})
+          "coins", "checkpoints", "continues", "raceTime", "frames", "doubledCoins", "tutorial"})
         EXPECT_TRUE(lines[1].contains(field)) << field;
     EXPECT_EQ(lines[1]["race"], 1);
+}
+
+// The bot ends each race through the save-me and score screens' own buttons: one continue, then
+// give up, the count-up, double coins and back, in that order, each raised once.
+TEST(HeadlessCommandLine, TheBotPressesThroughTheSaveMeOfferAndTheScoreScreen) {
+    const std::string trace = ::testing::TempDir() + "/race-end-trace.jsonl";
+    const Ran ran = runSlipstream("--headless --races 1 --continues 1 --seed 42 --json --trace " + trace);
+    ASSERT_EQ(ran.exitCode, 0);
+    const nlohmann::json line = nlohmann::json::parse(ran.out.substr(0, ran.out.find('\n')));
+    EXPECT_EQ(line["continues"], 1);
+    EXPECT_EQ(line["doubledCoins"], true);
+    EXPECT_EQ(line["coins"].get<int>() % 2, 0) << "the doubled coins are reported";
+
+    std::vector<std::string> ends;
+    FILE* f = std::fopen(trace.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::array<char, 8192> buffer{};
+    while (fgets(buffer.data(), static_cast<int>(buffer.size()), f)) {
+        const auto event = nlohmann::json::parse(buffer.data())["event"].get<std::string>();
+        for (const char* wanted :
+             {"RaceDead", "SaveMe", "DeadEnd", "EndScoreCounting", "DoubleScoreCoins", "EndRace"})
+            if (event == wanted) ends.push_back(event);
+    }
+    std::fclose(f);
+    const std::vector<std::string> expected{"RaceDead",         "SaveMe",           "RaceDead", "DeadEnd",
+                                            "EndScoreCounting", "DoubleScoreCoins", "EndRace"};
+    EXPECT_EQ(ends, expected);
 }
 
 TEST(HeadlessCommandLine, BadFlagsAndValuesGetUsageAndExitCodeTwo) {

@@ -1,0 +1,142 @@
+#include "game/ui/UIRaceBars.h"
+
+#include "engine/ui/TweenScale.h"
+#include "engine/ui/UISprite.h"
+#include "game/core/GameplayData.h"
+#include "game/events/EventManager.h"
+#include "game/racers/Player.h"
+
+namespace {
+void fill(engine::UISprite* sprite, float ratio) {
+    if (sprite) sprite->fillAmount = ratio;
+}
+}  // namespace
+
+// ---- Checkpoint time ---------------------------------------------------------------------------
+
+void UITimeBar::awake() {
+    fill(sprite, 1.0f);
+    EventManager::CheckpointCrossing.subscribe(this, &UITimeBar::checkpointCrossingHandler);
+    EventManager::EndRace.subscribe(this, &UITimeBar::endRaceHandler);
+}
+
+void UITimeBar::onDestroy() {
+    EventManager::CheckpointCrossing.unsubscribe(this, &UITimeBar::checkpointCrossingHandler);
+    EventManager::EndRace.unsubscribe(this, &UITimeBar::endRaceHandler);
+}
+
+void UITimeBar::onEnable() {
+    startRoutine(measureAfterFrame());
+}
+
+void UITimeBar::checkpointCrossingHandler(void*, EventArgs&) {
+    // Heard while hidden too; a routine needs the object on, and onEnable measures anyway.
+    if (gameObject().activeInHierarchy()) startRoutine(measureAfterFrame());
+}
+
+void UITimeBar::endRaceHandler(void*, EventArgs&) {
+    fill(sprite, 1.0f);
+}
+
+// The race state moves the deadline forward in its own handler; a frame later it is current.
+engine::Routine UITimeBar::measureAfterFrame() {
+    co_await engine::NextFrame{};
+    checkpointTime = GameplayData::CheckpointTime - GameplayData::RaceTime;
+}
+
+void UITimeBar::update() {
+    if (!GameplayData::Player || checkpointTime == 0.0f) return;
+    fill(sprite, (GameplayData::CheckpointTime - GameplayData::RaceTime) / checkpointTime);
+}
+
+// ---- Checkpoint shine --------------------------------------------------------------------------
+
+void UITimeShinning::awake() {
+    EventManager::CheckpointCrossing.subscribe(this, &UITimeShinning::checkpointCrossingHandler);
+}
+
+void UITimeShinning::onDestroy() {
+    EventManager::CheckpointCrossing.unsubscribe(this, &UITimeShinning::checkpointCrossingHandler);
+}
+
+void UITimeShinning::onEnable() {
+    if (sprite) sprite->gameObject().setActive(false);
+}
+
+void UITimeShinning::checkpointCrossingHandler(void*, EventArgs&) {
+    if (sprite) sprite->gameObject().setActive(true);
+    if (tween) tween->restart();
+}
+
+// ---- Turbo -------------------------------------------------------------------------------------
+
+void UITurboBar::onEnable() {
+    turboTime = GameplayData::RaceTime;
+    fill(sprite, 1.0f);
+}
+
+void UITurboBar::onDisable() {
+    fill(sprite, 1.0f);
+}
+
+void UITurboBar::update() {
+    if (!GameplayData::Player || GameplayData::TurboDuration <= 0.0f) return;
+    fill(sprite,
+         (turboTime + GameplayData::TurboDuration - GameplayData::RaceTime) / GameplayData::TurboDuration);
+}
+
+// ---- Combo -------------------------------------------------------------------------------------
+
+float UIComboBar::now() {
+    return GameplayData::TutorialActive ? GameplayData::TutorialTime : GameplayData::RaceTime;
+}
+
+void UIComboBar::onEnable() {
+    EventManager::AddSlipSteam.subscribe(this, &UIComboBar::addSlipSteamHandler);
+    fill(sprite, 1.0f);
+    comboTime = now();
+}
+
+void UIComboBar::onDisable() {
+    EventManager::AddSlipSteam.unsubscribe(this, &UIComboBar::addSlipSteamHandler);
+    fill(sprite, 1.0f);
+}
+
+void UIComboBar::addSlipSteamHandler(void*, EventArgs&) {
+    comboTime = now();
+}
+
+void UIComboBar::update() {
+    const float duration = GameplayData::ComboDuration;
+    if (GameplayData::ComboAmount <= 0 || duration <= 0.0f) {
+        fill(sprite, 0.0f);
+        return;
+    }
+    fill(sprite, (comboTime + duration - now()) / duration);
+}
+
+// ---- Distance to the next checkpoint -----------------------------------------------------------
+
+float UIDistanceBar::progress() {
+    if (!GameplayData::Player) return 0.0f;
+    const float span = GameplayData::CheckpointEnd - GameplayData::CheckpointIni;
+    if (span == 0.0f) return 0.0f;
+    return (GameplayData::Player->transform().position().z - GameplayData::CheckpointIni) / span;
+}
+
+void UIDistanceBar::awake() {
+    fill(sprite, 0.0f);
+    EventManager::EndRace.subscribe(this, &UIDistanceBar::endRaceHandler);
+}
+
+void UIDistanceBar::onDestroy() {
+    EventManager::EndRace.unsubscribe(this, &UIDistanceBar::endRaceHandler);
+}
+
+void UIDistanceBar::endRaceHandler(void*, EventArgs&) {
+    fill(sprite, 0.0f);
+}
+
+void UIDistanceBar::update() {
+    if (GameplayData::Player) fill(sprite, progress());
+}

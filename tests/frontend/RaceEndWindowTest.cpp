@@ -1,0 +1,193 @@
+// The end of a race in the real window under a private X server, landscape and portrait: a
+// returning player's race on a three-second first stretch runs out of time, the save-me offer
+// shows its countdown with continue and give up, the bot gives up through the button, the score
+// screen counts up with the double-coins button, the button goes once the coins are doubled, and
+// OK brings the selection screen back. A first run's event trace gives the frames; a second run
+// takes the screenshots there, each checked by region and colour.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/ui/PanelBuilder.h"
+#include "content/ui/PanelLayout.h"
+#include "content/ui/Screens.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UIRoot.h"
+#include "game/persistence/Database.h"
+#include "support/SceneFixture.h"
+#include "support/WindowCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using window_check::Image;
+using window_check::Pixel;
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+class RaceEndWindowTest : public testing_support::SceneFixture,
+                          public ::testing::WithParamInterface<glm::ivec2> {
+protected:
+    void SetUp() override {
+        if (!window_check::PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+        SceneFixture::SetUp();
+        size = GetParam();
+        folder = fs::temp_directory_path() /
+                 ("slipstream-race-end-window-" + std::to_string(getpid()) + "-" + std::to_string(size.x));
+        fs::create_directories(folder);
+        display = std::make_unique<window_check::PrivateDisplay>(folder, "1920x1920x24");
+        ASSERT_FALSE(display->name().empty()) << display->log();
+        auto& rootObject = scene->createObject("UI");
+        root = &rootObject.addComponent<engine::UIRoot>();
+        root->scaling = engine::UIScaling::FitBoth;
+        root->manualWidth = content::Screens::virtualWidth;
+        root->manualHeight = content::Screens::virtualHeight;
+        for (const char* file : {"saveme.json", "score.json"}) {
+            auto read = content::PanelLayout::loadFile(fs::path(SLIPSTREAM_RESOURCE_DIR) / "ui" / file);
+            ASSERT_TRUE(read.ok()) << read.error;
+            panels[file] = content::PanelBuilder::build(*scene, rootObject.transform(), *read.layout);
+        }
+        // A first stretch of three seconds, so the race is over soon.
+        nlohmann::json sceneFile =
+            nlohmann::json::parse(std::ifstream(fs::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json"));
+        sceneFile["checkpointTimes_ShotsOff"] = {3.0};
+        variant = folder / "short-stretch.json";
+        std::ofstream(variant) << sceneFile.dump();
+    }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        display.reset();
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+    // A returning player's saved progress, fresh for each run.
+    fs::path seededDataDir(const std::string& name) {
+        const fs::path dir = folder / name;
+        fs::create_directories(dir);
+        engine::KeyValueStore store;
+        EXPECT_TRUE(store.open((dir / "progress.db").string()));
+        engine::KeyValueStore::setInstance(&store);
+        Database::SaveTutorialDone(true);
+        store.flush();
+        engine::KeyValueStore::setInstance(nullptr);
+        store.close();
+        return dir;
+    }
+    int runGame(std::vector<std::string> args, const std::string& name) {
+        std::vector<std::string> command{std::string(SLIPSTREAM_BINARY),
+                                         "--size",
+                                         std::to_string(size.x) + "x" + std::to_string(size.y),
+                                         "--variant",
+                                         variant.string(),
+                                         "--data-dir",
+                                         seededDataDir(name).string()};
+        command.insert(command.end(), args.begin(), args.end());
+        const fs::path log = folder / (name + ".log");
+        const int code = window_check::run(command, window_check::windowEnvironment(display->name()), log);
+        EXPECT_EQ(code, 0) << window_check::readFile(log);
+        return code;
+    }
+    Box box(const char* file, const std::string& name) const {
+        const auto* w = panels.at(file).get<engine::UIWidget>(name);
+        EXPECT_TRUE(w) << name;
+        if (!w) return {};
+        const float s = root->pixelScale(size.x, size.y);
+        const engine::UIRect r = w->rect(size.x, size.y);
+        return {static_cast<int>(r.left() * s), static_cast<int>(static_cast<float>(size.y) - r.top() * s),
+                static_cast<int>(r.right() * s),
+                static_cast<int>(static_cast<float>(size.y) - r.bottom() * s)};
+    }
+    static double share(const Image& image, Box b, const std::function<bool(const Pixel&)>& test) {
+        return image.fraction(b.x0, b.y0, b.x1, b.y1, test);
+    }
+
+    glm::ivec2 size;
+    fs::path folder, variant;
+    std::unique_ptr<window_check::PrivateDisplay> display;
+    engine::UIRoot* root = nullptr;
+    std::map<std::string, content::BuiltPanel> panels;
+};
+
+bool green(const Pixel& p) {
+    return p.g > 150 && p.r < 100 && p.b < 110;
+}
+bool red(const Pixel& p) {
+    return p.r > 150 && p.g < 80 && p.b < 80;
+}
+bool orange(const Pixel& p) {
+    return p.r > 200 && p.g > 110 && p.g < 180 && p.b < 60;
+}
+bool blue(const Pixel& p) {
+    return p.b > 200 && p.r < 90 && p.g > 120 && p.g < 180;
+}
+bool darkPanel(const Pixel& p) {
+    return p.b > p.r + 20 && p.luminance() < 60;
+}
+
+TEST_P(RaceEndWindowTest, TheRaceEndsThroughTheSaveMeOfferAndTheScoreScreen) {
+    // The first run tells when each moment comes.
+    const fs::path trace = folder / "trace.jsonl";
+    ASSERT_EQ(runGame({"--frames", "900", "--trace", trace.string()}, "first"), 0);
+    std::map<std::string, int> frameOf;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const auto event = nlohmann::json::parse(line);
+        frameOf.try_emplace(event["event"].get<std::string>(), event["frame"].get<int>());
+    }
+    for (const char* e : {"RaceDead", "DeadEnd", "EndScoreCounting", "DoubleScoreCoins", "EndRace"})
+        ASSERT_TRUE(frameOf.contains(e)) << e;
+    EXPECT_LT(frameOf["RaceDead"], frameOf["DeadEnd"]);
+    EXPECT_LT(frameOf["DeadEnd"], frameOf["EndScoreCounting"]);
+    EXPECT_LT(frameOf["EndScoreCounting"], frameOf["DoubleScoreCoins"])
+        << "the coins double after the count-up";
+    EXPECT_LT(frameOf["DoubleScoreCoins"], frameOf["EndRace"]);
+
+    const std::map<std::string, int> shots{{"saveme", frameOf["DeadEnd"] - 3},
+                                           {"counting", frameOf["EndScoreCounting"] - 5},
+                                           {"doubled", frameOf["DoubleScoreCoins"] + 20},
+                                           {"selection", frameOf["EndRace"] + 30}};
+    std::vector<std::string> args{"--frames", std::to_string(frameOf["EndRace"] + 32)};
+    for (const auto& [name, frame] : shots)
+        args.insert(args.end(),
+                    {"--shot", std::to_string(frame) + ":" + (folder / (name + ".png")).string()});
+    ASSERT_EQ(runGame(args, "second"), 0);
+    const auto shot = [&](const std::string& name) {
+        Image image = Image::load(folder / (name + ".png"));
+        EXPECT_EQ(image.width, size.x) << name;
+        return image;
+    };
+
+    const Image saveMe = shot("saveme");
+    EXPECT_GT(share(saveMe, box("saveme.json", "bttContinueFace"), green), 0.5) << "the continue button";
+    EXPECT_GT(share(saveMe, box("saveme.json", "bttGiveUpFace"), red), 0.5) << "the give-up button";
+    EXPECT_GT(share(saveMe, box("saveme.json", "saveMeTimer"), orange), 0.2) << "the countdown ring";
+
+    const Image counting = shot("counting");
+    EXPECT_GT(share(counting, box("score.json", "bttCoinsx2Face"), orange), 0.5) << "the double-coins button";
+    EXPECT_GT(share(counting, box("score.json", "bttEndRaceFace"), blue), 0.5) << "the OK button";
+    EXPECT_LT(share(counting, box("saveme.json", "bttContinueFace"), green), 0.05) << "the offer has gone";
+
+    const Image doubled = shot("doubled");
+    EXPECT_LT(share(doubled, box("score.json", "bttCoinsx2Face"), orange), 0.05)
+        << "doubled once: the button goes";
+    EXPECT_GT(share(doubled, box("score.json", "bttEndRaceFace"), blue), 0.5);
+
+    const Image selection = shot("selection");
+    EXPECT_LT(share(selection, box("score.json", "bttEndRaceFace"), blue), 0.2)
+        << "the score screen has gone";
+    EXPECT_LT(share(selection, box("score.json", "resultsFace"), darkPanel), 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, RaceEndWindowTest,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(720, 1280)), [](const auto& p) {
+                             return std::string(p.param.x > p.param.y ? "Landscape" : "Portrait");
+                         });
+
+}  // namespace
