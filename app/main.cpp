@@ -135,18 +135,21 @@ int main(int argc, char** argv) {
                            ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    auto* glesFlag = app.add_flag("--gles", game.gles,
+                                  "window: draw through OpenGL ES 3.0 (EGL), the renderer phones use");
     std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
         app.add_option("--size", sizeText,
                        "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption})
+    for (auto* windowOnly :
+         {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption, glesFlag})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag,
                           dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, spendFlag,
-                          pressOption, shotOption, keyOption, recordOption, replayOption})
+                          pressOption, shotOption, keyOption, recordOption, replayOption, glesFlag})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,
@@ -248,6 +251,7 @@ int main(int argc, char** argv) {
     }
     if (summary) return printSummary(sceneFile);
     game.sceneFile = sceneFile;
+    game.placementGiven = sizeOption->count() > 0 || fullscreen->count() > 0;
     if (seedOption->count() > 0) game.seed = headlessOptions.seed;
     game.dataDir = dataDir;
     game.traceFile = traceFile;

@@ -35,6 +35,9 @@ std::optional<std::string> CameraBuilder::build(engine::Scene& scene, const Core
     auto& follow = cameraObject.addComponent<CameraFollow>();
     settings.settings->applyTo(follow);
     camera.fieldOfView = follow.fovDefault;
+    // A phone held upright sees the five lanes as a square window would: the view widens upward
+    // and downward rather than losing the outer lanes at the sides.
+    camera.narrowestAspect = narrowestAspect;
     camera.farClipPlane = follow.farClipPlaneRace;
     // Where the first race will put it: behind the start line, looking down the road.
     cameraObject.transform().setPosition({0.0f, follow.heightToPlayerDefault, -follow.distToPlayerIni});

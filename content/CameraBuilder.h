@@ -43,6 +43,8 @@ public:
     // in before the far plane, so the road's end melts into the sky instead of being cut off.
     static engine::RenderSettings lookFor(GameDaytime daytime, float farPlane);
 
+    // The narrowest aspect the race view is framed for (see engine::Camera::narrowestAspect).
+    static constexpr float narrowestAspect = 1.3f;
     // Fog bounds as fractions of the far plane.
     static constexpr float fogStartShare = 0.3f;
     static constexpr float fogEndShare = 0.9f;

@@ -17,6 +17,7 @@
 #include "content/TrafficSettings.h"
 #include "content/models/RacerClips.h"
 #include "content/models/VehicleStyles.h"
+#include "content/ui/ScreenAdaptation.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UITexture.h"
@@ -67,6 +68,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
         return refused;
     std::vector<PanelLayout> layouts;
     if (auto refused = Screens::readLayouts(layouts)) return refused;
+    auto devices = ScreenDevices::loadFile(engine::AppPaths::resource("ui") / ScreenAdaptation::file);
+    if (!devices.ok()) return devices.error;
     if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
     racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
@@ -87,7 +90,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     out.core = &manager.addComponent<Core>();
     manager.addComponent<Tutorial>();
     out.core->seedFromClock = options.seedFromClock;
-    manager.addComponent<AppEventHandler>();
+    AppEventHandler& appHandler = manager.addComponent<AppEventHandler>();
     // The ads live on an object of their own, which names itself after the class at its start.
     out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
     RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
@@ -125,6 +128,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     if (engine::GameObject* preview = out.screens.find("racerPreview"))
         if (auto* picture = preview->getComponent<engine::UITexture>())
             picture->renderTexture = out.selection.preview;
+    ScreenAdaptation::build(scene, out.screens, *devices.data, out.screenAdaptation);
+    appHandler.goBackOneScreen = [ui = out.screens.manager] { return Screens::goBack(ui); };
     // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
     if (out.ads && out.screens.manager) {
         UIManager* ui = out.screens.manager;

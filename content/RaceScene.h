@@ -10,6 +10,7 @@
 
 #include "content/SceneData.h"
 #include "content/SelectionScene.h"
+#include "content/ui/ScreenAdaptation.h"
 #include "content/ui/Screens.h"
 #include "engine/Engine.h"
 
@@ -38,8 +39,9 @@ struct RaceScene {
     SoundManager* sound = nullptr;
     GoogleDatabase* remoteConfig = nullptr;  // the reader of the remote documents
     std::vector<RacerLook> racers;
-    SelectionPlace selection;  // the selection screen's manager and camera
-    Screens screens;           // the panels and their widgets
+    SelectionPlace selection;           // the selection screen's manager and camera
+    Screens screens;                    // the panels and their widgets
+    ScreenAdaptation screenAdaptation;  // the UI's fit to the screen, touch margins, F3 read-out
 
     // Builds everything into `scene`. On refused data it returns the one message and builds nothing.
     static std::optional<std::string> build(engine::Scene& scene, const RaceSceneOptions& options,

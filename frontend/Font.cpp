@@ -32,6 +32,17 @@ std::unique_ptr<Font> Font::loadIcons(const std::filesystem::path& file, std::ve
     return font;
 }
 
+int Font::bakedSizeFor(int pixelHeight) {
+    constexpr int exactUpTo = 48;
+    constexpr int largest = 256;
+    const int size = std::clamp(pixelHeight, 4, largest);
+    if (size <= exactUpTo) return size;
+    int step = exactUpTo;
+    while (step < size)
+        step = std::min(largest, step + step / 4);
+    return step;
+}
+
 const GlyphAtlas* Font::atlas(int pixelHeight) {
     const int size = std::clamp(pixelHeight, 4, 256);
     auto it = atlases.find(size);

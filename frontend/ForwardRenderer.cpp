@@ -24,123 +24,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPose.h"
 #include "engine/render/RenderSettings.h"
+#include "frontend/Shaders.h"
 
 namespace frontend {
 namespace {
-
-constexpr const char* meshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform vec4 uTint;
-uniform vec3 uEmissive;
-uniform float uUnlit;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
-out vec3 vColor;
-out float vDistance;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 base = aColor.rgb * uTint.rgb;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = base * (ambient + uSunColor * max(dot(n, uToSun), 0.0));
-    vColor = mix(base, lit, aColor.a * (1.0 - uUnlit)) + uEmissive;
-    vDistance = distance(world.xyz, uCameraPos);
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* meshFragment = R"(
-in vec3 vColor;
-in float vDistance;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-out vec4 fragColor;
-void main() {
-    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(vColor, uFogColor, fog), 1.0);
-}
-)";
-
-constexpr const char* skyVertex = R"(
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
-}
-)";
-
-constexpr const char* skyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uFogColor;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform float uSunDisc;
-uniform float uNight;
-out vec4 fragColor;
-float hash(vec3 p) {
-    p = fract(p * 0.3183099 + 0.1);
-    p *= 17.0;
-    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
-}
-void main() {
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos);
-    float h = dir.y;
-    vec3 c = mix(uHorizon, uTop, smoothstep(0.0, 0.45, h));
-    c = mix(c, uFogColor, smoothstep(0.03, -0.02, h));
-    float s = max(dot(dir, uToSun), 0.0);
-    c += uSunDisc * uSunColor * (smoothstep(0.9990, 0.9995, s) * 1.5 + pow(s, 16.0) * 0.2);
-    float star = step(0.997, hash(floor(dir * 240.0))) * smoothstep(0.06, 0.3, h);
-    c += uNight * star * vec3(0.8);
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* fxVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform vec3 uCameraPos;
-out vec2 vUv;
-out vec4 vColor;
-out float vDistance;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vDistance = distance(aPosition, uCameraPos);
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* fxFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vDistance;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform float uSoftEdge;
-out vec4 fragColor;
-void main() {
-    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    float a = vColor.a * (1.0 - smoothstep(uSoftEdge, 1.0, length(vUv))) * (1.0 - fog);
-    if (a <= 0.002) discard;
-    fragColor = vec4(vColor.rgb, a);
-}
-)";
 
 void setVec3(GLint location, const glm::vec3& v) {
     glUniform3f(location, v.x, v.y, v.z);
@@ -149,9 +36,11 @@ void setVec3(GLint location, const glm::vec3& v) {
 }  // namespace
 
 ForwardRenderer::ForwardRenderer(engine::Scene&) {
-    shadersReady = meshProgram.build("mesh", meshVertex, meshFragment) &&
-                   skyProgram.build("sky", skyVertex, skyFragment) &&
-                   fxProgram.build("fx", fxVertex, fxFragment);
+    auto build = [](GlProgram& program, std::string_view name) {
+        const ShaderSource& s = Shaders::named(name);
+        return program.build(name, s.vertex, s.fragment, GlProgram::contextDialect());
+    };
+    shadersReady = build(meshProgram, "mesh") && build(skyProgram, "sky") && build(fxProgram, "fx");
     if (!shadersReady) {
         engine::log().error("The renderer's shaders did not build; nothing will be drawn");
         return;
@@ -298,7 +187,11 @@ void ForwardRenderer::render() {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
-    glClearDepth(1.0);
+    // OpenGL ES has only the float form; desktop 3.3 core only the double one.
+    if (epoxy_is_desktop_gl())
+        glClearDepth(1.0);
+    else
+        glClearDepthf(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -19,6 +19,7 @@
 #include "frontend/RaceDirector.h"
 #include "frontend/RenderPoses.h"
 #include "frontend/Window.h"
+#include "frontend/WindowPlacement.h"
 #include "frontend/WindowedRun.h"
 #include "frontend/headless/Bot.h"
 #include "frontend/replay/RacePlayback.h"
@@ -49,6 +50,7 @@ int runGame(const GameOptions& options) {
             return 1;
         }
     }
+    if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // Frame-counted runs move on a stepped clock; the bot drives them unless keys are scripted.
     const bool steppedRun = !replay && (options.frames > 0 || options.benchFrames > 0);
     const bool botRun = steppedRun && options.keys.empty();
@@ -57,6 +59,18 @@ int runGame(const GameOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.vsync = !steppedRun;
+    windowOptions.gles = options.gles;
+    // A person's window opens where it was closed; stepped runs and replays always open the same way.
+    const bool remember = !steppedRun && !replay;
+    const std::filesystem::path placementFolder =
+        options.dataDir.empty() ? engine::AppPaths::dataDir() : options.dataDir;
+    if (remember && !options.placementGiven)
+        if (auto saved = WindowPlacement::load(placementFolder)) {
+            windowOptions.width = saved->width;
+            windowOptions.height = saved->height;
+            windowOptions.fullscreen = saved->fullscreen;
+            windowOptions.position = std::pair{saved->x, saved->y};
+        }
     std::string error;
     auto window = Window::create(windowOptions, error);
     if (!window) {
@@ -178,6 +192,7 @@ int runGame(const GameOptions& options) {
         };
         result = runWindowed(scene, *window, run);
         window->setInputFilter({});
+        if (remember) window->placement().save(placementFolder);
         scene.sendApplicationQuit();
         EventTrace::close();
         if (recorder && !options.recordFile.empty() && !recorder->recording().save(options.recordFile))

@@ -24,6 +24,9 @@ struct GameOptions {
     int width = 1280;                 // window size in screen points
     int height = 720;
     bool fullscreen = false;
+    bool placementGiven = false;
+    bool gles = false;  // an OpenGL ES 3.0 context (the phones' renderer) instead of desktop OpenGL  //
+                        // --size or --fullscreen: the remembered window place is not used
     float scoreSeconds = 3.0f;  // how long the result stays before the selection screen returns
     bool spend = false;         // bot runs: buy what the coins allow before each race
     // Bot runs: clicks made through SDL at given frames (the screens are then left to them; the

@@ -16,6 +16,10 @@ public:
     // The header prepended to every shader body of the given dialect.
     static std::string header(GlslDialect dialect);
 
+    // The dialect of the current context: set once the window has made it (ES 3.0 with --gles).
+    static GlslDialect contextDialect() { return currentDialect; }
+    static void setContextDialect(GlslDialect dialect) { currentDialect = dialect; }
+
     GlProgram() = default;
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
@@ -29,6 +33,7 @@ public:
     void use() const { glUseProgram(program); }
 
 private:
+    static inline GlslDialect currentDialect = GlslDialect::Desktop330;
     GLuint program = 0;
 };
 

@@ -13,61 +13,9 @@
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "frontend/RenderTargets.h"
+#include "frontend/Shaders.h"
 
 namespace frontend {
-namespace {
-
-constexpr const char* uiVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec4 aShape;
-layout(location = 5) in float aKind;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-out vec4 vShape;
-out float vKind;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vLocal = aLocal;
-    vShape = aShape;
-    vKind = aKind;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* uiFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-in vec4 vShape;
-in float vKind;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vUv);
-    vec4 c = vColor * (vKind > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
-    if (vShape.z > 0.0) {
-        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-        c.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
-    if (vShape.w >= 0.0) {
-        float angle = atan(vLocal.x, vLocal.y);
-        float turned = (angle < 0.0 ? angle + 6.2831853 : angle) / 6.2831853;
-        if (turned > vShape.w) discard;
-    }
-    if (c.a <= 0.003) discard;
-    fragColor = c;
-}
-)";
-
-}  // namespace
-
 UiRenderer::~UiRenderer() {
     for (auto& [atlas, id] : glyphTextures)
         glDeleteTextures(1, &id);
@@ -79,7 +27,8 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::initialize() {
-    ready = program.build("ui", uiVertex, uiFragment);
+    const ShaderSource& source = Shaders::named("ui");
+    ready = program.build("ui", source.vertex, source.fragment, GlProgram::contextDialect());
     if (!ready) return false;
     screenLocation = program.uniform("uScreen");
     program.use();
@@ -318,19 +267,40 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     if (label.text.empty()) return;
     Font* font = label.icons ? icons.get() : label.bold && bold ? bold.get() : regular.get();
     if (!font) return;
-    const int pixelSize = static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale()));
-    const GlyphAtlas* atlas = font->atlas(pixelSize);
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale())), 4, 256);
+    const int bakedSize = Font::bakedSizeFor(pixelSize);
+    const GlyphAtlas* atlas = font->atlas(bakedSize);
     if (!atlas) return;
     const GLuint texture = glyphTexture(*atlas);
     const glm::vec4 c = label.finalColor();
     if (c.a <= 0.0f) return;
 
-    const std::vector<GlyphQuad>& glyphs = textLayout(label, *atlas, px);
+    // Large text from a slightly larger atlas: laid out in the atlas's pixels about the label's
+    // centre, then drawn scaled down to the asked size.
+    const float shrink = static_cast<float>(pixelSize) / static_cast<float>(bakedSize);
+    const glm::vec2 middle = px.center();
+    engine::UIRect layoutRect = px;
+    if (bakedSize != pixelSize) {
+        layoutRect.width = px.width / shrink;
+        layoutRect.height = px.height / shrink;
+        layoutRect.x = middle.x - layoutRect.width * 0.5f;
+        layoutRect.y = middle.y - layoutRect.height * 0.5f;
+    }
+    const std::vector<GlyphQuad>& glyphs = textLayout(label, *atlas, layoutRect);
     const float noShape[4] = {0.0f, 0.0f, 0.0f, -1.0f};
     auto emit = [&](float dx, float dy, const float* color) {
-        for (const GlyphQuad& q : glyphs)
-            addQuad(texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.s0, q.t0, q.s1, q.t1, color, 0.0f,
+        for (const GlyphQuad& q : glyphs) {
+            if (bakedSize == pixelSize) {
+                addQuad(texture, q.x0 + dx, q.y0 + dy, q.x1 + dx, q.y1 + dy, q.s0, q.t0, q.s1, q.t1, color,
+                        0.0f, 0.0f, noShape, 1.0f);
+                continue;
+            }
+            auto sx = [&](float x) { return middle.x + (x - middle.x) * shrink + dx; };
+            auto sy = [&](float y) { return middle.y + (y - middle.y) * shrink + dy; };
+            addQuad(texture, sx(q.x0), sy(q.y0), sx(q.x1), sy(q.y1), q.s0, q.t0, q.s1, q.t1, color, 0.0f,
                     0.0f, noShape, 1.0f);
+        }
     };
     const float effect[4] = {label.effectColor.r, label.effectColor.g, label.effectColor.b,
                              label.effectColor.a * c.a};

@@ -8,6 +8,8 @@
 #include "engine/app/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "frontend/Gamepad.h"
+#include "frontend/GlProgram.h"
 
 namespace frontend {
 namespace {
@@ -19,6 +21,9 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
             return true;
         case SDLK_AC_BACK:
             key = engine::Key::Back;
+            return true;
+        case SDLK_F3:
+            key = engine::Key::F3;
             return true;
         case SDLK_F9:
             key = engine::Key::F9;
@@ -77,6 +82,8 @@ bool mappedKey(SDL_Keycode code, engine::Key& key) {
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string& error) {
+    // On X11 an ES context comes through EGL (Mesa's), as on a phone.
+    if (options.gles) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: SDL could not start video (") + SDL_GetError() + ")";
         SDL_Quit();
@@ -93,9 +100,13 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         SDL_Quit();
         return nullptr;
     }
+    // A pad is welcome but never needed: without the subsystem the window plays on.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::log().warn("no game controllers: {}", SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -107,18 +118,40 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     std::unique_ptr<Window> made(new Window());
-    made->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (options.position) {
+        // A place remembered on a screen that is no longer there would open the window out of sight.
+        const SDL_Point corner{options.position->first, options.position->second};
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+                x = corner.x;
+                y = corner.y;
+                break;
+            }
+        }
+    }
+    made->window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
     if (!made->window) {
         error = std::string("could not open a window with OpenGL (") + SDL_GetError() + ")";
         return nullptr;
     }
     made->context = SDL_GL_CreateContext(made->window);
     if (!made->context) {
-        error = std::string("OpenGL 3.3 core is not available (") + SDL_GetError() + ")";
+        error = std::string(options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " is not available (" +
+                SDL_GetError() + ")";
         return nullptr;
     }
-    if (epoxy_gl_version() < 33) {
+    GlProgram::setContextDialect(GlslDialect::Desktop330);
+    if (options.gles) {
+        if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+            error = "OpenGL ES 3.0 is not available (the driver offers " +
+                    std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                    ")";
+            return nullptr;
+        }
+        GlProgram::setContextDialect(GlslDialect::Es300);
+    } else if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 core is not available (the driver offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) + ")";
         return nullptr;
@@ -134,6 +167,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
 }
 
 Window::~Window() {
+    gamepad.reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -153,7 +188,22 @@ int Window::syncedFrameRate() const {
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
+WindowPlacement Window::placement() const {
+    WindowPlacement p = windowed;
+    p.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return p;
+}
+
+void Window::rememberWindowedPlace() {
+    if (SDL_GetWindowFlags(window) &
+        (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.width, &windowed.height);
+}
+
 void Window::refreshSizes() {
+    rememberWindowedPlace();
     SDL_GetWindowSize(window, &windowW, &windowH);
     SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
     engine::Input::setScreenSize(drawableW, drawableH);
@@ -229,11 +279,30 @@ bool Window::waitForEvents(int milliseconds) {
     return !closed;
 }
 
+void Window::pressKey(engine::Key key, bool down) {
+    // A key the modal layer took neither reaches the game nor taps the screen.
+    if (!input.key(key, down) || !down) return;
+    if (key == engine::Key::F11) toggleFullscreen();
+    // A key press is a quick tap on that half of the screen.
+    const bool left = key == engine::Key::Left || key == engine::Key::A;
+    const bool right = key == engine::Key::Right || key == engine::Key::D;
+    if (left || right) {
+        const glm::vec2 at{static_cast<float>(drawableW) * (left ? 0.25f : 0.75f),
+                           static_cast<float>(drawableH) * 0.5f};
+        const int finger = left ? leftTapFinger : rightTapFinger;
+        engine::Input::touchBegan(finger, at);
+        engine::Input::touchEnded(finger, at);
+    }
+}
+
 void Window::handleWindowEvent(uint8_t event) {
     switch (event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             refreshSizes();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            rememberWindowedPlace();
             break;
         case SDL_WINDOWEVENT_CLOSE:
             closed = true;
@@ -291,6 +360,7 @@ int Window::fingerFor(int64_t sdlFinger, bool allocate) {
 }
 
 void Window::handle(const SDL_Event& event) {
+    if (gamepad && gamepad->handle(event)) return;
     // Window points to drawable pixels, Y flipped so that it grows upward.
     const float sx = windowW > 0 ? static_cast<float>(drawableW) / static_cast<float>(windowW) : 1.0f;
     const float sy = windowH > 0 ? static_cast<float>(drawableH) / static_cast<float>(windowH) : 1.0f;
@@ -354,19 +424,7 @@ void Window::handle(const SDL_Event& event) {
             engine::Key key;
             if (!mappedKey(event.key.keysym.sym, key)) break;
             if (down && event.key.repeat) break;
-            // A key the modal layer took neither reaches the game nor taps the screen.
-            if (!input.key(key, down) || !down) break;
-            if (key == engine::Key::F11) toggleFullscreen();
-            // A key press is a quick tap on that half of the screen.
-            const bool left = key == engine::Key::Left || key == engine::Key::A;
-            const bool right = key == engine::Key::Right || key == engine::Key::D;
-            if (left || right) {
-                const glm::vec2 at{static_cast<float>(drawableW) * (left ? 0.25f : 0.75f),
-                                   static_cast<float>(drawableH) * 0.5f};
-                const int finger = left ? leftTapFinger : rightTapFinger;
-                engine::Input::touchBegan(finger, at);
-                engine::Input::touchEnded(finger, at);
-            }
+            pressKey(key, down);
             break;
         }
         default:

@@ -8,9 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "frontend/Gamepad.h"
 #include "frontend/ModalInput.h"
+#include "frontend/WindowPlacement.h"
 #include "frontend/WindowedRun.h"
 
 struct SDL_Window;
@@ -24,11 +28,14 @@ struct AppStateListener {
 };
 
 struct WindowOptions {
+    // Top-left corner in desktop coordinates; unset, or off every display: centred.
+    std::optional<std::pair<int, int>> position = std::nullopt;
     std::string title = "Slipstream";
     int width = 1280;  // window size in screen points
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context through EGL, as phones have, instead of desktop 3.3 core
 };
 
 class Window {
@@ -68,6 +75,8 @@ public:
     int windowWidth() const { return windowW; }
     int windowHeight() const { return windowH; }
     bool closeRequested() const { return closed; }
+    // Where the window is, with its windowed size and place also while it fills the screen.
+    WindowPlacement placement() const;
     const std::string& glVersion() const { return glVersionText; }
 
     // Finger id of the keyboard's left and right taps; the mouse is 0, touch screens 1 to 10.
@@ -77,7 +86,10 @@ public:
 private:
     Window() = default;
     void handle(const SDL_Event& event);
+    // A key (from the keyboard or a pad) down or up: to the modal layer, then the game.
+    void pressKey(engine::Key key, bool down);
     void refreshSizes();
+    void rememberWindowedPlace();
     int fingerFor(int64_t sdlFinger, bool allocate);
     void handleWindowEvent(uint8_t event);
     // Applies one change of the three background causes and tells the listener what changed.
@@ -95,6 +107,10 @@ private:
     std::array<int64_t, 10> touchSlots{};  // SDL finger ids by engine finger id - 1
     std::array<bool, 10> touchUsed{};
     ModalInput input;
+    WindowPlacement windowed;  // the last size and place while not full screen
+    // Pad buttons and the stick, pressed as the keys they stand for.
+    std::unique_ptr<Gamepad> gamepad =
+        std::make_unique<Gamepad>([this](engine::Key k, bool d) { pressKey(k, d); });
     AppStateListener appState;
     bool focused = true;  // the window has the keyboard focus (assumed until told otherwise)
     bool minimised = false;

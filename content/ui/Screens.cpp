@@ -15,6 +15,8 @@
 #include "game/ui/UIBrowseArrow.h"
 #include "game/ui/UIBuyLocked.h"
 #include "game/ui/UIGameplayLabels.h"
+#include "game/ui/UILabelOnButton.h"
+#include "game/ui/UILeaderboard.h"
 #include "game/ui/UILoadingBar.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPlay.h"
@@ -25,6 +27,8 @@
 #include "game/ui/UISaveMeTimer.h"
 #include "game/ui/UIScoreLines.h"
 #include "game/ui/UISelectionCoins.h"
+#include "game/ui/UISocialButton.h"
+#include "game/ui/UISound.h"
 #include "game/ui/UISpeedParameterPanel.h"
 #include "game/ui/UITurbos.h"
 #include "game/ui/UIUpgrade.h"
@@ -91,6 +95,27 @@ void wireSelectionWidgets(const BuiltPanel& p) {
         }
 }
 
+// The options row: the sound switch, the leaderboard, the publisher's page, and captions and icons
+// that grey out with their button.
+void wireOptionsWidgets(const BuiltPanel& p) {
+    if (auto* sound = p.find("bttSound")) {
+        auto& w = sound->addComponent<UISound>();
+        w.iconOn = p.find("soundIcon");
+        w.iconOff = p.find("soundOffIcon");
+        w.refresh();
+    }
+    if (auto* board = p.find("bttLeaderboard")) board->addComponent<UILeaderboard>();
+    if (auto* page = p.find("bttFacebook")) page->addComponent<UIFacebook>();
+    for (const auto& [name, object] : p.byName) {
+        const engine::Transform* parent = object->transform().parent();
+        if (!parent || !parent->gameObject().getComponent<engine::UIButton>()) continue;
+        if (object->getComponent<engine::UILabel>())
+            object->addComponent<UILabelOnButton>();
+        else if (object->getComponent<engine::UISprite>())
+            object->addComponent<UISpriteOnButton>();
+    }
+}
+
 // A widget behaviour on the named object of a panel, with the object's own label or sprite.
 template <class W>
 W* addWidget(const BuiltPanel& p, const std::string& name) {
@@ -114,7 +139,7 @@ std::vector<engine::GameObject*> numbered(const BuiltPanel& p, const std::string
 
 void wireGameplayWidgets(const BuiltPanel& p) {
     addWidget<UIGameplayScore>(p, "scoreLb");
-    addWidget<UIGameplayTime>(p, "timeLb");
+    if (auto* time = addWidget<UIGameplayTime>(p, "timeLb")) time->turboHold = p.find("turboHold");
     addWidget<UIGameplayCoins>(p, "coinsLb");
     addWidget<UITimeBar>(p, "timeBar");
     if (auto* shine = addWidget<UITimeShinning>(p, "timeShinning"))
@@ -124,6 +149,7 @@ void wireGameplayWidgets(const BuiltPanel& p) {
     if (auto* combo = addWidget<UIComboNumber>(p, "comboLb"))
         combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
     addWidget<UIDistanceBar>(p, "distanceBar");
+    addWidget<UICheckpointBonus>(p, "addTime");
     if (auto* slots = p.find("groupTurbos")) {
         auto& t = slots->addComponent<UITurbos>();
         t.turboEmpty = numbered(p, "turboEmpty");
@@ -167,6 +193,12 @@ engine::GameObject* Screens::find(const std::string& name) const {
     return nullptr;
 }
 
+bool Screens::goBack(UIManager* ui) {
+    if (!ui || !ui->IsPanelOptions()) return false;
+    ui->ClosePanelOptions();
+    return true;
+}
+
 std::optional<std::string> Screens::readLayouts(std::vector<PanelLayout>& layouts,
                                                 const std::filesystem::path& folder) {
     const std::filesystem::path dir = folder.empty() ? engine::AppPaths::resource("ui") : folder;
@@ -197,6 +229,7 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[i]);
 
     wireSelectionWidgets(out.selection);
+    wireOptionsWidgets(out.options);
     if (auto* bar = out.loading.find("loadingBar")) bar->addComponent<UILoadingBar>();
     wireGameplayWidgets(out.gameplay);
     wireSaveMeWidgets(out.saveMe);
@@ -236,6 +269,15 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.leftArrowHighlight = s.gameplay.find("leftArrowHighlight");
         ui.rightArrowHighlight = s.gameplay.find("rightArrowHighlight");
         ui.leftHand = s.gameplay.find("leftHand");
+        // The arrows at the bottom corners flash at each lane change, so a tap reads as taken.
+        if (auto* t = s.gameplay.get<engine::TweenScale>("feedbackLeft"))
+            ui.leftArrowsTweenScale.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenColor>("feedbackLeft"))
+            ui.leftArrowsTweenColor.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenScale>("feedbackRight"))
+            ui.rightArrowsTweenScale.push_back(t);
+        if (auto* t = s.gameplay.get<engine::TweenColor>("feedbackRight"))
+            ui.rightArrowsTweenColor.push_back(t);
         ui.rightHand = s.gameplay.find("rightHand");
         ui.addScore = s.gameplay.get<engine::UILabel>("addScore");
         ui.addTime = s.gameplay.get<engine::UILabel>("addTime");

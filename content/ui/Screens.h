@@ -22,6 +22,10 @@ struct Screens {
     // The object of a widget by name, in any panel; null when none has it.
     engine::GameObject* find(const std::string& name) const;
 
+    // Escape or Back: closes the panel opened over another (the options) and says so; false when
+    // there is no screen to go back from.
+    static bool goBack(UIManager* ui);
+
     // The layout files, in the order they are read.
     static constexpr const char* files[] = {"loading.json", "selection.json", "options.json", "gameplay.json",
                                             "score.json",   "saveme.json",    "overlay.json"};

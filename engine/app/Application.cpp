@@ -16,7 +16,30 @@
 
 extern char** environ;
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
 namespace engine {
+namespace {
+std::function<bool()> reachableCheck;
+}  // namespace
+
+bool Application::internetReachable() {
+    if (reachableCheck) return reachableCheck();
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool reachable = false;
+    for (const ifaddrs* a = list; a && !reachable; a = a->ifa_next)
+        reachable = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&
+                    !(a->ifa_flags & IFF_LOOPBACK);
+    freeifaddrs(list);
+    return reachable;
+}
+
+void Application::setInternetReachableCheck(std::function<bool()> check) {
+    reachableCheck = std::move(check);
+}
+
 namespace {
 bool quitFlag = false;
 }

@@ -1,6 +1,7 @@
 // The running application: version, platform, quitting, opening an address, device id.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -24,6 +25,11 @@ public:
     static std::string quotedForLog(const std::string& url);
     // A stable identifier of this device (machine id), never the raw secret: a hash of it.
     static std::string deviceUniqueIdentifier();
+    // Whether the device has a network to reach the internet through: a carrier data network or a
+    // local area network (on the desktop, any interface up besides loopback with an address).
+    static bool internetReachable();
+    // Replaces the check (a test without a network, say); an empty function restores the real one.
+    static void setInternetReachableCheck(std::function<bool()> check);
 };
 
 }  // namespace engine

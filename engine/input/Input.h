@@ -42,6 +42,7 @@ enum class Key {
     Y,
     N,
     P,
+    F3,
     Count
 };
 

@@ -21,8 +21,15 @@ float Camera::aspect(int screenWidth, int screenHeight) const {
 glm::mat4 Camera::projectionMatrix(float aspectRatio) const {
     const float nearPlane = std::max(nearClipPlane, 1e-3f);
     const float farPlane = std::max(farClipPlane, nearPlane + 1e-3f);
-    const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    const float fov = std::clamp(verticalFieldOfView(aspectRatio), 1.0f, 179.0f);
     return glm::perspectiveLH_NO(glm::radians(fov), std::max(aspectRatio, 1e-3f), nearPlane, farPlane);
+}
+
+float Camera::verticalFieldOfView(float aspectRatio) const {
+    if (narrowestAspect <= 0.0f || aspectRatio >= narrowestAspect || aspectRatio <= 0.0f) return fieldOfView;
+    // Keep the horizontal half-angle of the narrowest aspect: tan(h/2) = aspect * tan(v/2).
+    const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * narrowestAspect / aspectRatio;
+    return glm::degrees(2.0f * std::atan(halfTan));
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {

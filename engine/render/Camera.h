@@ -25,6 +25,10 @@ enum class CameraClearFlags { Sky, SolidColor, DepthOnly, Nothing };
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // degrees, vertical
+    // The narrowest aspect (width / height) the view is framed for; on a narrower screen (a phone
+    // held upright) the vertical field of view widens so the sides stay in view as they are at this
+    // aspect. 0: the vertical field of view is kept whatever the screen.
+    float narrowestAspect = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     ViewportRect rect;
@@ -38,6 +42,8 @@ public:
 
     float aspect(int screenWidth, int screenHeight) const;
     glm::mat4 projectionMatrix(float aspectRatio) const;
+    // The vertical field of view, degrees, drawn at `aspectRatio` (see narrowestAspect).
+    float verticalFieldOfView(float aspectRatio) const;
     glm::mat4 worldToCameraMatrix() const;
     // Pixels of the screen this camera draws into: x, y, width, height.
     glm::ivec4 pixelRect(int screenWidth, int screenHeight) const;

@@ -41,14 +41,20 @@ UIButton* UIEventSystem::focused() {
 }
 
 UIButton* UIEventSystem::topmostAt(float x, float y, int screenWidth, int screenHeight) const {
+    // The deepest button wins; at the same depth, a press on a button's own rect beats one that only
+    // lands in a neighbour's widened touch area, so touch margins never steal a press from a sprite.
     UIButton* best = nullptr;
     int bestDepth = 0;
+    bool bestDirect = false;
     for (UIButton* b : UIButton::all()) {
         if (!b->hitTest({x, y}, screenWidth, screenHeight)) continue;
         const int depth = b->widget()->depth;
-        if (!best || depth >= bestDepth) {  // a later one of equal depth is drawn over
+        const bool direct = b->widget()->containsScreenPoint({x, y}, screenWidth, screenHeight);
+        // A later one of equal depth is drawn over, so it wins a tie of the same kind.
+        if (!best || depth > bestDepth || (depth == bestDepth && (direct || !bestDirect))) {
             best = b;
             bestDepth = depth;
+            bestDirect = direct;
         }
     }
     return best;

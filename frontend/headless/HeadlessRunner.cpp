@@ -55,6 +55,7 @@ int HeadlessRunner::run() {
             return 1;
         }
     }
+    if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // A temporary folder only when no data folder is named; the ones killed runs left go first.
     std::optional<engine::TemporaryFolder> temporary;
     if (options.dataDir.empty()) {

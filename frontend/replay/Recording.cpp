@@ -174,6 +174,17 @@ bool Recording::save(const std::filesystem::path& file) const {
     return true;
 }
 
+bool Recording::canWrite(const std::filesystem::path& file) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    if (std::ofstream(file, std::ios::binary | std::ios::app)) {
+        if (!existed) std::filesystem::remove(file, ec);
+        return true;
+    }
+    engine::log().error("--record {}: the file cannot be written", file.string());
+    return false;
+}
+
 std::variant<Recording, std::string> Recording::load(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::string("is not a readable file");

@@ -62,6 +62,9 @@ struct Recording {
 
     // False and one log line when the file cannot be written.
     bool save(const std::filesystem::path& file) const;
+    // Whether `file` can be written, tried before a run so that it does not play for nothing;
+    // false and one log line otherwise.
+    static bool canWrite(const std::filesystem::path& file);
     // The recording, or the plain reason the file is not one ("line 3: ...").
     static std::variant<Recording, std::string> load(const std::filesystem::path& file);
 };

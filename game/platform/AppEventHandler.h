@@ -3,6 +3,7 @@
 // after sign-in, flushes saved progress when the app pauses or quits, and asks before quitting.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
 
     static bool IsiOSorAndroid() { return isiOSorAndroid; }
     static bool EnterBackground() { return enterBackground; }
+
+    // Asked first on Escape or Back: goes back one screen (closes a panel opened over another) and
+    // says so; only when there is nothing to go back from does the quit question come.
+    std::function<bool()> goBackOneScreen;
 
     int32_t maxConnectionAttemps = 3;  // automatic sign-in attempts for a player who never signed in
 

@@ -38,8 +38,17 @@ std::string UIGameplayTime::text() {
     return wholeNumber(GameplayData::CheckpointTime - GameplayData::RaceTime) + "\"";
 }
 
+bool UIGameplayTime::turboHolds() {
+    return !GameplayData::Offgame() && GameplayData::IsTurboEnabled &&
+           GameplayData::CheckpointTime - GameplayData::RaceTime <= 0.0f;
+}
+
 void UIGameplayTime::update() {
     setLabelText(label, text());
+    const float left = GameplayData::CheckpointTime - GameplayData::RaceTime;
+    if (label) label->color = !GameplayData::Offgame() && left <= warningSeconds ? warningColor : normalColor;
+    const bool holds = turboHolds();
+    if (turboHold && turboHold->activeSelf() != holds) turboHold->setActive(holds);
 }
 
 // ---- Coins -------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // so a frame of the race lays out no text that did not move.
 #pragma once
 
+#include <glm/vec4.hpp>
 #include <string>
 
 #include "engine/Engine.h"
@@ -26,11 +27,18 @@ public:
     void update() override;
 };
 
+// With a warning colour in the last seconds, and a notice while a turbo holds the time-out (the
+// clock then stands at 0 and the race goes on).
 class UIGameplayTime : public engine::Behaviour {
 public:
     engine::UILabel* label = nullptr;
+    engine::GameObject* turboHold = nullptr;  // shown while the turbo holds the time-out
+    float warningSeconds = 5.0f;
+    glm::vec4 normalColor{1.0f};
+    glm::vec4 warningColor{1.0f, 0.3f, 0.25f, 1.0f};
 
     static std::string text();  // "12\"", empty while no race runs
+    static bool turboHolds();   // the time is out but a turbo runs
     void update() override;
 };
 

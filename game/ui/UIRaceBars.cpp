@@ -1,10 +1,14 @@
 #include "game/ui/UIRaceBars.h"
 
+#include "engine/ui/TweenColor.h"
+#include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
+#include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/racers/Player.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 void fill(engine::UISprite* sprite, float ratio) {
@@ -139,4 +143,35 @@ void UIDistanceBar::endRaceHandler(void*, EventArgs&) {
 
 void UIDistanceBar::update() {
     if (GameplayData::Player) fill(sprite, progress());
+}
+
+// ---- Seconds given by a checkpoint -------------------------------------------------------------
+
+std::string UICheckpointBonus::text(float seconds) {
+    return "+" + UIManager::generalFormat(seconds) + " s";
+}
+
+void UICheckpointBonus::onEnable() {
+    EventManager::CheckpointCrossing.subscribe(this, &UICheckpointBonus::checkpointCrossingHandler);
+}
+
+void UICheckpointBonus::onDisable() {
+    EventManager::CheckpointCrossing.unsubscribe(this, &UICheckpointBonus::checkpointCrossingHandler);
+}
+
+void UICheckpointBonus::checkpointCrossingHandler(void*, EventArgs&) {
+    startRoutine(showAfterFrame(GameplayData::CheckpointTime));
+}
+
+// The race state moves the deadline on in its own handler; a frame later the gain is known.
+engine::Routine UICheckpointBonus::showAfterFrame(float deadlineBefore) {
+    co_await engine::NextFrame{};
+    const float gained = GameplayData::CheckpointTime - deadlineBefore;
+    if (!label || gained <= 0.0f) co_return;
+    label->text = text(gained);
+    engine::GameObject& o = label->gameObject();
+    for (engine::UITweener* t : {static_cast<engine::UITweener*>(o.getComponent<engine::TweenColor>()),
+                                 static_cast<engine::UITweener*>(o.getComponent<engine::TweenPosition>()),
+                                 static_cast<engine::UITweener*>(o.getComponent<engine::TweenScale>())})
+        if (t) t->restart();
 }

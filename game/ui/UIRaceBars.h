@@ -4,10 +4,13 @@
 // them clamped to 0..1.
 #pragma once
 
+#include <string>
+
 #include "engine/Engine.h"
 #include "game/events/EventArgs.h"
 
 namespace engine {
+class UILabel;
 class UISprite;
 class TweenScale;
 }  // namespace engine
@@ -72,4 +75,19 @@ public:
     void onDestroy() override;
     void update() override;
     void endRaceHandler(void* sender, EventArgs& args);
+};
+
+// "+N s" floating over the road at each checkpoint: the seconds the checkpoint gave, on the panel
+// flow's floating time text.
+class UICheckpointBonus : public engine::Behaviour {
+public:
+    engine::UILabel* label = nullptr;
+
+    static std::string text(float seconds);  // "+12 s", "+7.5 s"
+    void onEnable() override;
+    void onDisable() override;
+    void checkpointCrossingHandler(void* sender, EventArgs& args);
+
+private:
+    engine::Routine showAfterFrame(float deadlineBefore);
 };

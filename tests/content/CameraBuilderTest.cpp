@@ -74,3 +74,29 @@ TEST_F(CameraBuilderTest, ARefusedCameraFileBuildsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the race camera stands when a race starts, a phone held upright still sees all five lanes
+// at the racer's depth, as a wide window does.
+TEST_F(CameraBuilderTest, TheFiveLanesStayInViewAtEveryScreenShape) {
+    CoreConfig config;
+    content::CameraRig rig;
+    ASSERT_FALSE(content::CameraBuilder::build(*scene, config, &rig));
+    rig.camera->transform().setPosition(
+        {0.0f, rig.follow->heightToPlayerDefault, -rig.follow->distToPlayerIni});
+    const std::pair<int, int> sizes[] = {{720, 1280}, {1080, 2400}, {1600, 2560},
+                                         {1280, 720}, {1920, 1080}, {800, 600}};
+    for (const auto& [w, h] : sizes)
+        for (float laneX : {-7.0f, -3.5f, 0.0f, 3.5f, 7.0f}) {
+            const glm::vec3 p = rig.camera->worldToScreenPoint({laneX, 0.0f, 0.0f}, w, h);
+            EXPECT_GT(p.x, 0.0f) << w << "x" << h << " lane at " << laneX;
+            EXPECT_LT(p.x, static_cast<float>(w)) << w << "x" << h << " lane at " << laneX;
+            EXPECT_GT(p.y, 0.0f) << w << "x" << h << " lane at " << laneX;
+        }
+    // A wide screen keeps the designed field of view; only a narrow one widens it.
+    EXPECT_FLOAT_EQ(rig.camera->verticalFieldOfView(16.0f / 9.0f), rig.camera->fieldOfView);
+    EXPECT_GT(rig.camera->verticalFieldOfView(720.0f / 1280.0f), rig.camera->fieldOfView);
+}
+
+}  // namespace

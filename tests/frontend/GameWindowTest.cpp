@@ -54,11 +54,13 @@ protected:
         return window_check::run(command, window_check::windowEnvironment(onDisplay), log);
     }
 
-    Image race(const std::string& variant, const std::string& name, int frames = 452) {
+    Image race(const std::string& variant, const std::string& name, int frames = 452,
+               const std::vector<std::string>& extra = {}) {
         const fs::path png = folder / (name + ".png");
         std::vector<std::string> args{"--frames",   std::to_string(frames), "--screenshot",
                                       png.string(), "--data-dir",           (folder / "data").string()};
         if (!variant.empty()) args.insert(args.end(), {"--variant", variant});
+        args.insert(args.end(), extra.begin(), extra.end());
         const fs::path log = folder / (name + ".log");
         EXPECT_EQ(runGame(args, display->name(), log), 0) << window_check::readFile(log);
         Image image = Image::load(png);
@@ -79,6 +81,9 @@ protected:
         return total ? static_cast<double>(hits) / static_cast<double>(total) : 0.0;
     }
 
+    // The checks of a day race, for the desktop renderer and the phones' one alike.
+    static void expectDayRace(const Image& day);
+
     // The picture of the race camera at rest, in pixels from the top-left of a 1280x720 frame.
     static constexpr int horizonY = 240;
     static constexpr float kerbSlope =
@@ -96,6 +101,19 @@ protected:
 TEST_F(GameWindowTest, DayRaceShowsSkyRoadRacerAndTraffic) {
     const Image day = race("", "day");
     ASSERT_FALSE(day.data.empty());
+    expectDayRace(day);
+}
+
+// The same race drawn through OpenGL ES 3.0 (Mesa's, through EGL): the phones' shaders and calls.
+TEST_F(GameWindowTest, TheEsRendererDrawsTheSameDayRace) {
+    const Image day = race("", "day-gles", 452, {"--gles"});
+    ASSERT_FALSE(day.data.empty());
+    EXPECT_NE(window_check::readFile(folder / "day-gles.log").find("OpenGL ES 3"), std::string::npos)
+        << window_check::readFile(folder / "day-gles.log");
+    expectDayRace(day);
+}
+
+void GameWindowTest::expectDayRace(const Image& day) {
     EXPECT_GT(day.fraction(skyLeft, skyTop, skyRight, skyBottom,
                            [](const Pixel& p) { return p.b > p.r + 20 && p.luminance() > 120; }),
               0.7)

@@ -85,6 +85,31 @@ TEST(Utf8Test, CodePointsAndBrokenBytes) {
     }
 }
 
+TEST(FontTest, LargeTextSharesAFewBakedSizes) {
+    struct Case {
+        int asked, baked;
+    };
+    const Case cases[] = {
+        {2, 4},     {4, 4},     {17, 17},   {48, 48},  // small and body text: exactly the asked size
+        {49, 60},   {60, 60},   {61, 75},              // larger: the next size a quarter up
+        {250, 256}, {256, 256}, {900, 256},            // the largest atlas draws anything bigger
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frontend::Font::bakedSizeFor(c.asked), c.baked) << c.asked;
+
+    // A countdown digit shrinking from 256 to 160 pixels over many frames, as the race start
+    // draws it: a handful of atlases, each never smaller than the text it draws.
+    auto font = frontend::Font::load(frontend::Font::regularPath());
+    ASSERT_TRUE(font);
+    for (int size = 256; size >= 160; --size) {
+        const int baked = frontend::Font::bakedSizeFor(size);
+        EXPECT_GE(baked, size);
+        EXPECT_LE(baked, size + size / 4 + 1);
+        ASSERT_TRUE(font->atlas(baked));
+    }
+    EXPECT_LE(font->bakedSizes(), 3u);
+}
+
 TEST(FontTest, AMissingFileIsNoFont) {
     EXPECT_FALSE(frontend::Font::load("/nonexistent/font.ttf"));
     EXPECT_FALSE(frontend::Font::load("/etc/hostname"));

@@ -185,6 +185,15 @@ INSTANTIATE_TEST_SUITE_P(Spoiled, RefusedReplay,
                                      }}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST_F(Replay, ARecordingThatCannotBeWrittenIsRefusedBeforeTheRace) {
+    HeadlessOptions recording;
+    recording.sceneFile = fs::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
+    recording.recordFile = file("no-such-folder") / "race.jsonl";
+    const Outcome run = play(recording);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.empty());
+}
+
 TEST_F(Replay, TheFileKeepsEveryClockReadAndSavedValueExactly) {
     Recording r;
     r.version = "1";

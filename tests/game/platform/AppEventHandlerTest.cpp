@@ -219,6 +219,22 @@ TEST_F(AppEventHandlerTest, EachBackKeyReleaseOpensOneQuitDialogAndOnlyYesQuits)
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+TEST_F(AppEventHandlerTest, EscapeGoesBackAScreenBeforeItAsksToQuit) {
+    AppEventHandler& handler = createHandler();
+    int screensOpen = 2;  // the options over the selection
+    handler.goBackOneScreen = [&screensOpen] {
+        if (screensOpen == 1) return false;
+        --screensOpen;
+        return true;
+    };
+    frame();
+    releaseKey(Key::Escape);
+    EXPECT_EQ(screensOpen, 1);
+    EXPECT_TRUE(services.openDialogs().empty());
+    releaseKey(Key::Back);
+    EXPECT_EQ(services.openDialogs().size(), 1u) << "nothing left to go back from: the quit question";
+}
+
 TEST_F(AppEventHandlerTest, AnAnswerAfterTheHandlerIsGoneReachesNobody) {
     auto& object = scene->createObject("App");
     object.addComponent<AppEventHandler>();

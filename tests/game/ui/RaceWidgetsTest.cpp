@@ -16,6 +16,7 @@
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
 #include "game/racers/Player.h"
+#include "game/ui/UIGameplayLabels.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRaceButtons.h"
 #include "support/SelectionFixture.h"
@@ -136,6 +137,67 @@ TEST_F(RaceWidgetsTest, TheHudNumbersFollowTheRaceState) {
     GameplayData::GameplayState = State::Offgame;
     frame();
     EXPECT_EQ(text("timeLb"), "") << "no clock off the race";
+}
+
+TEST_F(RaceWidgetsTest, TheClockWarnsInTheLastSecondsAndSaysWhenTheTurboHoldsIt) {
+    struct Case {
+        const char* what;
+        float left;  // seconds to the checkpoint
+        bool turbo, warned, holds;
+    };
+    const Case cases[] = {
+        {"plenty of time", 12.0f, false, false, false},
+        {"the last seconds", 4.2f, false, true, false},
+        {"a turbo with time left", 8.0f, true, false, false},
+        {"the time is out but the turbo runs", -1.5f, true, true, true},
+    };
+    raceOn();
+    engine::GameObject* clockObject = find("timeLb");
+    ASSERT_NE(clockObject, nullptr);
+    auto* clock = clockObject->getComponent<engine::UILabel>();
+    ASSERT_NE(clock, nullptr);
+    auto* widget = clockObject->getComponent<UIGameplayTime>();
+    ASSERT_NE(widget, nullptr);
+    for (const Case& c : cases) {
+        GameplayData::RaceTime = 50.0f;
+        GameplayData::CheckpointTime = 50.0f + c.left;
+        GameplayData::IsTurboEnabled = c.turbo;
+        frame();
+        EXPECT_EQ(clock->color, c.warned ? widget->warningColor : widget->normalColor) << c.what;
+        EXPECT_EQ(shown("turboHold"), c.holds) << c.what;
+    }
+    EXPECT_EQ(text("timeLb"), "0\"");
+}
+
+TEST_F(RaceWidgetsTest, ALaneChangeFlashesTheArrowOfItsSideOnly) {
+    raceOn();
+    const auto alpha = [this](const char* name) {
+        engine::GameObject* o = find(name);
+        auto* w = o ? o->getComponent<engine::UIWidget>() : nullptr;
+        return w ? w->color.a : -1.0f;
+    };
+    ASSERT_NE(find("feedbackLeft"), nullptr);
+    ASSERT_NE(find("feedbackRight"), nullptr);
+    const float rest = alpha("feedbackLeft");
+    EventManager::OnPlayerInputKey(InputAction::Left);
+    frame();
+    EXPECT_GT(alpha("feedbackLeft"), rest + 0.3f);
+    EXPECT_FLOAT_EQ(alpha("feedbackRight"), rest);
+    runFor(0.5);
+    EXPECT_NEAR(alpha("feedbackLeft"), rest, 1e-3f) << "back at rest";
+}
+
+TEST_F(RaceWidgetsTest, ACheckpointFloatsTheSecondsItGave) {
+    raceOn();
+    GameplayData::RaceTime = 28.0f;
+    GameplayData::CheckpointTime = 30.0f;
+    EventManager::OnCheckpointCrossing();
+    GameplayData::CheckpointTime = 42.5f;  // what the race state's own handler does
+    frame();
+    EXPECT_EQ(text("addTime"), "+12.5 s");
+    EventManager::OnCheckpointCrossing();  // a crossing that gave nothing leaves the text alone
+    frame();
+    EXPECT_EQ(text("addTime"), "+12.5 s");
 }
 
 TEST_F(RaceWidgetsTest, CoinsShowAFrameAfterTheCoinAndSurviveAContinue) {
