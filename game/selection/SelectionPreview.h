@@ -17,8 +17,8 @@ class Camera;
 
 class SelectionPreview : public engine::Behaviour {
 public:
-    glm::vec3 offsetFromPlayer{2.8f, 1.4f, 6.5f};  // in front of the racer, a little to its right
-    glm::vec3 lookOffset{0.0f, 0.8f, 0.0f};        // the point looked at, above the racer's mark
+    glm::vec3 offsetFromPlayer{2.3f, 1.2f, 5.2f};  // in front of the racer, a little to its right
+    glm::vec3 lookOffset{0.0f, 0.6f, 0.0f};        // the point looked at, above the racer's mark
     engine::Transform* target = nullptr;           // the focused racer's selection model
 
     void onEnable() override;
