@@ -21,8 +21,8 @@ namespace {
 // The racers stand 6 units apart from x = 0; the ring is centred under them.
 constexpr float ringCenterX = 15.0f;
 // The racer preview picture, the shape of its widget on the selection panel.
-constexpr int previewWidth = 528;
-constexpr int previewHeight = 320;
+constexpr int previewWidth = 396;
+constexpr int previewHeight = 240;
 
 void collectWheels(engine::Transform& from, std::vector<engine::GameObject*>& out) {
     for (engine::Transform* child : from.children()) {
@@ -195,6 +195,7 @@ void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, Co
     lens.fieldOfView = 40.0f;
     lens.farClipPlane = 200.0f;
     lens.targetTexture = out.preview;
+    lens.targetEveryFrames = 2;  // 30 pictures a second are plenty for a racer running on the spot
     previewObject.addComponent<SelectionPreview>();
 }
 

@@ -213,7 +213,11 @@ void ForwardRenderer::render() {
 void ForwardRenderer::drawIntoTargets(const engine::RenderSettings& settings) {
     for (engine::Camera* camera : cameras) {
         const std::shared_ptr<engine::RenderTexture>& target = camera->targetTexture;
-        if (!target || !renderTargets.bind(target)) continue;
+        if (!target) continue;
+        const int every = std::max(1, camera->targetEveryFrames);
+        // The first frame always draws, so the picture is there from the start.
+        if (renderTargets.colorOf(*target) != 0 && frameNumber % every != 0) continue;
+        if (!renderTargets.bind(target)) continue;
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, target->width(), target->height());
         glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);

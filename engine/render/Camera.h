@@ -39,6 +39,9 @@ public:
     // Set: the camera draws into this texture (its rect a fraction of it) instead of the screen,
     // before the screen's cameras, and is never the main camera.
     std::shared_ptr<RenderTexture> targetTexture;
+    // A camera drawing into a texture redraws it every this many frames and keeps the picture in
+    // between: a small preview need not cost a whole scene each frame.
+    int targetEveryFrames = 1;
 
     float aspect(int screenWidth, int screenHeight) const;
     glm::mat4 projectionMatrix(float aspectRatio) const;

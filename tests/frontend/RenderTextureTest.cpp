@@ -90,6 +90,14 @@ TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
             renderer.render();
         EXPECT_EQ(renderer.stats().targetCameras, 1);
         EXPECT_EQ(renderer.renderTargetsOnGpu(), 1u);
+        // Every second frame: the picture is kept in between and still shown.
+        previewCamera.targetEveryFrames = 2;
+        int drawn = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            renderer.render();
+            drawn += renderer.stats().targetCameras;
+        }
+        EXPECT_EQ(drawn, 2);
 
         const auto inPreview = pixelAt(width / 4, height / 2);
         EXPECT_GT(inPreview[0], 200) << "the widget shows the preview camera's red";
