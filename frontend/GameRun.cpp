@@ -134,6 +134,13 @@ int runGame(const GameOptions& options) {
             return 1;
         }
         if (recorder) recorder->listen(session.services());
+        // The services go with the session, before the recorder: it lets go of them first.
+        struct ForgetServices {
+            std::optional<RaceRecorder>& recorder;
+            ~ForgetServices() {
+                if (recorder) recorder->stopListening();
+            }
+        } forgetServices{recorder};
         if (!options.traceFile.empty() && !EventTrace::open(options.traceFile.string())) return 1;
 
         engine::Scene& scene = session.scene();

@@ -13,6 +13,7 @@
 #include "content/TrackSettings.h"
 #include "content/TrafficSettings.h"
 #include "content/models/VehicleStyles.h"
+#include "content/ui/ScreenDevices.h"
 #include "engine/core/Log.h"
 #include "game/platform/AppEventHandlerData.h"
 
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkMessage(content::CameraSettings::parse(text, "camera.json").error);
     checkMessage(content::TrafficSettings::parse(text, "traffic.json").error);
     checkMessage(content::VehicleStyles::parse(text, "vehicles.json").error);
+    checkMessage(content::ScreenDevices::parse(text, "screens.json").error);
     content::RacingSettings racing;
     if (auto error = content::RacingSettings::parse(text, "racing.json", racing)) checkMessage(*error);
     (void)AppEventHandlerData::parse(text, "AppEventHandlerData.json");

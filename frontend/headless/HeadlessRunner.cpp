@@ -100,6 +100,13 @@ int HeadlessRunner::run() {
         return 1;
     }
     if (recorder) recorder->listen(session.services());
+    // The services go with the session, before the recorder: it lets go of them first.
+    struct ForgetServices {
+        std::optional<RaceRecorder>& recorder;
+        ~ForgetServices() {
+            if (recorder) recorder->stopListening();
+        }
+    } forgetServices{recorder};
 
     if (!options.traceFile.empty() && !EventTrace::open(options.traceFile)) return 1;
 

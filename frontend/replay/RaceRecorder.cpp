@@ -38,7 +38,12 @@ RaceRecorder::RaceRecorder(const engine::Clock& source, uint64_t seed, const std
 
 RaceRecorder::~RaceRecorder() {
     engine::Input::setRawListener({});
+    stopListening();
+}
+
+void RaceRecorder::stopListening() {
     if (services) services->answeredByHand = {};
+    services = nullptr;
 }
 
 void RaceRecorder::keepProgress(const engine::KeyValueStore& store) {

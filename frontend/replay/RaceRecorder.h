@@ -33,6 +33,8 @@ public:
     void keepProgress(const engine::KeyValueStore& store);
     // Listens to the engine's input and to the dialogs' answers until destroyed.
     void listen(engine::DesktopNativeServices& services);
+    // Stops listening to the dialogs' answers; call it before the services go.
+    void stopListening();
 
     void appPaused(bool paused) { appEvent(AppEvent::Kind::Pause, paused ? 1 : 0, 0); }
     void appFocused(bool focused) { appEvent(AppEvent::Kind::Focus, focused ? 1 : 0, 0); }

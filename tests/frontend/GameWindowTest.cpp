@@ -136,6 +136,25 @@ void GameWindowTest::expectDayRace(const Image& day) {
         << "traffic on the road ahead (coloured bodies, dark windows and tyres)";
 }
 
+// A phone held upright (on a screen large enough for the whole window): the red-and-white kerbs of
+// both road edges are in sight beside the racer, so all five lanes are.
+TEST_F(GameWindowTest, AnUprightWindowShowsBothRoadEdgesBesideTheRacer) {
+    display.reset();
+    display = std::make_unique<window_check::PrivateDisplay>(folder, "1400x1400x24");
+    ASSERT_FALSE(display->name().empty()) << display->log();
+    const fs::path png = folder / "upright.png", log = folder / "upright.log";
+    ASSERT_EQ(runGame({"--frames", "452", "--size", "720x1280", "--screenshot", png.string()},
+                      display->name(), log),
+              0)
+        << window_check::readFile(log);
+    const Image upright = Image::load(png);
+    ASSERT_EQ(upright.width, 720);
+    ASSERT_EQ(upright.height, 1280);
+    auto kerbRed = [](const Pixel& p) { return p.r > 170 && p.g < 90 && p.b < 90; };
+    EXPECT_GT(upright.fraction(0, 560, 260, 860, kerbRed), 0.005) << "the left kerb";
+    EXPECT_GT(upright.fraction(460, 560, 720, 860, kerbRed), 0.005) << "the right kerb";
+}
+
 TEST_F(GameWindowTest, NightRaceIsDarkWithTheRoadAndTheLightsReadable) {
     // Later in the race, when oncoming traffic is in the lanes ahead.
     const Image night =

@@ -2,6 +2,7 @@
 // screenshot read back as pixels.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC  // the decoder stays private to this file
+#define STBI_NO_SIMD      // its SSE2 paths need optimised builds; a few screenshots need no speed
 #include "support/WindowCheck.h"
 
 #include <fcntl.h>
