@@ -92,9 +92,9 @@ TEST_F(AnalyticsLogTest, LinesReadByteForByteAsTheJsonLibraryWritesThem) {
     const Case cases[] = {
         {"plain", "MainMenu_Player02", 0.1f},
         {"quotes and slashes", "a \"b\" \\ c / d", 2.0f},
-        {"control characters", std::string("tab\tnl\ncr\rbell\x07\x1f", 19), 100000.0f},
+        {"control characters", std::string("tab\tnl\ncr\rbell\x07\x1f"), 100000.0f},
         {"multi-byte text", "naïve 🏁 ñ", 1e20f},
-        {"invalid UTF-8", std::string("bad \xff\xc3 end", 11), 1e-7f},
+        {"invalid UTF-8", std::string("bad \xff\xc3 end"), 1e-7f},
         {"empty", "", -3.25f},
     };
     for (const Case& c : cases) {
