@@ -22,6 +22,7 @@ class AnalyticsLogTest : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        AnalyticsLog::raceTimeSource = nullptr;  // a race test run before in this program may leave one
         engine::AppPaths::setDataDir(dir.path());
     }
     void TearDown() override {
