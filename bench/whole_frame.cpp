@@ -1,7 +1,8 @@
 // The whole frame in headless mode: how many seconds of game the real game code simulates per
 // wall-clock second on one core, and how many heap allocations a frame makes once a race has
 // warmed up and while a person browses the selection screen; also when the selection screen
-// becomes interactive. Prints one JSON line.
+// becomes interactive, and how many widget rects a browsing frame lays out (steady frames and
+// frames with a press apart). Prints one JSON line.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/app/TemporaryFolder.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIWidget.h"
 #include "frontend/GameSession.h"
 #include "frontend/RaceDirector.h"
 #include "frontend/headless/Bot.h"
@@ -27,6 +29,7 @@ struct Measure {
     int frames = 0;
     std::size_t allocations = 0;
     int framesThatAllocated = 0;  // frames with a game event that writes a file or a saved value
+    long layouts = 0;             // widget rects laid out
 };
 
 }  // namespace
@@ -62,22 +65,25 @@ int main(int argc, char** argv) {
         const double interactiveAt = engine::Time::state().time;
         for (int i = 0; i < 120; ++i)
             step();
-        Measure browsing;
+        Measure browsing, pressing;  // frames without a press, frames with one
         auto press = [&](const char* name) {
             if (engine::GameObject* o = session.race().screens.find(name))
                 if (auto* b = o->getComponent<engine::UIButton>()) b->click();
         };
         for (int i = 0; i < 1200; ++i) {
+            const bool pressed = i % 30 == 0;
+            Measure& m = pressed ? pressing : browsing;
             const std::size_t before = bench_support::allocationCount();
+            const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
             const auto start = std::chrono::steady_clock::now();
-            if (i % 30 == 0) press((i / 30) % 10 < 5 ? "bttRight" : "bttLeft");
+            if (pressed) press((i / 30) % 10 < 5 ? "bttRight" : "bttLeft");
             step();
-            browsing.wallSeconds +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            m.wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const std::size_t made = bench_support::allocationCount() - before;
-            browsing.allocations += made;
-            browsing.framesThatAllocated += made > 0 ? 1 : 0;
-            ++browsing.frames;
+            m.allocations += made;
+            m.framesThatAllocated += made > 0 ? 1 : 0;
+            m.layouts += engine::UIWidget::layoutsMadeSoFar() - layoutsBefore;
+            ++m.frames;
         }
         director.autoPlay = true;
         // Warm up: the first race runs 10 s, so pools, the road and the caches have their size.
@@ -111,16 +117,28 @@ int main(int argc, char** argv) {
         std::printf(
             "{\"interactiveAtSeconds\":%.3f,\"browsingFrames\":%d,\"browsingFramesThatAllocated\":%d,"
             "\"allocationsPerBrowsingFrame\":%.3f,\"browsingSimSecondsPerWallSecond\":%.0f,"
+            "\"layoutsPerSteadyBrowsingFrame\":%.3f,\"pressFrames\":%d,\"pressFramesThatAllocated\":%d,"
+            "\"allocationsPerPressFrame\":%.3f,\"layoutsPerPressFrame\":%.1f,"
             "\"racingFrames\":%d,\"framesThatAllocated\":%d,\"allocationsPerRacingFrame\":%.3f,"
             "\"racingSimSecondsPerWallSecond\":%.0f,"
             "\"races\":%d,\"frames\":%d,\"simSecondsPerWallSecond\":%.0f}\n",
             interactiveAt, browsing.frames, browsing.framesThatAllocated,
             browsing.frames ? static_cast<double>(browsing.allocations) / browsing.frames : 0.0,
             browsing.wallSeconds > 0 ? browsing.frames * frameSeconds / browsing.wallSeconds : 0.0,
-            racing.frames, racing.framesThatAllocated,
+            browsing.frames ? static_cast<double>(browsing.layouts) / browsing.frames : 0.0, pressing.frames,
+            pressing.framesThatAllocated,
+            pressing.frames ? static_cast<double>(pressing.allocations) / pressing.frames : 0.0,
+            pressing.frames ? static_cast<double>(pressing.layouts) / pressing.frames : 0.0, racing.frames,
+            racing.framesThatAllocated,
             racing.frames ? static_cast<double>(racing.allocations) / racing.frames : 0.0,
             racing.wallSeconds > 0 ? racing.frames * frameSeconds / racing.wallSeconds : 0.0, races,
             whole.frames, whole.wallSeconds > 0 ? whole.frames * frameSeconds / whole.wallSeconds : 0.0);
+        // Browsing, presses included, must not touch the heap.
+        if (browsing.framesThatAllocated > 0 || pressing.framesThatAllocated > 0) {
+            std::fprintf(stderr, "browsing allocated: %d steady frames, %d frames with a press\n",
+                         browsing.framesThatAllocated, pressing.framesThatAllocated);
+            return 1;
+        }
     }
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "content/ui/ScreenAdaptation.h"
 #include "engine/app/AppPaths.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UITexture.h"
 #include "game/ads/AdsManager.h"
 #include "game/camera/CameraFollow.h"
 #include "game/platform/AppEventHandler.h"
@@ -124,6 +125,9 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     SpawnSettings::apply(*spawn.data, spawner);
     SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
     Screens::build(scene, layouts, out.screens);
+    if (engine::GameObject* preview = out.screens.find("racerPreview"))
+        if (auto* picture = preview->getComponent<engine::UITexture>())
+            picture->renderTexture = out.selection.preview;
     ScreenAdaptation::build(scene, out.screens, *devices.data, out.screenAdaptation);
     appHandler.goBackOneScreen = [ui = out.screens.manager] { return Screens::goBack(ui); };
     // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.

@@ -11,6 +11,7 @@
 #include "game/core/CoreConfig.h"
 #include "game/selection/SelectionInput.h"
 #include "game/selection/SelectionManager.h"
+#include "game/selection/SelectionPreview.h"
 #include "game/selection/Shop.h"
 #include "game/selection/WheelSelection.h"
 
@@ -19,6 +20,9 @@ namespace {
 
 // The racers stand 6 units apart from x = 0; the ring is centred under them.
 constexpr float ringCenterX = 15.0f;
+// The racer preview picture, the shape of its widget on the selection panel.
+constexpr int previewWidth = 396;
+constexpr int previewHeight = 240;
 
 void collectWheels(engine::Transform& from, std::vector<engine::GameObject*>& out) {
     for (engine::Transform* child : from.children()) {
@@ -183,6 +187,16 @@ void SelectionScene::build(engine::Scene& scene, engine::GameObject& manager, Co
         settings.applyTo(selectionCamera);
         out.camera = &selectionCamera;
     }
+
+    // The preview faces the focused racer from the front; the panel shows its picture.
+    out.preview = std::make_shared<engine::RenderTexture>(previewWidth, previewHeight);
+    engine::GameObject& previewObject = scene.createObject("SelectionPreviewCamera");
+    auto& lens = previewObject.addComponent<engine::Camera>();
+    lens.fieldOfView = 40.0f;
+    lens.farClipPlane = 200.0f;
+    lens.targetTexture = out.preview;
+    lens.targetEveryFrames = 2;  // 30 pictures a second are plenty for a racer running on the spot
+    previewObject.addComponent<SelectionPreview>();
 }
 
 }  // namespace content

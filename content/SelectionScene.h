@@ -1,9 +1,10 @@
 // The selection screen's own place in the scene, far below the road: each racer's selection model
 // on its mark (wheels that spin), the scenery ring that scrolls past them (a road with trees and
 // houses for land builds, a cloudscape over the sea for air builds), the selection manager and its
-// touch input, the shop, and the selection camera on the main camera.
+// touch input, the shop, the selection camera on the main camera and the racer preview camera.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "content/SceneData.h"
 #include "content/SelectionSettings.h"
 #include "engine/Engine.h"
+#include "engine/render/RenderTexture.h"
 
 class CoreConfig;
 class SelectionManager;
@@ -21,6 +23,8 @@ namespace content {
 struct SelectionPlace {
     SelectionManager* manager = nullptr;
     CameraSelection* camera = nullptr;
+    // What the racer preview camera draws, for the selection panel's "racerPreview" widget.
+    std::shared_ptr<engine::RenderTexture> preview;
 };
 
 class SelectionScene {

@@ -43,7 +43,8 @@ SoundManager::Slot* slotField(SoundManager& manager, std::string_view name) {
         {"rampStart", &manager.rampStart},
         {"rampIdle", &manager.rampIdle},
         {"rampEnd", &manager.rampEnd},
-        {"timeWarning", &manager.timeWarning}};
+        {"timeWarning", &manager.timeWarning},
+        {"uiClick", &manager.uiClick}};
     for (const auto& [slotName, field] : fields)
         if (slotName == name) return field;
     return nullptr;

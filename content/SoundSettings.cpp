@@ -32,7 +32,7 @@ const std::vector<std::string_view>& SoundSettings::slotNames() {
         "hitPlayerFront", "music",        "checkpoint", "item",        "coin",           "countDown",
         "score",          "buy",          "combo",      "resultText1", "resultText2",    "resultText3",
         "resultText4",    "resultText5",  "saveMe",     "rampStart",   "rampIdle",       "rampEnd",
-        "timeWarning"};
+        "timeWarning",    "uiClick"};
     return names;
 }
 

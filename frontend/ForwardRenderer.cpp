@@ -82,6 +82,7 @@ ForwardRenderer::ForwardRenderer(engine::Scene&) {
     glBindVertexArray(0);
     fxVertices.reserve(6 * 1024);
     uiPass.initialize();
+    uiPass.useRenderTargets(&renderTargets);
 }
 
 ForwardRenderer::~ForwardRenderer() {
@@ -182,6 +183,7 @@ void ForwardRenderer::render() {
 
     gpuTimer.beginFrame();
     gpuTimer.mark(GpuPass::Scene);
+    drawIntoTargets(settings);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
@@ -194,7 +196,7 @@ void ForwardRenderer::render() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     for (engine::Camera* camera : cameras)
-        drawCamera(*camera, settings, screenW, screenH);
+        if (!camera->targetTexture) drawCamera(*camera, settings, screenW, screenH);
     frameStats.cameras = static_cast<int>(cameras.size());
 
     glDisable(GL_SCISSOR_TEST);
@@ -202,7 +204,29 @@ void ForwardRenderer::render() {
     gpuTimer.mark(GpuPass::Ui);
     uiPass.draw(screenW, screenH);
     gpuTimer.endFrame();
-    if (frameNumber % 300 == 0) releaseUnusedMeshes();
+    if (frameNumber % 300 == 0) {
+        releaseUnusedMeshes();
+        renderTargets.releaseUnused();
+    }
+}
+
+void ForwardRenderer::drawIntoTargets(const engine::RenderSettings& settings) {
+    for (engine::Camera* camera : cameras) {
+        const std::shared_ptr<engine::RenderTexture>& target = camera->targetTexture;
+        if (!target) continue;
+        const int every = std::max(1, camera->targetEveryFrames);
+        // The first frame always draws, so the picture is there from the start.
+        if (renderTargets.colorOf(*target) != 0 && frameNumber % every != 0) continue;
+        if (!renderTargets.bind(target)) continue;
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, target->width(), target->height());
+        glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawCamera(*camera, settings, target->width(), target->height());
+        ++frameStats.targetCameras;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ForwardRenderer::clearOnly(int width, int height) {

@@ -17,6 +17,7 @@
 #include "engine/core/SceneSystem.h"
 #include "engine/render/Aabb.h"
 #include "frontend/GlProgram.h"
+#include "frontend/RenderTargets.h"
 #include "frontend/UiRenderer.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ struct RenderStats {
     int shadows = 0;    // blob shadows drawn
     int particles = 0;  // particle quads drawn
     int cameras = 0;
+    int targetCameras = 0;  // of them, drawn into a render texture
 };
 
 class ForwardRenderer final : public engine::SceneSystem {
@@ -52,6 +54,7 @@ public:
     const RenderStats& stats() const { return frameStats; }
     UiRenderer& ui() { return uiPass; }
     size_t meshesOnGpu() const { return gpuMeshes.size(); }
+    size_t renderTargetsOnGpu() const { return renderTargets.count(); }
     GpuPassTimer& passTimer() { return gpuTimer; }
     // A frame with nothing in it: what the window costs before the game draws anything.
     void clearOnly(int width, int height);
@@ -83,6 +86,8 @@ private:
     void releaseUnusedMeshes();
     void collect();
     void drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW, int screenH);
+    // Cameras with a target texture draw into it first, so the UI pass shows this frame's picture.
+    void drawIntoTargets(const engine::RenderSettings& settings);
     void drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos,
                  const engine::RenderSettings& settings, const glm::vec3& toSun, const glm::vec3& sunColor);
     void drawShadows(const glm::mat4& viewProj, const glm::vec3& cameraPos, const engine::RenderSettings& s);
@@ -119,6 +124,7 @@ private:
     std::vector<float> uploadScratch;  // interleaved vertices of one mesh upload
     RenderStats frameStats;
     int frameNumber = 0;
+    RenderTargets renderTargets;  // before the UI pass, which reads them
     UiRenderer uiPass;
 
     // Uniform locations.

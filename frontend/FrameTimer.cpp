@@ -9,6 +9,8 @@ namespace frontend {
 FrameSummary FrameTimer::summary() const {
     FrameSummary s;
     s.frames = static_cast<int>(samples.size());
+    s.layouts = layouts;
+    s.framesThatLaidOut = framesThatLaidOut;
     if (samples.empty()) return s;
     std::vector<double> sorted = samples;
     std::sort(sorted.begin(), sorted.end());
@@ -29,6 +31,10 @@ std::string FrameTimer::toJson(const BenchReport& r) {
     std::string line = toJson(r.frames);
     line.pop_back();  // the closing brace
     const double ratio = r.floor.medianMs > 0.0 ? r.frames.medianMs / r.floor.medianMs : 0.0;
+    const double layouts =
+        r.frames.frames > 0 ? static_cast<double>(r.frames.layouts) / r.frames.frames : 0.0;
+    line += fmt::format(R"(,"layoutsPerFrame":{:.2f},"framesThatLaidOut":{})", layouts,
+                        r.frames.framesThatLaidOut);
     line += fmt::format(
         R"(,"floor":{},"medianOverFloor":{:.2f},"gpuMs":{{"frames":{},"scene":{:.3f},"shadows":{:.3f},"particles":{:.3f},"ui":{:.3f}}}}})",
         toJson(r.floor), ratio, r.gpu.frames, r.gpu.sceneMs, r.gpu.shadowsMs, r.gpu.particlesMs, r.gpu.uiMs);

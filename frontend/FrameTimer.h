@@ -11,6 +11,9 @@ struct FrameSummary {
     double medianMs = 0.0;
     double p99Ms = 0.0;  // nearest rank: 99 % of the frames took this long or less
     double maxMs = 0.0;
+    // Widget rects the frames laid out, and how many frames laid out any (steady ones lay out none).
+    long layouts = 0;
+    int framesThatLaidOut = 0;
 };
 
 // Median GPU time of each pass of a frame, from timer queries.
@@ -30,7 +33,11 @@ struct BenchReport {
 class FrameTimer {
 public:
     explicit FrameTimer(int expectedFrames = 0) { samples.reserve(static_cast<size_t>(expectedFrames)); }
-    void record(double milliseconds) { samples.push_back(milliseconds); }
+    void record(double milliseconds, long layoutsMade = 0) {
+        samples.push_back(milliseconds);
+        layouts += layoutsMade;
+        framesThatLaidOut += layoutsMade > 0 ? 1 : 0;
+    }
     FrameSummary summary() const;
     // {"frames":N,"medianMs":…,"p99Ms":…,"maxMs":…}
     static std::string toJson(const FrameSummary& s);
@@ -39,6 +46,8 @@ public:
 
 private:
     std::vector<double> samples;
+    long layouts = 0;
+    int framesThatLaidOut = 0;
 };
 
 }  // namespace frontend

@@ -12,6 +12,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
+#include "frontend/RenderTargets.h"
 #include "frontend/Shaders.h"
 
 namespace frontend {
@@ -191,15 +192,20 @@ void UiRenderer::addSliced(const engine::UISprite& sprite, const engine::UIRect&
 }
 
 void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRect& px) {
-    if (!widget.texture) return;
+    GLuint texture = 0;
+    if (widget.renderTexture)
+        texture = renderTargets ? renderTargets->colorOf(*widget.renderTexture) : 0;
+    else if (widget.texture)
+        texture = spriteTexture(widget.texture);
+    if (texture == 0) return;
     const glm::vec4 c = widget.finalColor();
     if (c.a <= 0.0f || px.width <= 0.0f || px.height <= 0.0f) return;
     const float color[4] = {c.r, c.g, c.b, c.a};
     const float shape[4] = {px.width * 0.5f, px.height * 0.5f, 0.0f, -1.0f};
     const glm::vec4 uv = widget.uvRect;
     const glm::vec2 center = px.center();
-    addQuad(spriteTexture(widget.texture), px.left(), px.bottom(), px.right(), px.top(), uv.x, uv.y,
-            uv.x + uv.z, uv.y + uv.w, color, center.x, center.y, shape, 0.0f);
+    addQuad(texture, px.left(), px.bottom(), px.right(), px.top(), uv.x, uv.y, uv.x + uv.z, uv.y + uv.w,
+            color, center.x, center.y, shape, 0.0f);
 }
 
 std::vector<uint32_t> UiRenderer::iconCodepoints() {

@@ -27,6 +27,8 @@ struct UIRect;
 
 namespace frontend {
 
+class RenderTargets;
+
 class UiRenderer {
 public:
     UiRenderer() = default;
@@ -36,6 +38,8 @@ public:
 
     // Needs a current GL context; loads the fonts. False when the shaders fail.
     bool initialize();
+    // Where texture widgets showing a render texture find its picture; none: they draw nothing.
+    void useRenderTargets(const RenderTargets* targets) { renderTargets = targets; }
     void draw(int screenWidth, int screenHeight);
     int quadsLastFrame() const { return quadCount; }
     // Times a label's text was laid out; steady frames add nothing.
@@ -90,6 +94,7 @@ private:
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
     GlProgram program;
+    const RenderTargets* renderTargets = nullptr;
     bool ready = false;
     GLuint vao = 0, vbo = 0, whiteTexture = 0;
     size_t capacity = 0;

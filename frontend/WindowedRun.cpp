@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIWidget.h"
 #include "frontend/ForwardRenderer.h"
 #include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
@@ -80,6 +81,7 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
+        const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
         if (bench && frame == splitFrom) {
             renderer->passTimer().setFinishBeforeMarks(true);
             renderer->passTimer().setEnabled(true);
@@ -118,7 +120,8 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
         if (bench && frame >= benchWarmupFrames && frame < splitFrom)
-            timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
+            timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count(),
+                         engine::UIWidget::layoutsMadeSoFar() - layoutsBefore);
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }

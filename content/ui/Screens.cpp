@@ -29,6 +29,7 @@
 #include "game/ui/UISelectionCoins.h"
 #include "game/ui/UISocialButton.h"
 #include "game/ui/UISound.h"
+#include "game/ui/UISpeedParameterPanel.h"
 #include "game/ui/UITurbos.h"
 #include "game/ui/UIUpgrade.h"
 #include "game/ui/UIUpgradeAnchor.h"
@@ -84,6 +85,8 @@ void wireSelectionWidgets(const BuiltPanel& p) {
         {"turboQualityBar", UIQualityBar::Quality::Turbo},
         {"slipstreamQualityBar", UIQualityBar::Quality::Slipstream},
         {"strengthQualityBar", UIQualityBar::Quality::Strength}};
+    // The speed row also shows as a panel bar: a sheen revealed up to the same share.
+    if (auto* speedPanel = p.find("speedQualityPanel")) speedPanel->addComponent<UISpeedParameterPanel>();
     for (const auto& [name, quality] : qualities)
         if (auto* bar = p.find(name)) {
             auto& q = bar->addComponent<UIQualityBar>();

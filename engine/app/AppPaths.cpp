@@ -95,8 +95,17 @@ std::optional<std::string> AppPaths::prepareDataDir(const std::filesystem::path&
     return std::nullopt;
 }
 
+namespace {
+unsigned dataGeneration = 0;
+}
+
 void AppPaths::setDataDir(const std::filesystem::path& dir) {
     overrides().data = dir;
+    ++dataGeneration;
+}
+
+unsigned AppPaths::dataDirGeneration() {
+    return dataGeneration;
 }
 void AppPaths::setCacheDir(const std::filesystem::path& dir) {
     overrides().cache = dir;

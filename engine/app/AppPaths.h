@@ -32,6 +32,8 @@ public:
 
     // Headless runs and tests keep their files elsewhere.
     static void setDataDir(const std::filesystem::path& dir);
+    // Moves on whenever setDataDir is called, so a file path kept from dataDir() knows to renew.
+    static unsigned dataDirGeneration();
     static void setCacheDir(const std::filesystem::path& dir);
     static void setResourceDir(const std::filesystem::path& dir);
     static void setBuiltResourceDir(const std::filesystem::path& dir);

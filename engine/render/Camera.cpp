@@ -60,8 +60,10 @@ glm::vec3 Camera::worldToScreenPoint(const glm::vec3& world, int screenWidth, in
 Camera* Camera::main() {
     auto cameras = all();
     for (Camera* c : cameras)
-        if (c->gameObject().compareTag("MainCamera")) return c;
-    return cameras.empty() ? nullptr : cameras.front();
+        if (!c->targetTexture && c->gameObject().compareTag("MainCamera")) return c;
+    for (Camera* c : cameras)
+        if (!c->targetTexture) return c;
+    return nullptr;
 }
 
 std::span<Camera* const> Camera::all() {

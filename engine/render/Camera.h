@@ -7,9 +7,11 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 #include <span>
 
 #include "engine/core/Component.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -34,6 +36,12 @@ public:
     glm::vec4 backgroundColor{0.2f, 0.3f, 0.5f, 1.0f};  // for SolidColor
     float depth = 0.0f;
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit n set: objects on layer n are drawn
+    // Set: the camera draws into this texture (its rect a fraction of it) instead of the screen,
+    // before the screen's cameras, and is never the main camera.
+    std::shared_ptr<RenderTexture> targetTexture;
+    // A camera drawing into a texture redraws it every this many frames and keeps the picture in
+    // between: a small preview need not cost a whole scene each frame.
+    int targetEveryFrames = 1;
 
     float aspect(int screenWidth, int screenHeight) const;
     glm::mat4 projectionMatrix(float aspectRatio) const;

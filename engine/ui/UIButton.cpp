@@ -32,9 +32,24 @@ bool UIButton::hitTest(glm::vec2 screenPixels, int screenWidth, int screenHeight
     return area.contains(v);
 }
 
+namespace {
+UIButton::ClickListener& clickListener() {
+    static UIButton::ClickListener listener;
+    return listener;
+}
+}  // namespace
+
+void UIButton::setClickListener(ClickListener listener) {
+    clickListener() = std::move(listener);
+}
+
 bool UIButton::click() {
     if (!isEnabled || !isActiveAndEnabled()) return false;
-    if (onClick) onClick();
+    if (onClick) {
+        // Told first: the action may leave this screen and disable the button.
+        if (clickListener()) clickListener()(*this);
+        onClick();
+    }
     return true;
 }
 

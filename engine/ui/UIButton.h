@@ -31,6 +31,11 @@ public:
     bool focusable = true;            // false: never takes the keyboard focus (a blocker behind a panel)
     std::function<void()> onClick;
 
+    // Told of every click that runs an action, whatever button and however pressed: the game's
+    // press sound. One listener; setting another replaces it, an empty one clears it.
+    using ClickListener = std::function<void(const UIButton&)>;
+    static void setClickListener(ClickListener listener);
+
     State state() const;
     bool hasFocus() const { return focused; }
     bool isPressed() const { return pressed; }

@@ -15,6 +15,7 @@ struct UIRect {
     float top() const { return y + height; }
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool contains(glm::vec2 p) const { return p.x >= x && p.x <= right() && p.y >= y && p.y <= top(); }
+    bool operator==(const UIRect&) const = default;
 };
 
 }  // namespace engine

@@ -44,24 +44,47 @@ UIRect UIWidget::parentRect(int screenWidth, int screenHeight) const {
     return {0.0f, 0.0f, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
 }
 
+namespace {
+long layoutsMade = 0;
+}
+
+long UIWidget::layoutsMadeSoFar() {
+    return layoutsMade;
+}
+
 UIRect UIWidget::rect(int screenWidth, int screenHeight) const {
-    const UIRect p = parentRect(screenWidth, screenHeight);
+    LayoutInputs in;
+    in.parent = parentRect(screenWidth, screenHeight);
     // An edge that follows another widget measures from that widget's rect (a target of itself
     // would never end, so it reads as the parent).
     auto base = [&](const UIAnchor& a) {
-        return a.target && a.target != this ? a.target->rect(screenWidth, screenHeight) : p;
+        return a.target && a.target != this ? a.target->rect(screenWidth, screenHeight) : in.parent;
     };
-    const UIRect l = base(leftAnchor), r = base(rightAnchor), b = base(bottomAnchor), t0 = base(topAnchor);
+    in.left = leftAnchor;
+    in.right = rightAnchor;
+    in.bottom = bottomAnchor;
+    in.top = topAnchor;
+    in.leftBase = base(leftAnchor);
+    in.rightBase = base(rightAnchor);
+    in.bottomBase = base(bottomAnchor);
+    in.topBase = base(topAnchor);
+    const Transform& t = transform();
+    in.shift = {t.localPosition().x, t.localPosition().y};
+    in.scale = {t.localScale().x, t.localScale().y};
+    if (hasKeptRect && in == keptInputs) return keptRect;
+
+    ++layoutsMade;
+    const UIRect &l = in.leftBase, &r = in.rightBase, &b = in.bottomBase, &t0 = in.topBase;
     const float left = l.x + l.width * leftAnchor.relative + leftAnchor.absolute;
     const float right = r.x + r.width * rightAnchor.relative + rightAnchor.absolute;
     const float bottom = b.y + b.height * bottomAnchor.relative + bottomAnchor.absolute;
     const float top = t0.y + t0.height * topAnchor.relative + topAnchor.absolute;
-    const Transform& t = transform();
-    const glm::vec2 shift{t.localPosition().x, t.localPosition().y};
-    const glm::vec2 scale{t.localScale().x, t.localScale().y};
-    const glm::vec2 center = glm::vec2((left + right) * 0.5f, (bottom + top) * 0.5f) + shift;
-    const glm::vec2 size = glm::vec2(right - left, top - bottom) * scale;
-    return {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    const glm::vec2 center = glm::vec2((left + right) * 0.5f, (bottom + top) * 0.5f) + in.shift;
+    const glm::vec2 size = glm::vec2(right - left, top - bottom) * in.scale;
+    keptRect = {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    keptInputs = in;
+    hasKeptRect = true;
+    return keptRect;
 }
 
 float UIWidget::accumulatedScale() const {

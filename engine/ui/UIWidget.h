@@ -24,6 +24,7 @@ struct UIAnchor {
     float relative = 0.5f;             // 0: the parent's left (bottom) edge, 1: its right (top) edge
     float absolute = 0.0f;             // virtual pixels added
     const UIWidget* target = nullptr;  // measure from this widget's rect; null: the parent's
+    bool operator==(const UIAnchor&) const = default;
 };
 
 enum class UIWidgetKind { Container, Label, Sprite, Texture, Panel };
@@ -47,7 +48,12 @@ public:
     UIRoot* root() const;            // the nearest root above (or on) this object
     UIWidget* parentWidget() const;  // the nearest widget above this one
     UIRect parentRect(int screenWidth, int screenHeight) const;
-    UIRect rect(int screenWidth, int screenHeight) const;  // virtual pixels, in the root's space
+    // Virtual pixels, in the root's space. Kept from the last call and laid out again only when
+    // something it is made from changed: an anchor, the rect it measures from (the parent's, a
+    // target's, the root's at this screen size), the object's local position or scale.
+    UIRect rect(int screenWidth, int screenHeight) const;
+    // Rects laid out so far, all widgets: steady frames add nothing.
+    static long layoutsMadeSoFar();
     // Product of the local scales from the root down to this widget (text grows with it).
     float accumulatedScale() const;
     // Colour with the alpha of every widget above multiplied in.
@@ -60,6 +66,18 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+
+private:
+    // What the kept rect was laid out from; a rect is laid out again when any of it differs.
+    struct LayoutInputs {
+        UIAnchor left, right, bottom, top;
+        UIRect parent, leftBase, rightBase, bottomBase, topBase;
+        glm::vec2 shift{0.0f}, scale{1.0f};
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    mutable LayoutInputs keptInputs;
+    mutable UIRect keptRect;
+    mutable bool hasKeptRect = false;
 };
 
 }  // namespace engine

@@ -166,8 +166,9 @@ void AdsManager::ChangeCamerasRect(const Rect& rect) {
         viewport.y = rect.height / static_cast<float>(screenHeight);
         engine::log().info("New y-axis height of cameras: {}", viewport.y);
     }
+    // Cameras drawing into a render texture (the racer preview) are not on the screen the banner covers.
     for (engine::Camera* camera : engine::Camera::all())
-        if (camera->gameObject().tag() != BLACK_CAMERA_TAG) camera->rect = viewport;
+        if (camera->gameObject().tag() != BLACK_CAMERA_TAG && !camera->targetTexture) camera->rect = viewport;
 }
 
 void AdsManager::onApplicationFocus(bool focused) {

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/core/CoreConfig.h"
 #include "game/core/GameplayData.h"
@@ -23,10 +24,18 @@ engine::GameObject* SelectionManager::selectionModel(int index) {
 }
 
 std::string SelectionManager::screenName(int racer) {
-    return fmt::format("MainMenu_Player{:02d}", racer + 1);
+    std::string name;
+    writeScreenName(racer, name);
+    return name;
+}
+
+void SelectionManager::writeScreenName(int racer, std::string& out) {
+    out.clear();
+    fmt::format_to(std::back_inserter(out), "MainMenu_Player{:02d}", racer + 1);
 }
 
 void SelectionManager::onEnable() {
+    screenNameBuffer.reserve(32);  // before the first browse, which then allocates nothing
     EventManager::SelectionInputKey.subscribe(this, &SelectionManager::selectionInputKeyHandler);
     EventManager::ClickToPlay.subscribe(this, &SelectionManager::clickToPlayHandler);
     EventManager::StartRace.subscribe(this, &SelectionManager::startRaceHandler);
@@ -86,8 +95,9 @@ void SelectionManager::focusOnPlayer(int index) {
     EventManager::OnFocusPlayer(index);
 }
 
-void SelectionManager::logScreen() const {
-    Quindar::Bridge::logScreenGoogleAnalytics(screenName(focusedPlayer));
+void SelectionManager::logScreen() {
+    writeScreenName(focusedPlayer, screenNameBuffer);
+    Quindar::Bridge::logScreenGoogleAnalytics(screenNameBuffer);
 }
 
 void SelectionManager::selectionInputKeyHandler(void*, SelectionInputKeyEventArgs& args) {

@@ -63,9 +63,12 @@ public:
 
     // "MainMenu_Player" + the racer's number from 1, two digits below 10.
     static std::string screenName(int racer);
+    // The same name written into `out`, which keeps its capacity: a browse allocates nothing.
+    static void writeScreenName(int racer, std::string& out);
 
 private:
-    void logScreen() const;
+    void logScreen();
+    std::string screenNameBuffer;
     void moveBlocks(float dt);
     void moveRacers(float dt);
     bool wantsToMove(int index) const;

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UIButton.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
@@ -129,6 +130,8 @@ engine::Routine SoundManager::fadeInDelayed(Slot audioStarting, float audioStart
 // ---- Lifecycle -------------------------------------------------------------------------------
 
 void SoundManager::onEnable() {
+    // Through play(), so the sound switch silences presses like every other sound.
+    engine::UIButton::setClickListener([this](const engine::UIButton&) { play(uiClick); });
     EventManager::SelectToPlay.subscribe(this, &SoundManager::selectToPlayHandler);
     EventManager::StartRace.subscribe(this, &SoundManager::startRaceHandler);
     EventManager::RaceTimeOut.subscribe(this, &SoundManager::raceTimeOutHandler);
@@ -163,6 +166,7 @@ void SoundManager::onEnable() {
 }
 
 void SoundManager::onDisable() {
+    engine::UIButton::setClickListener({});
     EventManager::SelectToPlay.unsubscribe(this, &SoundManager::selectToPlayHandler);
     EventManager::StartRace.unsubscribe(this, &SoundManager::startRaceHandler);
     EventManager::RaceTimeOut.unsubscribe(this, &SoundManager::raceTimeOutHandler);

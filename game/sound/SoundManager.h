@@ -52,6 +52,7 @@ public:
     Slot rampIdle = nullptr;
     Slot rampEnd = nullptr;
     Slot timeWarning = nullptr;  // a beep each second of the countdown's last seconds
+    Slot uiClick = nullptr;      // every press of a UI button that has an action
 
     float idleVolume = 1.0f;    // the editor volume of idle, read when enabled; fade-ins end there
     float pitchInTurbo = 1.2f;  // the music's pitch during turbo

@@ -32,6 +32,15 @@ TEST(FrameTimerTest, MedianPercentileAndWorst) {
     EXPECT_EQ(frontend::FrameTimer().summary().frames, 0);
 }
 
+TEST(FrameTimerTest, CountsTheFramesThatLaidOutWidgets) {
+    frontend::FrameTimer timer;
+    for (long layouts : {40L, 0L, 0L, 3L, 0L})
+        timer.record(10.0, layouts);
+    const auto s = timer.summary();
+    EXPECT_EQ(s.layouts, 43);
+    EXPECT_EQ(s.framesThatLaidOut, 2);
+}
+
 TEST(FrameTimerTest, SummaryLineIsJson) {
     frontend::FrameSummary s{600, 5.25, 7.5, 9.125};
     EXPECT_EQ(frontend::FrameTimer::toJson(s),
@@ -39,11 +48,13 @@ TEST(FrameTimerTest, SummaryLineIsJson) {
 }
 
 TEST(FrameTimerTest, BenchLineAddsTheFloorTheRatioAndTheGpuSplit) {
-    frontend::BenchReport r{{900, 4.0, 8.0, 12.0}, {300, 0.5, 1.0, 2.0}, {116, 0.8, 0.125, 0.25, 0.5}};
-    EXPECT_EQ(frontend::FrameTimer::toJson(r),
-              R"({"frames":900,"medianMs":4.000,"p99Ms":8.000,"maxMs":12.000,)"
-              R"("floor":{"frames":300,"medianMs":0.500,"p99Ms":1.000,"maxMs":2.000},"medianOverFloor":8.00,)"
-              R"("gpuMs":{"frames":116,"scene":0.800,"shadows":0.125,"particles":0.250,"ui":0.500}})");
+    frontend::BenchReport r{
+        {900, 4.0, 8.0, 12.0, 450, 3}, {300, 0.5, 1.0, 2.0}, {116, 0.8, 0.125, 0.25, 0.5}};
+    EXPECT_EQ(
+        frontend::FrameTimer::toJson(r),
+        R"({"frames":900,"medianMs":4.000,"p99Ms":8.000,"maxMs":12.000,"layoutsPerFrame":0.50,"framesThatLaidOut":3,)"
+        R"("floor":{"frames":300,"medianMs":0.500,"p99Ms":1.000,"maxMs":2.000},"medianOverFloor":8.00,)"
+        R"("gpuMs":{"frames":116,"scene":0.800,"shadows":0.125,"particles":0.250,"ui":0.500}})");
     // A floor that was not measured (the window closed first) gives no ratio rather than a division by 0.
     r.floor = {};
     EXPECT_NE(frontend::FrameTimer::toJson(r).find(R"("medianOverFloor":0.00)"), std::string::npos);

@@ -94,6 +94,12 @@ bool gold(const Pixel& p) {
 bool white(const Pixel& p) {
     return p.r > 235 && p.g > 235 && p.b > 235;
 }
+bool red(const Pixel& p) {
+    return p.r > 130 && p.g < 70 && p.b < 70;
+}
+bool yellow(const Pixel& p) {
+    return p.r > 150 && p.g > 120 && p.b < 60;
+}
 
 TEST_P(SelectionWindowTest, APersonBrowsesBuysUpgradesAndRaces) {
     {
@@ -151,10 +157,17 @@ TEST_P(SelectionWindowTest, APersonBrowsesBuysUpgradesAndRaces) {
     EXPECT_LT(share(selection, lock, white), 0.05) << "no lock over the free racer";
     EXPECT_GT(share(selection, box("upgradeRows"), [](const Pixel& p) { return p.luminance() < 90; }), 0.3)
         << "the upgrade rows' dark back";
+    // The racer preview faces the focused racer: the yellow first one, then (two presses on) the red.
+    const Box preview = box("racerPreview");
+    EXPECT_GT(share(selection, preview, yellow), 0.02) << "the preview shows the yellow racer";
+    EXPECT_GT(share(selection, preview, [](const Pixel& p) { return p.b > p.r + 30; }), 0.1)
+        << "and the sky behind it";
 
     const Image locked = shot("locked");
     EXPECT_GT(share(locked, lock, white), 0.08) << "the lock over the third racer";
     EXPECT_GT(share(locked, box("buyIcon"), gold), 0.15) << "the buy button shows the coin and the price";
+    EXPECT_GT(share(locked, preview, red), 0.02) << "the preview follows the browse to the red racer";
+    EXPECT_LT(share(locked, preview, yellow), 0.01);
 
     const Image bought = shot("bought");
     EXPECT_LT(share(bought, lock, white), 0.05) << "bought: the lock is gone";

@@ -2,6 +2,8 @@
 // parent plus virtual pixels, and position and scale move a widget with what is under it.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
 #include "support/SceneFixture.h"
@@ -108,3 +110,64 @@ TEST_F(UILayoutTest, OnlyActiveWidgetsAreListedAndEveryRootIsKnown) {
 }
 
 }  // namespace
+
+// Steady frames lay out nothing; a change lays out again what it moves and nothing else, and the
+// rect that comes back is the one a fresh layout would give.
+TEST_F(UILayoutTest, RectsAreLaidOutAgainOnlyWhenWhatTheyAreMadeFromChanges) {
+    auto& panel = widget();
+    panel.setAnchoredBox({0.5f, 0.5f}, {0, 0}, {600, 400});
+    auto& button = widget(&panel.transform());
+    button.setAnchoredBox({0.0f, 0.5f}, {100, 0}, {120, 60});
+    auto& icon = widget(&button.transform());
+    icon.stretch(8);
+    auto& caption = widget(&panel.transform());  // its left edge follows the button's right edge
+    caption.setAnchoredBox({0.5f, 0.5f}, {0, 0}, {100, 40});
+    caption.leftAnchor = {1.0f, 10.0f, &button};
+    auto& other = widget();
+    other.setAnchoredBox({1.0f, 1.0f}, {-50, -50}, {80, 80});
+    const engine::UIWidget* all[] = {&panel, &button, &icon, &caption, &other};
+    auto layOut = [&](int w, int h) {
+        const long before = engine::UIWidget::layoutsMadeSoFar();
+        for (const engine::UIWidget* x : all)
+            (void)x->rect(w, h);
+        return engine::UIWidget::layoutsMadeSoFar() - before;
+    };
+    EXPECT_EQ(layOut(1280, 720), 5);
+    EXPECT_EQ(layOut(1280, 720), 0) << "a steady frame";
+    EXPECT_EQ(layOut(1280, 720), 0);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        long laidOut;  // the changed widget and those measured from it
+    };
+    const Case cases[] = {
+        {"a slide of the button",
+         [&] {
+             button.transform().setLocalPosition({0, 30, 0});
+         },
+         3},
+        {"a grown icon",
+         [&] {
+             icon.transform().setLocalScale({1.2f, 1.2f, 1});
+         },
+         1},
+        // Wider to the right: the icon's button keeps its place on the left edge, so the icon stays.
+        {"an anchor of the panel", [&] { panel.rightAnchor.absolute += 40; }, 3},
+        {"an anchor of the caption", [&] { caption.topAnchor.absolute = 30; }, 1},
+        {"a colour", [&] { button.color.a = 0.5f; }, 0},
+        {"a widget of its own", [&] { other.leftAnchor.relative = 0.8f; }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(layOut(1280, 720), c.laidOut);
+        EXPECT_EQ(layOut(1280, 720), 0);
+    }
+    EXPECT_EQ(layOut(1920, 1080), 0) << "the same shape of window: the same virtual screen";
+    EXPECT_EQ(layOut(720, 1280), 5) << "a portrait window moves everything";
+
+    // The kept rect is the fresh one: the caption starts 10 pixels right of the slid button.
+    EXPECT_FLOAT_EQ(caption.rect(720, 1280).left(), button.rect(720, 1280).right() + 10.0f);
+    EXPECT_FLOAT_EQ(button.rect(720, 1280).center().y, panel.rect(720, 1280).center().y + 30.0f);
+}

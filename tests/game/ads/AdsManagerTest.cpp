@@ -414,6 +414,8 @@ TEST_F(AdsManagerTest, OnATabletTheCamerasMoveAboveTheBannerOneFrameLaterButTheB
     auto& blackObject = scene->createObject("Black");
     blackObject.setTag(AdsManager::BLACK_CAMERA_TAG);
     auto& black = blackObject.addComponent<engine::Camera>();
+    auto& preview = scene->createObject("Preview").addComponent<engine::Camera>();
+    preview.targetTexture = std::make_shared<engine::RenderTexture>(64, 64);
     startAds([](AdsManager& m) { m.needsCameraResize = true; });
 
     engine::Input::setScreenSize(2048, 1536);
@@ -426,6 +428,7 @@ TEST_F(AdsManagerTest, OnATabletTheCamerasMoveAboveTheBannerOneFrameLaterButTheB
     EXPECT_EQ(game.rect.width, 1.0f);
     EXPECT_EQ(game.rect.height, 1.0f);
     EXPECT_EQ(black.rect.y, 0.0f);
+    EXPECT_EQ(preview.rect.y, 0.0f) << "a camera drawing into a texture keeps the whole texture";
 }
 
 TEST_F(AdsManagerTest, OnAPhoneTheBannerLeavesTheCamerasAlone) {

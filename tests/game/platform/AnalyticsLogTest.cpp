@@ -2,6 +2,9 @@
 // game clock; a failing write is reported once and never stops the game.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +22,7 @@ class AnalyticsLogTest : public testing_support::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        AnalyticsLog::raceTimeSource = nullptr;  // a race test run before in this program may leave one
         engine::AppPaths::setDataDir(dir.path());
     }
     void TearDown() override {
@@ -76,6 +80,59 @@ TEST_F(AnalyticsLogTest, TextsAreEscapedAndOptionalFieldsAppearWhenGiven) {
     EXPECT_EQ(parsed[0]["dimensions"], nlohmann::json::array({"a", "b"}));
     EXPECT_EQ(parsed[0]["raceTime"], 12.5);
     EXPECT_EQ(parsed[1]["label"], "");
+}
+
+// The line is written by hand into a reused buffer; it must read byte for byte as the JSON library
+// writes the same object, for the texts and clocks that are easy to get wrong.
+TEST_F(AnalyticsLogTest, LinesReadByteForByteAsTheJsonLibraryWritesThem) {
+    struct Case {
+        const char* what;
+        std::string text;
+        float raceTime;
+    };
+    const Case cases[] = {
+        {"plain", "MainMenu_Player02", 0.1f},
+        {"quotes and slashes", "a \"b\" \\ c / d", 2.0f},
+        {"control characters", std::string("tab\tnl\ncr\rbell\x07\x1f"), 100000.0f},
+        {"multi-byte text", "naïve 🏁 ñ", 1e20f},
+        {"invalid UTF-8", std::string("bad \xff\xc3 end"), 1e-7f},
+        {"empty", "", -3.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(dir.path() / "analytics.jsonl");
+        static float raceTime = 0.0f;
+        raceTime = c.raceTime;
+        AnalyticsLog::raceTimeSource = [] { return raceTime; };
+        const std::vector<std::string> dimensions{c.text, "x"};
+        Bridge::logEventGoogleAnalytics("Shop", c.text, c.text, 7, &dimensions);
+        Bridge::logScreenGoogleAnalytics(c.text, nullptr);
+
+        std::ifstream in(dir.path() / "analytics.jsonl");
+        std::string event, screen;
+        ASSERT_TRUE(std::getline(in, event));
+        ASSERT_TRUE(std::getline(in, screen));
+        auto dump = [](const nlohmann::ordered_json& j) {
+            return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        };
+        const double time = nlohmann::json::parse(event)["time"].get<double>();
+        const double race = std::stod(fmt::format("{}", c.raceTime));
+        nlohmann::ordered_json expected{{"kind", "event"},  {"category", "Shop"},
+                                        {"action", c.text}, {"label", c.text},
+                                        {"value", 7},       {"dimensions", dimensions},
+                                        {"time", time},     {"frame", engine::Time::frameCount()},
+                                        {"raceTime", race}};
+        EXPECT_EQ(event, dump(expected));
+        nlohmann::ordered_json expectedScreen{{"kind", "screen"},
+                                              {"screen", c.text},
+                                              {"category", ""},
+                                              {"action", ""},
+                                              {"label", ""},
+                                              {"time", time},
+                                              {"frame", engine::Time::frameCount()},
+                                              {"raceTime", race}};
+        EXPECT_EQ(screen, dump(expectedScreen));
+    }
 }
 
 TEST_F(AnalyticsLogTest, AFailingWriteIsLoggedOnceAndIgnored) {

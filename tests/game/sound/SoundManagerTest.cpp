@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -19,6 +20,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlBackend.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UISprite.h"
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/persistence/Database.h"
@@ -439,6 +442,70 @@ TEST_F(SoundManagerTest, TheLastSecondsOfTheCountdownBeep) {
         }
         EXPECT_EQ(beeps, c.beeps);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every press of a button with an action clicks through the uiClick slot; a disabled button, one
+// without an action (a blocker behind a panel) and a press with the sound switched off stay quiet.
+TEST_F(SoundManagerTest, EveryButtonPressWithAnActionClicks) {
+    sound->uiClick = &makeSource(6300);
+    sound->uiClick->setLoop(false);
+    auto& object = scene->createObject("Button");
+    object.addComponent<engine::UISprite>();
+    auto& button = object.addComponent<engine::UIButton>();
+    int actions = 0;
+    button.onClick = [&actions] { ++actions; };
+    auto& blocker = scene->createObject("Blocker").addComponent<engine::UIButton>();
+    blocker.gameObject().addComponent<engine::UISprite>();
+    play(0.1);
+
+    struct Case {
+        const char* what;
+        std::function<bool()> press;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"a press", [&] { return button.click(); }, true},
+        {"a blocker without an action", [&] { return blocker.click(); }, false},
+        {"a disabled button",
+         [&] {
+             button.isEnabled = false;
+             const bool r = button.click();
+             button.isEnabled = true;
+             return r;
+         },
+         false},
+        {"the sound switched off",
+         [&] {
+             EventManager::OnSwitchSound();
+             return button.click();
+         },
+         false},
+        {"the sound back on",
+         [&] {
+             EventManager::OnSwitchSound();
+             return button.click();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sound->uiClick->stop();
+        c.press();
+        EXPECT_EQ(sound->uiClick->isPlaying(), c.clicks);
+        play(0.05);
+        EXPECT_EQ(sounds(sound->uiClick, 0.05), c.clicks);
+    }
+    EXPECT_EQ(actions, 3);
+
+    // A sound manager gone leaves presses silent rather than calling into it.
+    sound->gameObject().setActive(false);
+    sound->uiClick->stop();
+    EXPECT_TRUE(button.click());
+    EXPECT_FALSE(sound->uiClick->isPlaying());
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "content/ui/Screens.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "game/events/EventManager.h"
 #include "game/selection/SelectionManager.h"
 #include "game/ui/UIPlay.h"
+#include "game/ui/UISpeedParameterPanel.h"
 #include "support/SelectionFixture.h"
 
 namespace {
@@ -137,6 +139,51 @@ TEST_F(SelectionWidgetsTest, QualityBarsAreScaledAgainstTheRosterAndFollowOnlyTh
     focus(1);
     focus(0);
     EXPECT_GT(fill("speedQualityBar"), 10.0f / 30.0f);
+}
+
+// The panel form of the speed bar moves its panel's right edge: the shipped sheen spans 3..187 of its
+// frame, so the fastest racer reveals all of it and the slowest 61 of its 184 pixels (a third).
+TEST_F(SelectionWidgetsTest, TheSpeedPanelBarMovesItsRightEdgeByTheFocusedRacersShare) {
+    engine::GameObject* shipped = find("speedQualityPanel");
+    ASSERT_TRUE(shipped);
+    auto* panel = shipped->getComponent<engine::UIPanel>();
+    ASSERT_TRUE(panel && shipped->getComponent<UISpeedParameterPanel>());
+    EXPECT_TRUE(panel->clipping);
+    focus(2);
+    EXPECT_FLOAT_EQ(panel->leftAnchor.absolute, 3.0f);
+    EXPECT_FLOAT_EQ(panel->rightAnchor.absolute, 187.0f);
+    focus(0);
+    EXPECT_FLOAT_EQ(panel->rightAnchor.absolute, 3.0f + 61.0f);
+
+    // A bar five pixels wide shows the rounding: halves go to the even neighbour. Its range is taken
+    // on its first focus (speeds 40, 50, 60: 30 to 60) and kept; upgrades then move the values.
+    auto& o = scene->createObject("SpeedBar", &shipped->transform());
+    auto& bar = o.addComponent<engine::UIPanel>();
+    bar.leftAnchor = {0.0f, 0.0f};
+    bar.rightAnchor = {0.0f, 5.0f};
+    auto& speedPanel = o.addComponent<UISpeedParameterPanel>();
+    config.speedUpgrade.levelDeltaSpeed = 5.0f;
+    struct Case {
+        int racer, levels;
+        float right;
+    };
+    const Case cases[] = {
+        {2, 0, 5.0f},  // 60: full
+        {0, 1, 2.0f},  // 45: half of 5 is 2.5, down to 2
+        {1, 0, 3.0f},  // 50: 3.33
+        {1, 1, 4.0f},  // 55: 4.17
+        {2, 2, 5.0f},  // 70: past the largest, still a full bar and never wider
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "racer " << c.racer << ", levels " << c.levels);
+        config.players[static_cast<size_t>(c.racer)].speed.upgrade.upgradedLevels = c.levels;
+        FocusPlayerEventArgs args(c.racer);
+        speedPanel.focusPlayerHandler(nullptr, args);
+        EXPECT_FLOAT_EQ(bar.rightAnchor.absolute, c.right);
+    }
+    EXPECT_EQ(speedPanel.diffAnchor, 5);
+    EXPECT_FLOAT_EQ(speedPanel.minValue, 30.0f);
+    EXPECT_FLOAT_EQ(speedPanel.maxValue, 60.0f);
 }
 
 TEST_F(SelectionWidgetsTest, PipsButtonsAndTheMaximumMarkFollowTheLevels) {

@@ -1,0 +1,115 @@
+// Render textures on a real OpenGL context (a private X server, in a child run of this test
+// program): a camera with a target texture draws into it and not onto the screen, a texture widget
+// shows that picture, and a widget whose render texture no camera fills shows nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UITexture.h"
+#include "frontend/ForwardRenderer.h"
+#include "frontend/Window.h"
+#include "support/WindowCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* childVariable = "SLIPSTREAM_RENDER_TEXTURE_CHILD";
+
+TEST(RenderTexture, RunsOnAPrivateDisplay) {
+    if (!window_check::PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path folder =
+        fs::temp_directory_path() / ("slipstream-render-texture-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    {
+        window_check::PrivateDisplay display(folder);
+        ASSERT_FALSE(display.name().empty()) << display.log();
+        auto environment = window_check::windowEnvironment(display.name());
+        environment.push_back(std::string(childVariable) + "=1");
+        const fs::path log = folder / "child.log";
+        const int code = window_check::run(
+            {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=RenderTextureOnDisplay.*"},
+            environment, log);
+        const std::string output = window_check::readFile(log);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+std::array<uint8_t, 4> pixelAt(int x, int y) {
+    std::array<uint8_t, 4> p{};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
+    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of RenderTexture";
+    constexpr int width = 640, height = 360;
+    std::string error;
+    auto window = frontend::Window::create({.width = width, .height = height, .vsync = false}, error);
+    ASSERT_TRUE(window) << error;
+    engine::Input::setScreenSize(width, height);
+    engine::VirtualClock clock;
+    {
+        engine::Scene scene(clock);
+        engine::GameObject& mainObject = scene.createObject("Main Camera");
+        mainObject.setTag("MainCamera");
+        auto& screenCamera = mainObject.addComponent<engine::Camera>();
+        screenCamera.clearFlags = engine::CameraClearFlags::SolidColor;
+        screenCamera.backgroundColor = {0, 0, 1, 1};
+
+        auto preview = std::make_shared<engine::RenderTexture>(64, 32);
+        auto& previewCamera = scene.createObject("Preview").addComponent<engine::Camera>();
+        previewCamera.clearFlags = engine::CameraClearFlags::SolidColor;
+        previewCamera.backgroundColor = {1, 0, 0, 1};
+        previewCamera.depth = 5;  // drawn after the screen's camera were it on screen
+        previewCamera.targetTexture = preview;
+        EXPECT_EQ(engine::Camera::main(), &screenCamera);
+
+        auto& root = scene.createObject("UI").addComponent<engine::UIRoot>();
+        auto& shown = scene.createObject("Shown", &root.transform()).addComponent<engine::UITexture>();
+        shown.renderTexture = preview;
+        shown.setAnchoredBox({0.25f, 0.5f}, {0, 0}, {200, 100});
+        auto& empty = scene.createObject("Empty", &root.transform()).addComponent<engine::UITexture>();
+        empty.renderTexture = std::make_shared<engine::RenderTexture>(16, 16);  // no camera fills it
+        empty.setAnchoredBox({0.75f, 0.5f}, {0, 0}, {200, 100});
+
+        frontend::ForwardRenderer renderer(scene);
+        ASSERT_TRUE(renderer.ready());
+        for (int frame = 0; frame < 2; ++frame)
+            renderer.render();
+        EXPECT_EQ(renderer.stats().targetCameras, 1);
+        EXPECT_EQ(renderer.renderTargetsOnGpu(), 1u);
+        // Every second frame: the picture is kept in between and still shown.
+        previewCamera.targetEveryFrames = 2;
+        int drawn = 0;
+        for (int frame = 0; frame < 4; ++frame) {
+            renderer.render();
+            drawn += renderer.stats().targetCameras;
+        }
+        EXPECT_EQ(drawn, 2);
+
+        const auto inPreview = pixelAt(width / 4, height / 2);
+        EXPECT_GT(inPreview[0], 200) << "the widget shows the preview camera's red";
+        EXPECT_LT(inPreview[2], 50);
+        const auto screen = pixelAt(width / 2, 10);
+        EXPECT_LT(screen[0], 50) << "the preview camera never draws onto the screen";
+        EXPECT_GT(screen[2], 200);
+        const auto inEmpty = pixelAt(width * 3 / 4, height / 2);
+        EXPECT_LT(inEmpty[0], 50) << "an unfilled render texture draws nothing";
+        EXPECT_GT(inEmpty[2], 200);
+    }
+    window.reset();
+}
+
+}  // namespace
