@@ -15,6 +15,7 @@
 #include "game/racers/Player.h"
 #include "game/track/PoolManager.h"
 #include "game/track/PoolObj.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/RaceSceneFixture.h"
 
 namespace shipped_track {
@@ -44,43 +45,7 @@ protected:
 
     // A forward race of the racer on the shipped road, from the city theme.
     static void startRace(Player* racer, const std::vector<float>* checkpointTimes) {
-        EventManager::OnStartRace({
-            .selectedPlayer = racer,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = checkpointTimes,
-            .accelPlayerFw = 20.0f,
-            .accelPlayerBw = -50.0f,
-            .accelOpponentFw = 20.0f,
-            .accelOpponentBw = -40.0f,
-            .speedPlayer = 50.0f,
-            .speedPlayerMax = 100.0f,
-            .speedTraffic = 15.0f,
-            .speedSlowTraffic = 5.0f,
-            .immuneDuration = 6.0f,
-            .turbosToEnable = 3,
-            .turboSpeedInc = 40.0f,
-            .turboDuration = 10.0f,
-            .comboSpeedInc = 4.0f,
-            .comboDuration = 2.0f,
-            .hitSpeedDec = -10.0f,
-            .hitDuration = 0.5f,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 20.0f,
-            .themeChangeTimeMax = 30.0f,
-            .metersFactor = 15.0f,
-            .addMetersTurbo = 100.0f,
-            .addTimeSaveMe = 10.0f,
-            .addTimeCombos = 2.0f,
-            .numCombosAddTime = 5,
-            .addMetersExplosion = 10.0f,
-            .addMetersCombo = 10.0f,
-            .playersCategory = GameCategory::Vehicle,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::Off,
-            .distSlipsteam = 10.0f,
-            .maxCombos = 20,
-        });
+        EventManager::OnStartRace(testing_support::fixtureRaceSetup(racer, checkpointTimes));
         GameplayData::GameplayState = RaceState::Racing;
     }
 

@@ -13,6 +13,7 @@
 #include "game/core/GameplayData.h"
 #include "game/events/EventManager.h"
 #include "game/racers/Player.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/SceneFixture.h"
 
 namespace camera_test {
@@ -72,43 +73,7 @@ protected:
         steps(1);
     }
     void raiseStartRace() {
-        EventManager::OnStartRace({
-            .selectedPlayer = racer,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &checkpointTimes,
-            .accelPlayerFw = 20.0f,
-            .accelPlayerBw = -50.0f,
-            .accelOpponentFw = 20.0f,
-            .accelOpponentBw = -40.0f,
-            .speedPlayer = 50.0f,
-            .speedPlayerMax = 100.0f,
-            .speedTraffic = 15.0f,
-            .speedSlowTraffic = 5.0f,
-            .immuneDuration = 6.0f,
-            .turbosToEnable = 3,
-            .turboSpeedInc = 40.0f,
-            .turboDuration = 10.0f,
-            .comboSpeedInc = 4.0f,
-            .comboDuration = 2.0f,
-            .hitSpeedDec = -10.0f,
-            .hitDuration = 0.5f,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 20.0f,
-            .themeChangeTimeMax = 30.0f,
-            .metersFactor = 15.0f,
-            .addMetersTurbo = 100.0f,
-            .addTimeSaveMe = 10.0f,
-            .addTimeCombos = 2.0f,
-            .numCombosAddTime = 5,
-            .addMetersExplosion = 10.0f,
-            .addMetersCombo = 10.0f,
-            .playersCategory = GameCategory::Vehicle,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::Off,
-            .distSlipsteam = 10.0f,
-            .maxCombos = 20,
-        });
+        EventManager::OnStartRace(testing_support::fixtureRaceSetup(racer, &checkpointTimes));
     }
     // Starts a race and runs the follow ramp-in to its end: from then on the camera sits on its goal.
     void startRaceAndSettle() {

@@ -24,6 +24,7 @@
 #include "game/racers/OpponentFactory.h"
 #include "game/racers/Player.h"
 #include "game/racers/PlayerFactory.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/SceneFixture.h"
 
 namespace traffic_test {
@@ -193,43 +194,11 @@ protected:
         GameplayData::DistSlipsteam = 10.0f;
         GameplayData::MaxCombos = 20;
         static const std::vector<float> times{30.0f};
-        EventManager::OnStartRace({
-            .selectedPlayer = realPlayer,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &times,
-            .accelPlayerFw = 20.0f,
-            .accelPlayerBw = -50.0f,
-            .accelOpponentFw = 20.0f,
-            .accelOpponentBw = -40.0f,
-            .speedPlayer = 50.0f,
-            .speedPlayerMax = 100.0f,
-            .speedTraffic = 15.0f,
-            .speedSlowTraffic = 5.0f,
-            .immuneDuration = 6.0f,
-            .turbosToEnable = 3,
-            .turboSpeedInc = 40.0f,
-            .turboDuration = 10.0f,
-            .comboSpeedInc = 4.0f,
-            .comboDuration = 2.0f,
-            .hitSpeedDec = -10.0f,
-            .hitDuration = 0.5f,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 20.0f,
-            .themeChangeTimeMax = 30.0f,
-            .metersFactor = 15.0f,
-            .addMetersTurbo = 100.0f,
-            .addTimeSaveMe = 10.0f,
-            .addTimeCombos = 2.0f,
-            .numCombosAddTime = 5,
-            .addMetersExplosion = 10.0f,
-            .addMetersCombo = 10.0f,
-            .playersCategory = ::GameCategory::Vehicle,
-            .gameDirection = GameplayData::GameDirection,
-            .gameStaticType = GameplayData::GameStaticType,
-            .shots = GameplayData::Shots,
-            .distSlipsteam = 10.0f,
-            .maxCombos = 20,
-        });
+        RaceSetup setup = testing_support::fixtureRaceSetup(realPlayer, &times);
+        setup.gameDirection = GameplayData::GameDirection;
+        setup.gameStaticType = GameplayData::GameStaticType;
+        setup.shots = GameplayData::Shots;
+        EventManager::OnStartRace(setup);
         return *realPlayer;
     }
 

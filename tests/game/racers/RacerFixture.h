@@ -17,6 +17,7 @@
 #include "game/racers/LaneManager.h"
 #include "game/racers/Player.h"
 #include "game/racers/PlayerFactory.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/RaceSceneFixture.h"
 
 namespace racers_test {
@@ -148,43 +149,18 @@ protected:
         GameplayData::DistSlipsteam = 10.0f;
         GameplayData::MaxCombos = 10;
         std::vector<float> times{30.0f};
-        EventManager::OnStartRace({
-            .selectedPlayer = player,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &times,
-            .accelPlayerFw = 20.0f,
-            .accelPlayerBw = -50.0f,
-            .accelOpponentFw = 20.0f,
-            .accelOpponentBw = -40.0f,
-            .speedPlayer = 50.0f,
-            .speedPlayerMax = 100.0f,
-            .speedTraffic = 20.0f,
-            .speedSlowTraffic = 10.0f,
-            .immuneDuration = 5.0f,
-            .turbosToEnable = 3,
-            .turboSpeedInc = 40.0f,
-            .turboDuration = 10.0f,
-            .comboSpeedInc = 5.0f,
-            .comboDuration = 3.0f,
-            .hitSpeedDec = -10.0f,
-            .hitDuration = 0.5f,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 20.0f,
-            .themeChangeTimeMax = 30.0f,
-            .metersFactor = 1.0f,
-            .addMetersTurbo = 100.0f,
-            .addTimeSaveMe = 10.0f,
-            .addTimeCombos = 2.0f,
-            .numCombosAddTime = 5,
-            .addMetersExplosion = 50.0f,
-            .addMetersCombo = 20.0f,
-            .playersCategory = category,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::Off,
-            .distSlipsteam = 10.0f,
-            .maxCombos = 10,
-        });
+        RaceSetup setup = testing_support::fixtureRaceSetup(player, &times);
+        setup.speedTraffic = 20.0f;
+        setup.speedSlowTraffic = 10.0f;
+        setup.immuneDuration = 5.0f;
+        setup.comboSpeedInc = 5.0f;
+        setup.comboDuration = 3.0f;
+        setup.metersFactor = 1.0f;
+        setup.addMetersExplosion = 50.0f;
+        setup.addMetersCombo = 20.0f;
+        setup.playersCategory = category;
+        setup.maxCombos = 10;
+        EventManager::OnStartRace(setup);
     }
 
     // An opponent-layer box driving straight on at the given speed (no driver: it keeps it).

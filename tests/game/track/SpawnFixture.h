@@ -26,6 +26,7 @@
 #include "game/track/Ramp.h"
 #include "game/track/SpawnManager.h"
 #include "game/track/TurboTrigger.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/RaceSceneFixture.h"
 
 namespace spawn_test {
@@ -134,43 +135,7 @@ protected:
     }
     static void startRace() {
         std::vector<float> times{30.0f};
-        EventManager::OnStartRace({
-            .selectedPlayer = GameplayData::Player,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &times,
-            .accelPlayerFw = 20.0f,
-            .accelPlayerBw = -50.0f,
-            .accelOpponentFw = 20.0f,
-            .accelOpponentBw = -40.0f,
-            .speedPlayer = 50.0f,
-            .speedPlayerMax = 100.0f,
-            .speedTraffic = 15.0f,
-            .speedSlowTraffic = 5.0f,
-            .immuneDuration = 6.0f,
-            .turbosToEnable = 3,
-            .turboSpeedInc = 40.0f,
-            .turboDuration = 10.0f,
-            .comboSpeedInc = 4.0f,
-            .comboDuration = 2.0f,
-            .hitSpeedDec = -10.0f,
-            .hitDuration = 0.5f,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 20.0f,
-            .themeChangeTimeMax = 30.0f,
-            .metersFactor = 15.0f,
-            .addMetersTurbo = 100.0f,
-            .addTimeSaveMe = 10.0f,
-            .addTimeCombos = 2.0f,
-            .numCombosAddTime = 5,
-            .addMetersExplosion = 10.0f,
-            .addMetersCombo = 10.0f,
-            .playersCategory = GameCategory::Vehicle,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::Off,
-            .distSlipsteam = 10.0f,
-            .maxCombos = 20,
-        });
+        EventManager::OnStartRace(testing_support::fixtureRaceSetup(GameplayData::Player, &times));
     }
 
     void setZ(float z, Lane* lane = Lane::Middle()) {
