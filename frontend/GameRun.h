@@ -36,6 +36,8 @@ struct GameOptions {
     std::vector<ScriptedKey> keys;     // arrow keys through SDL at given frames; they race instead of the bot
     std::filesystem::path recordFile;  // the session's recording is written here at the end; empty: none
     std::filesystem::path replayFile;  // plays this recording back; empty: a person (or the bot) plays
+    // A JSON line of the laid-out panels each time the screens settle (see LayoutReport); empty: none.
+    std::filesystem::path layoutReport;
 };
 
 // Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene

@@ -20,6 +20,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/persistence/Database.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedUiRoot.h"
 #include "support/WindowCheck.h"
 
 namespace {
@@ -44,11 +45,8 @@ protected:
         fs::create_directories(folder);
         display = std::make_unique<window_check::PrivateDisplay>(folder, "1920x1920x24");
         ASSERT_FALSE(display->name().empty()) << display->log();
-        auto& rootObject = scene->createObject("UI");
-        root = &rootObject.addComponent<engine::UIRoot>();
-        root->scaling = engine::UIScaling::FitBoth;
-        root->manualWidth = content::Screens::virtualWidth;
-        root->manualHeight = content::Screens::virtualHeight;
+        root = testing_support::shippedUiRoot(*scene, size.x, size.y);
+        auto& rootObject = root->gameObject();
         for (const char* file : {"saveme.json", "score.json"}) {
             auto read = content::PanelLayout::loadFile(fs::path(SLIPSTREAM_RESOURCE_DIR) / "ui" / file);
             ASSERT_TRUE(read.ok()) << read.error;
