@@ -346,16 +346,16 @@ TEST_F(RaceWidgetsTest, TheScorePanelSlidesInTitleFirstThenLineByLine) {
         engine::GameObject* o = find(name);
         return o ? glm::vec2(o->transform().localPosition()) : glm::vec2(-9999.0f);
     };
-    // Seconds since the panel opened; the title drops 60 px, each line comes 320 px from the
+    // Seconds since the panel opened; the title drops 60 px, each line comes 160 px from the
     // right 0.1 s after the one above it, all over 0.4 s easing out.
     struct Case {
         double t;
         float titleY, line1X, line2X, line3X;
     };
     const Case cases[] = {
-        {0.0, 60.0f, 320.0f, 320.0f, 320.0f}, {0.1, 33.75f, 320.0f, 320.0f, 320.0f},
-        {0.2, 15.0f, 180.0f, 320.0f, 320.0f}, {0.4, 0.0f, 20.0f, 80.0f, 180.0f},
-        {0.6, 0.0f, 0.0f, 0.0f, 20.0f},       {0.8, 0.0f, 0.0f, 0.0f, 0.0f},
+        {0.0, 60.0f, 160.0f, 160.0f, 160.0f}, {0.1, 33.75f, 160.0f, 160.0f, 160.0f},
+        {0.2, 15.0f, 90.0f, 160.0f, 160.0f},  {0.4, 0.0f, 10.0f, 40.0f, 90.0f},
+        {0.6, 0.0f, 0.0f, 0.0f, 10.0f},       {0.8, 0.0f, 0.0f, 0.0f, 0.0f},
     };
     for (int opening = 0; opening < 2; ++opening) {
         raceOn();
