@@ -44,16 +44,8 @@ size_t firstDifference(const std::vector<std::string>& a, const std::vector<std:
 int HeadlessRunner::run() {
     std::optional<Recording> replay;
     if (!options.replayFile.empty()) {
-        auto loaded = Recording::load(options.replayFile);
-        if (const auto* why = std::get_if<std::string>(&loaded)) {
-            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), *why);
-            return 1;
-        }
-        replay = std::move(std::get<Recording>(loaded));
-        if (const std::string refused = replayRefusal(*replay); !refused.empty()) {
-            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), refused);
-            return 1;
-        }
+        replay = loadReplay(options.replayFile);
+        if (!replay) return 1;
     }
     if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // A temporary folder only when no data folder is named; the ones killed runs left go first.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -54,6 +55,9 @@ private:
 // Checks that a recording can be replayed by this build: the same version and the same data
 // (digest of the resource folder and the recorded scene). The refusal, in one plain line, or empty.
 std::string replayRefusal(const Recording& recording);
+// The recording in `file` when this build can replay it; otherwise none, after the log line
+// "Cannot replay <file>: <why>".
+std::optional<Recording> loadReplay(const std::filesystem::path& file);
 // The recording's scene file, as this build finds it.
 std::filesystem::path recordedSceneFile(const Recording& recording);
 
