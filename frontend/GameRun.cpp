@@ -125,14 +125,7 @@ int runGame(const GameOptions& options) {
             engine::log().error("{}", *refused);
             return 1;
         }
-        if (recorder) recorder->listen(session.services());
-        // The services go with the session, before the recorder: it lets go of them first.
-        struct ForgetServices {
-            std::optional<RaceRecorder>& recorder;
-            ~ForgetServices() {
-                if (recorder) recorder->stopListening();
-            }
-        } forgetServices{recorder};
+        const RecorderListening listening(recorder, session.services());
         if (!options.traceFile.empty() && !EventTrace::open(options.traceFile.string())) return 1;
 
         engine::Scene& scene = session.scene();

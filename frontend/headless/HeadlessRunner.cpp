@@ -91,14 +91,7 @@ int HeadlessRunner::run() {
         engine::log().error("{}", *refused);
         return 1;
     }
-    if (recorder) recorder->listen(session.services());
-    // The services go with the session, before the recorder: it lets go of them first.
-    struct ForgetServices {
-        std::optional<RaceRecorder>& recorder;
-        ~ForgetServices() {
-            if (recorder) recorder->stopListening();
-        }
-    } forgetServices{recorder};
+    const RecorderListening listening(recorder, session.services());
 
     if (!options.traceFile.empty() && !EventTrace::open(options.traceFile)) return 1;
 

@@ -52,6 +52,24 @@ private:
     engine::DesktopNativeServices* services = nullptr;
 };
 
+// The recorder of a run, when it has one, listening to the session's services for as long as this
+// lives. Made after the session, it goes first and lets go of the services before they go.
+class RecorderListening {
+public:
+    RecorderListening(std::optional<RaceRecorder>& recorder, engine::DesktopNativeServices& services)
+        : recorder(recorder) {
+        if (recorder) recorder->listen(services);
+    }
+    ~RecorderListening() {
+        if (recorder) recorder->stopListening();
+    }
+    RecorderListening(const RecorderListening&) = delete;
+    RecorderListening& operator=(const RecorderListening&) = delete;
+
+private:
+    std::optional<RaceRecorder>& recorder;
+};
+
 // Checks that a recording can be replayed by this build: the same version and the same data
 // (digest of the resource folder and the recorded scene). The refusal, in one plain line, or empty.
 std::string replayRefusal(const Recording& recording);
