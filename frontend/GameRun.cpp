@@ -25,6 +25,7 @@
 #include "frontend/replay/RacePlayback.h"
 #include "frontend/replay/RaceRecorder.h"
 #include "game/trace/EventTrace.h"
+#include "game/ui/UITestButtons.h"
 
 namespace frontend {
 namespace {
@@ -115,6 +116,7 @@ int runGame(const GameOptions& options) {
     else
         recorder.emplace(baseClock, seed, sceneFile, setup);
     RunResult result;
+    UITestButton::shown = options.tuning;
     {
         GameSession session(playback ? playback->clock() : recorder->clock());
         const auto beforeBuild = [&](engine::KeyValueStore& store) {
