@@ -18,7 +18,8 @@
 namespace content {
 namespace {
 
-constexpr float tolerance = 0.5f;  // virtual pixels: edges that touch are no overlap
+constexpr float tolerance = 0.5f;
+constexpr const char* toolPanel = "panelTuning";  // virtual pixels: edges that touch are no overlap
 
 bool overlap(const engine::UIRect& a, const engine::UIRect& b) {
     return a.left() + tolerance < b.right() && b.left() + tolerance < a.right() &&
@@ -34,8 +35,9 @@ std::string describe(const engine::UIRect& r) {
     return fmt::format("({:.0f}, {:.0f}, {:.0f} x {:.0f})", r.x, r.y, r.width, r.height);
 }
 
-std::array<const BuiltPanel*, 7> panelList(const Screens& s) {
-    return {&s.loading, &s.selection, &s.options, &s.gameplay, &s.score, &s.saveMe, &s.overlay};
+std::array<const BuiltPanel*, 9> panelList(const Screens& s) {
+    return {&s.loading, &s.selection, &s.options,    &s.gameplay, &s.score,
+            &s.saveMe,  &s.overlay,   &s.bestScores, &s.tuning};
 }
 
 // Draws nothing: switched off, fully transparent or a label without text.
@@ -162,7 +164,8 @@ LayoutSnapshot LayoutCheck::take(const Screens& screens, const GUIResolution& re
                 problem(where + " has a touch area of " + describe(a.touch) + ", not its margin larger");
             const glm::vec2 centre = a.rect.center() * pixelScale;
             a.covered = engine::UIEventSystem::topmostAt(centre.x, centre.y, w, h) != &b;
-            if (!a.covered) {
+            // The tuning column is the developer's, hidden from players: not held to a finger's size.
+            if (!a.covered && a.panel != toolPanel) {
                 a.fingerMillimetres =
                     ownedSquare(b, a.rect, pixelScale, snap.millimetresPerVirtualPixel, w, h);
                 if (a.fingerMillimetres < fingerMillimetres)

@@ -8,7 +8,8 @@
 // - no two elements (the panel's top-level widgets and its buttons) overlap, unless one is the
 //   backing of the other (a plain sprite or texture drawn beneath a group it contains);
 // - a button's touch area is its UIAdjustCollider margin larger than its sprite;
-// - a press anywhere in a square of `fingerMillimetres` around a button's centre presses that button.
+// - a press anywhere in a square of `fingerMillimetres` around a button's centre presses that button
+//   (the tuning column, the developer's own and hidden from players, is not held to this one).
 #pragma once
 
 #include <string>

@@ -17,7 +17,10 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/screen/UIAdjustCollider.h"
+#include "game/ui/UIBestScores.h"
+#include "game/ui/UIGift.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UITestButtons.h"
 #include "support/SelectionFixture.h"
 
 namespace {
@@ -44,6 +47,9 @@ class ScreenLayoutTest : public testing_support::SelectionFixture,
 protected:
     void SetUp() override {
         SetUpWorld(3);
+        // Every control a build can show is laid out: the gift waiting, the tuning column on.
+        Database::SaveGiftRaces(UIGift::racesPerGift);
+        UITestButton::shown = true;
         const ScreenCase& c = GetParam();
         engine::Input::setScreenSize(c.w, c.h);
         std::vector<content::PanelLayout> layouts;
@@ -55,6 +61,11 @@ protected:
         content::Screens::build(*scene, layouts, screens);
         content::ScreenAdaptation::build(*scene, screens, *devices.data, adaptation);
         frames(2);
+    }
+
+    void TearDown() override {
+        UITestButton::shown = false;
+        SelectionFixture::TearDown();
     }
 
     // The shown panels keep every layout rule: on screen, apart, margins, a finger's square each.
@@ -102,6 +113,25 @@ TEST_P(ScreenLayoutTest, LoadingAndSelectionAndOptionsKeepTheLayoutRules) {
     screens.manager->OpenPanelOptions();
     frames(3);
     checkLayout("selection with options", {"panelSelect", "panelOptions"});
+}
+
+TEST_P(ScreenLayoutTest, TheGiftAndTheTuningColumnShowBesideTheSelection) {
+    screens.manager->OpenPanelSelect();
+    frames(3);
+    for (const char* name : {"bttGift", "bttCrossPromotion", "bttTestGetCoins", "testHitLevel"})
+        EXPECT_TRUE(screens.find(name)->activeInHierarchy()) << name;
+}
+
+TEST_P(ScreenLayoutTest, TheBestScoresPanelKeepsItsBackButtonOnScreen) {
+    screens.manager->OpenPanelSelect();
+    screens.manager->OpenPanelOptions();
+    ASSERT_NE(screens.bestScoresBoard, nullptr);
+    screens.bestScoresBoard->show({9000, 7000, 5000, 3000, 1000});
+    frames(3);
+    checkLayout("best scores", {"panelBestScores"});
+    EXPECT_TRUE(content::Screens::goBack(screens.manager, screens.bestScoresBoard));
+    EXPECT_FALSE(screens.bestScoresBoard->isShown());
+    EXPECT_TRUE(screens.manager->IsPanelOptions()) << "one screen at a time";
 }
 
 TEST_P(ScreenLayoutTest, RaceSaveMeAndScoreKeepTheLayoutRules) {
