@@ -151,10 +151,10 @@ void wireGameplayWidgets(const BuiltPanel& p) {
         combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
     addWidget<UIDistanceBar>(p, "distanceBar");
     // A layout may draw any bar as a clipping panel instead of a fill: these names take the panel kind.
-    addWidget<UITimeBarPanel>(p, "timeBarPanel");
-    addWidget<UITurboBarPanel>(p, "turboBarPanel");
-    addWidget<UIComboBarPanel>(p, "comboBarPanel");
-    addWidget<UIDistanceBarPanel>(p, "distanceBarPanel");
+    if (p.byName.contains("timeBarPanel")) addWidget<UITimeBarPanel>(p, "timeBarPanel");
+    if (p.byName.contains("turboBarPanel")) addWidget<UITurboBarPanel>(p, "turboBarPanel");
+    if (p.byName.contains("comboBarPanel")) addWidget<UIComboBarPanel>(p, "comboBarPanel");
+    if (p.byName.contains("distanceBarPanel")) addWidget<UIDistanceBarPanel>(p, "distanceBarPanel");
     // The marker slides from where the layout puts it to as far in from the bar's other end.
     if (engine::GameObject* o = p.find("distancePos"))
         if (const auto* marker = o->getComponent<engine::UISprite>())

@@ -163,4 +163,41 @@ TEST_F(DistanceMarkerTest, TheMarkerSlidesAlongTheDistanceBarAndStopsAtItsEnd) {
     EXPECT_EQ(sprite->leftAnchor.absolute, start) << "back at the start";
 }
 
+class PanelBarsLayout : public testing_support::SceneFixture {};
+
+TEST_F(PanelBarsLayout, ADesignerPicksThePanelKindOfABarByItsName) {
+    // The shipped HUD with its distance bar also drawn as a clipping panel.
+    std::vector<content::PanelLayout> layouts;
+    ASSERT_FALSE(content::Screens::readLayouts(layouts).has_value());
+    bool added = false;
+    for (content::PanelLayout& layout : layouts) {
+        if (layout.name != "panelGameplay") continue;
+        content::WidgetLayout bar;
+        bar.name = "distanceBarPanel";
+        bar.kind = content::WidgetKind::Panel;
+        bar.clipping = true;
+        bar.left = {0.0f, 20.0f};
+        bar.right = {0.0f, 320.0f};
+        layout.widgets.push_back(bar);
+        added = true;
+    }
+    ASSERT_TRUE(added);
+    GameplayData::reset();
+    {
+        content::Screens screens;
+        content::Screens::build(*scene, layouts, screens);
+        engine::GameObject* o = screens.find("distanceBarPanel");
+        ASSERT_NE(o, nullptr);
+        ASSERT_NE(o->getComponent<UIDistanceBarPanel>(), nullptr);
+        auto& racer = scene->createObject("Player").addComponent<Player>();
+        GameplayData::Player = &racer;
+        GameplayData::CheckpointIni = 0.0f;
+        GameplayData::CheckpointEnd = 100.0f;
+        racer.transform().setPosition({0.0f, 0.0f, 25.0f});
+        frame();
+        EXPECT_EQ(o->getComponent<engine::UIPanel>()->rightAnchor.absolute, 95.0f) << "a quarter of 300 px";
+    }
+    GameplayData::reset();
+}
+
 }  // namespace
