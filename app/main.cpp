@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
             ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    auto* tuningFlag = app.add_flag("--tuning", game.tuning,
+                                    "window: show the buttons and read-outs used while tuning the game");
     auto* glesFlag = app.add_flag("--gles", game.gles,
                                   "window: draw through OpenGL ES 3.0 (EGL), the renderer phones use");
     std::pair<std::string, std::string> sizeText;
@@ -152,12 +154,13 @@ int main(int argc, char** argv) {
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly :
-         {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption, glesFlag})
+         {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption, glesFlag, tuningFlag})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag,
-                          dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, spendFlag,
-                          pressOption, shotOption, keyOption, recordOption, replayOption, glesFlag})
+    for (auto* playing :
+         {headlessFlag, racesOption, seedOption,   continuesOption, jsonFlag,   idleFlag,  dataDirOption,
+          traceOption,  frames,      bench,        fullscreen,      sizeOption, spendFlag, pressOption,
+          shotOption,   keyOption,   recordOption, replayOption,    glesFlag,   tuningFlag})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,

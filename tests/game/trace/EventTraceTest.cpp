@@ -472,29 +472,34 @@ long raiseAMix(int times) {
     return listener.total;
 }
 
-TEST_F(EventTraceTest, ClosedTheTraceCostsNoAllocationAndWritesNothing) {
-    EventTrace::close();
+// A hundred rounds of the mix after a first one: what they allocate, what subscribing the three
+// handlers alone allocates, and what the handlers counted.
+struct MixCost {
+    std::size_t allocations, listsOnly;
+    long total;
+};
+MixCost aHundredRoundsOfTheMix() {
     raiseAMix(1);  // the subscriber lists have grown once
     const std::size_t before = AllocationCounter::count();
     const long total = raiseAMix(100);
     const std::size_t allocations = AllocationCounter::count() - before;
-    // Subscribing three handlers allocates their lists once; the 700 raises allocate nothing.
     raiseAMix(0);
-    const std::size_t listsOnly = AllocationCounter::count() - before - allocations;
-    EXPECT_EQ(allocations, listsOnly);
-    EXPECT_EQ(total, 400);
+    return {allocations, AllocationCounter::count() - before - allocations, total};
+}
+
+TEST_F(EventTraceTest, ClosedTheTraceCostsNoAllocationAndWritesNothing) {
+    EventTrace::close();
+    const MixCost cost = aHundredRoundsOfTheMix();
+    // Subscribing three handlers allocates their lists once; the 700 raises allocate nothing.
+    EXPECT_EQ(cost.allocations, cost.listsOnly);
+    EXPECT_EQ(cost.total, 400);
     EXPECT_TRUE(rawLines().empty());
 }
 
 TEST_F(EventTraceTest, OpenTheTraceKeepsReusingItsLineBuffer) {
-    raiseAMix(1);
-    const std::size_t before = AllocationCounter::count();
-    const long total = raiseAMix(100);
-    const std::size_t allocations = AllocationCounter::count() - before;
-    raiseAMix(0);
-    const std::size_t listsOnly = AllocationCounter::count() - before - allocations;
-    EXPECT_EQ(allocations, listsOnly);
-    EXPECT_EQ(total, 400);
+    const MixCost cost = aHundredRoundsOfTheMix();
+    EXPECT_EQ(cost.allocations, cost.listsOnly);
+    EXPECT_EQ(cost.total, 400);
     EXPECT_EQ(lines().size(), 707u);
 }
 
