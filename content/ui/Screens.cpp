@@ -351,7 +351,6 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.line2TC = s.score.get<engine::TweenColor>("line2");
         ui.line3TC = s.score.get<engine::TweenColor>("line3");
     });
-    managerObject.addComponent<UIGiftRaceCounter>();
     UIManager* ui = out.manager;
     onPress(out.selection.find("bttOptions"), [ui] { ui->OpenPanelOptions(); });
     onPress(out.options.find("bttCloseOptions"), [ui] { ui->ClosePanelOptions(); });
