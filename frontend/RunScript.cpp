@@ -1,6 +1,7 @@
 #include "frontend/RunScript.h"
 
 #include <charconv>
+#include <utility>
 
 namespace frontend {
 namespace {
@@ -40,6 +41,24 @@ std::optional<ScriptedKey> parseKey(std::string_view text) {
     if (text == "f9") return ScriptedKey{*frame, ScriptedKey::Name::F9};
     if (text == "escape") return ScriptedKey{*frame, ScriptedKey::Name::Escape};
     if (text == "n") return ScriptedKey{*frame, ScriptedKey::Name::N};
+    return std::nullopt;
+}
+
+std::optional<ScriptedPad> parsePad(std::string_view text) {
+    using Input = ScriptedPad::Input;
+    const auto frame = takeNumber(text);
+    if (!frame || *frame < 0 || !take(text, ':')) return std::nullopt;
+    const std::pair<std::string_view, Input> names[] = {{"a", Input::A},
+                                                        {"b", Input::B},
+                                                        {"start", Input::Start},
+                                                        {"up", Input::Up},
+                                                        {"down", Input::Down},
+                                                        {"left", Input::Left},
+                                                        {"right", Input::Right},
+                                                        {"stick-left", Input::StickLeft},
+                                                        {"stick-right", Input::StickRight}};
+    for (const auto& [name, input] : names)
+        if (text == name) return ScriptedPad{*frame, input};
     return std::nullopt;
 }
 

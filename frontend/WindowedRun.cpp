@@ -79,6 +79,17 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                                     if (options.appFocused) options.appFocused(focused);
                                 }});
 
+    // Scripted pad inputs come from a virtual controller plugged in before the first frame.
+    std::optional<VirtualPad> pad;
+    if (!options.pads.empty()) {
+        std::string why;
+        if (!pad.emplace().attach(why)) {
+            engine::log().error("--pad: no virtual game controller: {}", why);
+            result.exitCode = 1;
+            return result;
+        }
+    }
+
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
         const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
@@ -93,6 +104,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         for (const ScriptedKey& k : options.keys) {
             if (k.frame == frame) window.pushKey(k.key, true);
             if (k.frame + 1 == frame) window.pushKey(k.key, false);
+        }
+        for (const ScriptedPad& p : options.pads) {
+            if (p.frame == frame) pad->set(p.input, true);
+            if (p.frame + 2 == frame) pad->set(p.input, false);
         }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.

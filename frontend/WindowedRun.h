@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/FrameTimer.h"
+#include "frontend/VirtualPad.h"
 
 namespace engine {
 class Scene;
@@ -49,6 +50,7 @@ struct RunOptions {
     std::vector<ScriptedPress> presses;            // real SDL mouse events, queued at their frames
     std::vector<ScriptedShot> shots;
     std::vector<ScriptedKey> keys;      // real SDL key events, queued at their frames
+    std::vector<ScriptedPad> pads;      // a virtual game controller's inputs at their frames
     std::function<void()> beforeFrame;  // right before each scene frame
     std::function<void()> afterFrame;   // right after it
     // Told of the app's pause and focus changes after the scene is; a replay turns the window's

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Log.h"
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
@@ -249,10 +250,12 @@ engine::GameObject* Screens::find(const std::string& name) const {
 bool Screens::goBack(UIManager* ui, UIBestScores* board) {
     if (board && board->isShown()) {
         board->close();
+        engine::log().info("Back: closed the best scores");
         return true;
     }
     if (!ui || !ui->IsPanelOptions()) return false;
     ui->ClosePanelOptions();
+    engine::log().info("Back: closed the options");
     return true;
 }
 
