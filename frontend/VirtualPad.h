@@ -6,15 +6,11 @@
 
 #include <string>
 
+#include "frontend/WindowedRun.h"
+
 struct _SDL_Joystick;
 
 namespace frontend {
-
-struct ScriptedPad {
-    enum class Input { A, B, Start, Up, Down, Left, Right, StickLeft, StickRight };
-    int frame = 0;  // set at the start of this frame, let go two frames later
-    Input input = Input::A;
-};
 
 class VirtualPad {
 public:
