@@ -210,9 +210,7 @@ void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRec
 
 std::vector<uint32_t> UiRenderer::iconCodepoints() {
     std::vector<uint32_t> out;
-    for (std::string_view name : {"coin", "lock", "lockOpen", "play", "arrowLeft", "arrowRight", "soundOn",
-                                  "soundOff", "trophy", "gear", "share", "star", "plus", "check"}) {
-        const std::string_view glyph = engine::UIIcons::byName(name);
+    for (const auto& [name, glyph] : engine::UIIcons::all()) {
         size_t i = 0;
         if (!glyph.empty()) out.push_back(nextCodepoint(glyph, i));
     }

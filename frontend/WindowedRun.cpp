@@ -15,6 +15,7 @@
 #include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/ScriptMoments.h"
+#include "frontend/VirtualPad.h"
 #include "frontend/Window.h"
 
 namespace frontend {
@@ -80,11 +81,23 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                                     if (options.appFocused) options.appFocused(focused);
                                 }});
 
+    // Scripted pad inputs come from a virtual controller plugged in before the first frame.
+    std::optional<VirtualPad> pad;
+    if (!options.pads.empty()) {
+        std::string why;
+        if (!pad.emplace().attach(why)) {
+            engine::log().error("--pad: no virtual game controller: {}", why);
+            result.exitCode = 1;
+            return result;
+        }
+    }
     std::vector<const ScriptMoment*> named;
     for (const ScriptedPress& p : options.presses)
         named.push_back(&p.at);
     for (const ScriptedKey& k : options.keys)
         named.push_back(&k.at);
+    for (const ScriptedPad& p : options.pads)
+        named.push_back(&p.at);
     for (const ScriptedShot& shot : options.shots)
         named.push_back(&shot.at);
     ScriptMoments moments(named);
@@ -112,6 +125,11 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             const int at = startFrame(k.at);
             if (at == frame) window.pushKey(k.key, true);
             if (at >= 0 && at + 1 == frame) window.pushKey(k.key, false);
+        }
+        for (const ScriptedPad& p : options.pads) {
+            const int at = startFrame(p.at);
+            if (at == frame) pad->set(p.input, true);
+            if (at >= 0 && at + 2 == frame) pad->set(p.input, false);
         }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
