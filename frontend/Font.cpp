@@ -43,7 +43,7 @@ int Font::bakedSizeFor(int pixelHeight) {
     return step;
 }
 
-const GlyphAtlas* Font::atlas(int pixelHeight) {
+GlyphAtlas* Font::atlas(int pixelHeight) {
     const int size = std::clamp(pixelHeight, 4, 256);
     auto it = atlases.find(size);
     if (it != atlases.end()) return it->second.get();

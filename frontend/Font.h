@@ -20,7 +20,7 @@ public:
                                            std::vector<uint32_t> codepoints);
 
     // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for.
-    const GlyphAtlas* atlas(int pixelHeight);
+    GlyphAtlas* atlas(int pixelHeight);
     // The size whose atlas draws text of this pixel height: exact up to 48 pixels, above that one
     // of a few sizes a quarter apart (never smaller than asked, at most 256), so a label that grows
     // or shrinks over many frames bakes a handful of atlases instead of one per size it passes.

@@ -93,11 +93,16 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, i
 
     // Small text gets horizontal oversampling for sharper edges; the bitmap grows until it fits.
     const unsigned oversample = pixelHeight < 40 ? 2 : 1;
-    for (int side = 256; side <= 4096; side *= 2) {
-        atlas->bitmapW = atlas->bitmapH = side;
-        atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    // Tried in steps of twice the area (256x256, 512x256, 512x512, ...), so the bitmap being packed
+    // is never much more than twice what the glyphs take.
+    for (int step = 0; step < 9; ++step) {
+        const int side = 256 << ((step + 1) / 2);
+        const int rows = 256 << (step / 2);
+        atlas->bitmapW = side;
+        atlas->bitmapH = rows;
+        atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(rows), 0);
         stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr)) return nullptr;
+        if (!stbtt_PackBegin(&pack, atlas->pixels.data(), side, rows, 0, 1, nullptr)) return nullptr;
         stbtt_PackSetOversampling(&pack, oversample, 1);
         const auto h = static_cast<float>(pixelHeight);
         stbtt_pack_range extra{};
@@ -111,9 +116,22 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, i
                                 impl.chars.data() + asciiCount) &&
             (impl.extra.empty() || stbtt_PackFontRanges(&pack, font.data(), 0, &extra, 1));
         stbtt_PackEnd(&pack);
-        if (ok) return atlas;
+        if (!ok) continue;
+        // The packer fills rows from the top: the rows below the lowest glyph are cut off, which
+        // leaves most atlases a fraction of the square they were packed in.
+        int usedRows = 1;
+        for (const stbtt_packedchar& c : impl.chars)
+            usedRows = std::max(usedRows, static_cast<int>(c.y1) + 1);
+        atlas->bitmapH = std::min(rows, usedRows);
+        atlas->pixels.resize(static_cast<size_t>(side) * static_cast<size_t>(atlas->bitmapH));
+        atlas->pixels.shrink_to_fit();
+        return atlas;
     }
     return nullptr;
+}
+
+void GlyphAtlas::releaseBitmap() {
+    std::vector<uint8_t>().swap(pixels);
 }
 
 float GlyphAtlas::advance(uint32_t previous, uint32_t cp) const {

@@ -32,7 +32,9 @@ public:
     float lineHeight() const { return ascentPx - descentPx + lineGapPx; }
     int width() const { return bitmapW; }
     int height() const { return bitmapH; }
-    const std::vector<uint8_t>& bitmap() const { return pixels; }  // row 0 first
+    const std::vector<uint8_t>& bitmap() const { return pixels; }  // row 0 first; width() by height()
+    // Frees the bitmap once the renderer holds it as a texture; the metrics and layout stay.
+    void releaseBitmap();
 
     // Width of the widest line (lines split at '\n'), in pixels.
     float measure(std::string_view utf8) const;

@@ -115,4 +115,41 @@ TEST(FontTest, AMissingFileIsNoFont) {
     EXPECT_FALSE(frontend::Font::load("/etc/hostname"));
 }
 
+// An atlas is as tall as its lowest glyph needs, never the whole square it was packed in, and once
+// the renderer has taken its bitmap the text still measures and lays out the same.
+TEST(GlyphAtlasTest, TheBitmapEndsBelowTheLowestGlyphAndCanBeReleased) {
+    auto font = frontend::Font::load(frontend::Font::regularPath());
+    ASSERT_TRUE(font);
+    for (const int size : {16, 32, 48, 100, 256}) {
+        SCOPED_TRACE(size);
+        frontend::GlyphAtlas* atlas = font->atlas(size);
+        ASSERT_TRUE(atlas);
+        ASSERT_EQ(atlas->bitmap().size(), static_cast<size_t>(atlas->width()) * atlas->height());
+        EXPECT_LT(atlas->height(), atlas->width()) << "the unused rows are cut off";
+        // Some glyph reaches the last rows, and no glyph lies outside the bitmap.
+        const std::string text = "AbgjQy|_\xC3\xA9\xC3\x85";
+        std::vector<frontend::GlyphQuad> quads;
+        atlas->layoutLine(text, 0.0f, 0.0f, quads);
+        for (const frontend::GlyphQuad& q : quads) {
+            EXPECT_GE(q.t0, 0.0f);
+            EXPECT_LE(q.t1, 1.0f);
+        }
+        int lastInkRow = -1;
+        for (int row = 0; row < atlas->height(); ++row)
+            for (int x = 0; x < atlas->width() && lastInkRow < row; ++x)
+                if (atlas->bitmap()[static_cast<size_t>(row) * atlas->width() + x] != 0) lastInkRow = row;
+        EXPECT_GE(lastInkRow, atlas->height() - 3);
+
+        const float width = atlas->measure(text);
+        atlas->releaseBitmap();
+        EXPECT_TRUE(atlas->bitmap().empty());
+        EXPECT_FLOAT_EQ(atlas->measure(text), width);
+        std::vector<frontend::GlyphQuad> again;
+        atlas->layoutLine(text, 0.0f, 0.0f, again);
+        ASSERT_EQ(again.size(), quads.size());
+        for (size_t i = 0; i < quads.size(); ++i)
+            EXPECT_EQ(again[i].t1, quads[i].t1);
+    }
+}
+
 }  // namespace
