@@ -20,12 +20,13 @@ struct GlyphAtlas::Impl {
     float scale = 1.0f;
     std::vector<stbtt_packedchar> chars = std::vector<stbtt_packedchar>(asciiCount + latinCount);
     std::vector<int> extra;  // code points packed after the Latin-1 ones, in order
+    bool latin1 = true;      // the Latin-1 supplement is packed
 
     int glyphIndex(uint32_t cp) const {
         if (cp >= static_cast<uint32_t>(firstAscii) && cp < static_cast<uint32_t>(firstAscii + asciiCount))
             return static_cast<int>(cp) - firstAscii;
         if (cp >= static_cast<uint32_t>(firstLatin) && cp < static_cast<uint32_t>(firstLatin + latinCount))
-            return asciiCount + static_cast<int>(cp) - firstLatin;
+            return latin1 ? asciiCount + static_cast<int>(cp) - firstLatin : '?' - firstAscii;
         for (size_t i = 0; i < extra.size(); ++i)
             if (static_cast<uint32_t>(extra[i]) == cp) return asciiCount + latinCount + static_cast<int>(i);
         return '?' - firstAscii;  // not in the atlas
@@ -72,12 +73,21 @@ uint32_t nextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
+bool usesLatin1Supplement(std::string_view text) {
+    // U+00A0 to U+00FF are the two-byte sequences led by 0xC2 and 0xC3.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return b == 0xC2 || b == 0xC3;
+    });
+}
+
 std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, int pixelHeight,
-                                             std::span<const uint32_t> extraCodepoints) {
+                                             std::span<const uint32_t> extraCodepoints, bool latin1) {
     if (font.empty() || pixelHeight <= 0) return nullptr;
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());
     atlas->impl = std::make_unique<Impl>();
     Impl& impl = *atlas->impl;
+    impl.latin1 = latin1;
     for (uint32_t cp : extraCodepoints)
         impl.extra.push_back(static_cast<int>(cp));
     impl.chars.resize(static_cast<size_t>(asciiCount + latinCount) + impl.extra.size());
@@ -112,8 +122,8 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, i
         extra.chardata_for_range = impl.chars.data() + asciiCount + latinCount;
         const bool ok =
             stbtt_PackFontRange(&pack, font.data(), 0, h, firstAscii, asciiCount, impl.chars.data()) &&
-            stbtt_PackFontRange(&pack, font.data(), 0, h, firstLatin, latinCount,
-                                impl.chars.data() + asciiCount) &&
+            (!latin1 || stbtt_PackFontRange(&pack, font.data(), 0, h, firstLatin, latinCount,
+                                            impl.chars.data() + asciiCount)) &&
             (impl.extra.empty() || stbtt_PackFontRanges(&pack, font.data(), 0, &extra, 1));
         stbtt_PackEnd(&pack);
         if (!ok) continue;

@@ -272,7 +272,7 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale())), 4, 256);
     const int bakedSize = Font::bakedSizeFor(pixelSize);
-    GlyphAtlas* atlas = font->atlas(bakedSize);
+    GlyphAtlas* atlas = font->atlas(bakedSize, usesLatin1Supplement(label.text));
     if (!atlas) return;
     const GLuint texture = glyphTexture(*atlas);
     const glm::vec4 c = label.finalColor();

@@ -152,4 +152,37 @@ TEST(GlyphAtlasTest, TheBitmapEndsBelowTheLowestGlyphAndCanBeReleased) {
     }
 }
 
+// Big text leaves the accented letters out of its atlas until a text asks for them; small text always
+// has them.
+TEST(GlyphAtlasTest, LargeSizesBakeTheAccentsOnlyWhenATextHasThem) {
+    auto font = frontend::Font::load(frontend::Font::regularPath());
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->atlas(30, false), font->atlas(30, true)) << "small text: one atlas with everything";
+
+    frontend::GlyphAtlas* plain = font->atlas(100, false);
+    ASSERT_TRUE(plain);
+    const int plainBytes = plain->width() * plain->height();
+    EXPECT_FLOAT_EQ(plain->measure("\xC3\xA9"), plain->measure("?"));  // é is not in it
+    EXPECT_FLOAT_EQ(plain->measure("Go 123"), font->atlas(100, true)->measure("Go 123"));
+
+    frontend::GlyphAtlas* full = font->atlas(100, true);
+    ASSERT_NE(full, plain);
+    EXPECT_NEAR(full->measure("\xC3\xA9"), full->measure("e"), 1.0f);
+    EXPECT_LT(plainBytes, full->width() * full->height() * 3 / 4);
+    EXPECT_EQ(font->atlas(100, false), full) << "once baked, the full atlas serves plain text too";
+    EXPECT_EQ(font->bakedSizes(), 3u);
+
+    struct Case {
+        const char* text;
+        bool latin1;
+    };
+    const Case cases[] = {
+        {"Slipstream 123", false}, {"Caf\xC3\xA9", true}, {"\xC2\xA0", true},  // no-break space
+        {"\xCE\xA9", false},                                                   // Greek omega: not Latin-1
+        {"\xEE\x80\x80", false},  // an icon's private-use code point
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frontend::usesLatin1Supplement(c.text), c.latin1) << c.text;
+}
+
 }  // namespace
