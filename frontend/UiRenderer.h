@@ -90,7 +90,7 @@ private:
     void addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                  float t1, const float color[4], float centerX, float centerY, const float shape[4],
                  float kind);
-    GLuint glyphTexture(const GlyphAtlas& atlas);
+    GLuint glyphTexture(GlyphAtlas& atlas);
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
     GlProgram program;

@@ -158,6 +158,7 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;
         window.swapBuffers();
+        if (options.afterPresent) options.afterPresent();
         const int target = engine::Time::targetFrameRate();
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
