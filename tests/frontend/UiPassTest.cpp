@@ -3,10 +3,8 @@
 // or a new size lays it out again. A fully opaque panel over the whole screen drops the quads
 // under it and says the screen is covered; anything less leaves them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -19,29 +17,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* childVariable = "SLIPSTREAM_UI_PASS_CHILD";
 
 TEST(UiPass, RunsOnAPrivateDisplay) {
-    if (!window_check::PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path folder = fs::temp_directory_path() / ("slipstream-ui-pass-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    {
-        window_check::PrivateDisplay display(folder);
-        ASSERT_FALSE(display.name().empty()) << display.log();
-        auto environment = window_check::windowEnvironment(display.name());
-        environment.push_back(std::string(childVariable) + "=1");
-        const fs::path log = folder / "child.log";
-        const int code = window_check::run(
-            {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=UiPassOnDisplay.*"}, environment,
-            log);
-        const std::string output = window_check::readFile(log);
-        EXPECT_EQ(code, 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 2 tests"), std::string::npos) << output;
-    }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-pass", childVariable, "UiPassOnDisplay");
 }
 
 TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
@@ -82,7 +61,11 @@ TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
     window.reset();
 }
 
-TEST(UiPassOnDisplay, AnOpaquePanelOverTheWholeScreenHidesWhatIsUnderIt) {
+TEST(UiPass, CoversTheScreenOnAPrivateDisplay) {
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-cover", childVariable, "UiCoverOnDisplay");
+}
+
+TEST(UiCoverOnDisplay, AnOpaquePanelOverTheWholeScreenHidesWhatIsUnderIt) {
     if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
     std::string error;
     auto window = frontend::Window::create({.width = 640, .height = 360, .vsync = false}, error);
