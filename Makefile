@@ -22,11 +22,12 @@ asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# The readers of outside data under libFuzzer (clang): `make fuzz` for a long run, and a short one
-# inside `make test`. Seeds are the shipped data files and fuzz/corpus/<target>/; findings land in
-# build-fuzz/findings/.
+# The readers of outside data under libFuzzer: `make fuzz` for a long run, and a short one inside
+# `make test`. The fuzzers come from the sanitizer build (clang), which builds their libraries once
+# for its tests and for them. Seeds are the shipped data files and fuzz/corpus/<target>/; findings
+# land in build-asan/fuzz-runs/findings/.
 fuzz-build: deps
-	cmake --preset fuzz >/dev/null
+	cmake --preset asan >/dev/null
 	cmake --build --preset fuzz
 
 fuzz: fuzz-build
@@ -54,4 +55,4 @@ format:
 	find engine game content frontend app tests bench tools -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf build build-debug build-asan build-tsan build-fuzz
+	rm -rf build build-debug build-asan build-tsan

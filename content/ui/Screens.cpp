@@ -346,6 +346,9 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.coins = s.gameplay.get<engine::UILabel>("coinsLb");
         ui.coinsIcon = s.gameplay.find("coinsIcon");
         ui.newHighScore = s.score.find("newHighScore");
+        // The title drops in and the three result lines slide in one after the other.
+        for (const char* name : {"title", "line1", "line2", "line3"})
+            if (auto* t = s.score.get<engine::TweenPosition>(name)) ui.scoreTweenPos.push_back(t);
         ui.titleTC = s.score.get<engine::TweenColor>("title");
         ui.line1TC = s.score.get<engine::TweenColor>("line1");
         ui.line2TC = s.score.get<engine::TweenColor>("line2");

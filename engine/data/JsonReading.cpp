@@ -1,5 +1,5 @@
 // The strict JSON reading the data file loaders share: paths, descriptions, the object reader,
-// typed reads, the parser's watch for keys given twice and deep nesting, and the reading of the file.
+// typed reads, the walk that watches for keys given twice and deep nesting, and the reading of the file.
 #include "engine/data/JsonReading.h"
 
 #include <fmt/format.h>
@@ -217,38 +217,34 @@ void requireAtMost(const Json& list, const std::string& place, size_t most) {
 
 namespace {
 
-// Watches the parser for a key given twice in one object and notes the place of the first one.
-class DuplicateKeys {
+// Walks the text for what the tree cannot show: a key given twice in one object (noting the place
+// of the first one) and nesting deeper than the limit. It runs before the tree is built, as a pass
+// of its own: nlohmann's parser with a callback rescans the enclosing list each time an object in it
+// ends, so a list of n objects would cost n * n steps.
+class StrictChecks : public nlohmann::json_sax<Json> {
 public:
-    explicit DuplicateKeys(DuplicatePlace shownPlace) : style(shownPlace) {}
+    explicit StrictChecks(DuplicatePlace shownPlace) : style(shownPlace) {}
 
-    bool seen(Json::parse_event_t event, const Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                // Refused before the level is built: the tree never grows deeper than the limit.
-                if (stack.size() >= deepestNesting)
-                    refuse(printable(place(), 120),
-                           "nested deeper than " + std::to_string(deepestNesting) + " levels");
-                stack.emplace_back().array = event == Event::array_start;
-                break;
-            case Event::key: {
-                Frame& frame = stack.back();
-                frame.key = parsed.get<std::string>();
-                if (!frame.keys.insert(frame.key).second && !first) first = place();
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                stack.pop_back();
-                elementDone();
-                break;
-            case Event::value:
-                elementDone();
-                break;
-        }
+    bool null() override { return elementDone(); }
+    bool boolean(bool) override { return elementDone(); }
+    bool number_integer(number_integer_t) override { return elementDone(); }
+    bool number_unsigned(number_unsigned_t) override { return elementDone(); }
+    bool number_float(number_float_t, const string_t&) override { return elementDone(); }
+    bool string(string_t&) override { return elementDone(); }
+    bool binary(binary_t&) override { return elementDone(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_object() override { return close(); }
+    bool end_array() override { return close(); }
+    bool key(string_t& name) override {
+        Frame& frame = stack.back();
+        frame.key = name;
+        if (!frame.keys.insert(frame.key).second && !first) first = place();
         return true;
+    }
+    // Bad text stops the walk; the tree-building parse then reports it in the library's words.
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
     }
 
     const std::optional<std::string>& duplicate() const { return first; }
@@ -261,8 +257,23 @@ private:
         std::set<std::string> keys;
     };
 
-    void elementDone() {
+    bool open(bool array) {
+        // Refused before the level is built: the tree never grows deeper than the limit.
+        if (stack.size() >= deepestNesting)
+            refuse(printable(place(), 120),
+                   "nested deeper than " + std::to_string(deepestNesting) + " levels");
+        stack.emplace_back().array = array;
+        return true;
+    }
+
+    bool close() {
+        stack.pop_back();
+        return elementDone();
+    }
+
+    bool elementDone() {
         if (!stack.empty() && stack.back().array) ++stack.back().index;
+        return true;
     }
 
     std::string place() const {
@@ -288,13 +299,10 @@ private:
 }  // namespace
 
 Json parseStrict(std::string_view text, DuplicatePlace duplicatePlace) {
-    DuplicateKeys duplicates(duplicatePlace);
-    Json document =
-        Json::parse(text.begin(), text.end(), [&duplicates](int, Json::parse_event_t event, Json& parsed) {
-            return duplicates.seen(event, parsed);
-        });
-    if (duplicates.duplicate()) refuse(printable(*duplicates.duplicate(), 120), "the key is given twice");
-    return document;
+    StrictChecks checks(duplicatePlace);
+    if (Json::sax_parse(text.begin(), text.end(), &checks) && checks.duplicate())
+        refuse(printable(*checks.duplicate(), 120), "the key is given twice");
+    return Json::parse(text.begin(), text.end());
 }
 
 std::string withoutExceptionTag(const std::string& message) {
