@@ -176,24 +176,30 @@ int main(int argc, char** argv) {
         app.add_option("--size", sizeText,
                        "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
             ->delimiter('x');
+    auto* layoutReportOption = app.add_option(
+        "--layout-report", game.layoutReport,
+        "window: write a JSON line of the laid-out panels (rects, touch areas in mm, faults) to this file "
+        "each time the screens settle");
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption,
-                             padOption, glesFlag, tuningFlag, startupFlag})
+                             padOption, glesFlag, tuningFlag, startupFlag, layoutReportOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing : {headlessFlag,  racesOption, seedOption, continuesOption, jsonFlag,   idleFlag,
-                          dataDirOption, traceOption, frames,     bench,           fullscreen, sizeOption,
-                          spendFlag,     pressOption, shotOption, keyOption,       padOption,  recordOption,
-                          replayOption,  glesFlag,    tuningFlag, startupFlag})
+    for (auto* playing :
+         {headlessFlag,  racesOption, seedOption, continuesOption, jsonFlag,          idleFlag,
+          dataDirOption, traceOption, frames,     bench,           fullscreen,        sizeOption,
+          spendFlag,     pressOption, shotOption, keyOption,       padOption,         recordOption,
+          replayOption,  glesFlag,    tuningFlag, startupFlag,     layoutReportOption})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,
                            frames, bench, pressOption, keyOption, padOption, startupFlag})
         replayOption->excludes(recorded);
-    for (auto* notInBalance :
-         {headlessFlag, racesOption, continuesOption, jsonFlag,     idleFlag,    spendFlag,   dataDirOption,
-          traceOption,  frames,      bench,           fullscreen,   sizeOption,  pressOption, shotOption,
-          keyOption,    padOption,   recordOption,    replayOption, summaryFlag, startupFlag})
+    for (auto* notInBalance : {headlessFlag,      racesOption,   continuesOption, jsonFlag,    idleFlag,
+                               spendFlag,         dataDirOption, traceOption,     frames,      bench,
+                               fullscreen,        sizeOption,    pressOption,     shotOption,  keyOption,
+                               padOption,         recordOption,  replayOption,    summaryFlag, startupFlag,
+                               layoutReportOption})
         balanceOption->excludes(notInBalance);
     balanceLevelOption->needs(balanceRacerOption);
     for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag, balanceRacerOption})

@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "frontend/GameSession.h"
+#include "frontend/LayoutReport.h"
 #include "frontend/RaceDirector.h"
 #include "frontend/RenderPoses.h"
 #include "frontend/StartupReport.h"
@@ -177,7 +178,13 @@ int runGame(const GameOptions& options) {
             lastHeight = engine::Input::screenHeight();
             recorder->screenSize(lastWidth, lastHeight);
         };
-        run.afterFrame = [&recorder] {
+        LayoutReport layoutReport;
+        if (!options.layoutReport.empty() && !layoutReport.open(options.layoutReport, session.race().screens,
+                                                                *session.race().screenAdaptation.resolution))
+            return 1;
+        run.afterFrame = [&recorder, &layoutReport] {
+            layoutReport.afterFrame(engine::Time::frameCount(), engine::Input::screenWidth(),
+                                    engine::Input::screenHeight());
             if (!recorder || !engine::Input::getKeyDown(engine::Key::F9)) return;
             const auto file =
                 engine::AppPaths::dataDir() / fmt::format("replay-{}.jsonl", engine::Time::frameCount());

@@ -41,6 +41,8 @@ struct GameOptions {
     // Starts as a person's game on a fresh data folder, stops once the selection screen takes input
     // and prints the StartupReport as the last line.
     bool startupReport = false;
+    // A JSON line of the laid-out panels each time the screens settle (see LayoutReport); empty: none.
+    std::filesystem::path layoutReport;
 };
 
 // Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene
