@@ -164,6 +164,13 @@ int main(int argc, char** argv) {
                                     "window: show the buttons and read-outs used while tuning the game");
     auto* glesFlag = app.add_flag("--gles", game.gles,
                                   "window: draw through OpenGL ES 3.0 (EGL), the renderer phones use");
+    auto* startupFlag =
+        app.add_flag("--startup", game.startupReport,
+                     "window: start as a person's game, stop once the selection screen takes input and print "
+                     "the seconds from process start to the first frame and to that screen, with the memory, "
+                     "as JSON")
+            ->excludes(frames)
+            ->excludes(bench);
     std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
         app.add_option("--size", sizeText,
@@ -171,21 +178,22 @@ int main(int argc, char** argv) {
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption,
-                             padOption, glesFlag, tuningFlag})
+                             padOption, glesFlag, tuningFlag, startupFlag})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing :
-         {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag,     idleFlag,  dataDirOption,
-          traceOption,  frames,      bench,      fullscreen,      sizeOption,   spendFlag, pressOption,
-          shotOption,   keyOption,   padOption,  recordOption,    replayOption, glesFlag,  tuningFlag})
+    for (auto* playing : {headlessFlag,  racesOption, seedOption, continuesOption, jsonFlag,   idleFlag,
+                          dataDirOption, traceOption, frames,     bench,           fullscreen, sizeOption,
+                          spendFlag,     pressOption, shotOption, keyOption,       padOption,  recordOption,
+                          replayOption,  glesFlag,    tuningFlag, startupFlag})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,
-                           frames, bench, pressOption, keyOption, padOption})
+                           frames, bench, pressOption, keyOption, padOption, startupFlag})
         replayOption->excludes(recorded);
-    for (auto* notInBalance : {headlessFlag, racesOption, continuesOption, jsonFlag, idleFlag, spendFlag,
-                               dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, pressOption,
-                               shotOption, keyOption, padOption, recordOption, replayOption, summaryFlag})
+    for (auto* notInBalance :
+         {headlessFlag, racesOption, continuesOption, jsonFlag,     idleFlag,    spendFlag,   dataDirOption,
+          traceOption,  frames,      bench,           fullscreen,   sizeOption,  pressOption, shotOption,
+          keyOption,    padOption,   recordOption,    replayOption, summaryFlag, startupFlag})
         balanceOption->excludes(notInBalance);
     balanceLevelOption->needs(balanceRacerOption);
     for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag, balanceRacerOption})

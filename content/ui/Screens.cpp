@@ -23,6 +23,7 @@
 #include "game/ui/UILeaderboard.h"
 #include "game/ui/UILoadingBar.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPanelBars.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIProgress.h"
 #include "game/ui/UIQualityBar.h"
@@ -202,6 +203,20 @@ void wireGameplayWidgets(const BuiltPanel& p) {
     if (auto* combo = addWidget<UIComboNumber>(p, "comboLb"))
         combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
     addWidget<UIDistanceBar>(p, "distanceBar");
+    // A layout may draw any bar as a clipping panel instead of a fill: these names take the panel kind.
+    if (p.byName.contains("timeBarPanel")) addWidget<UITimeBarPanel>(p, "timeBarPanel");
+    if (p.byName.contains("turboBarPanel")) addWidget<UITurboBarPanel>(p, "turboBarPanel");
+    if (p.byName.contains("comboBarPanel")) addWidget<UIComboBarPanel>(p, "comboBarPanel");
+    if (p.byName.contains("distanceBarPanel")) addWidget<UIDistanceBarPanel>(p, "distanceBarPanel");
+    // The marker slides from where the layout puts it to as far in from the bar's other end.
+    if (engine::GameObject* o = p.find("distancePos"))
+        if (const auto* marker = o->getComponent<engine::UISprite>())
+            if (const auto* bar = marker->parentWidget()) {
+                const float width = bar->rightAnchor.absolute - bar->leftAnchor.absolute;
+                const float size = marker->rightAnchor.absolute - marker->leftAnchor.absolute;
+                const int start = static_cast<int>(marker->leftAnchor.absolute);
+                o->addComponent<UIDistancePos>(start, static_cast<int>(width - size) - start);
+            }
     addWidget<UICheckpointBonus>(p, "addTime");
     if (auto* slots = p.find("groupTurbos")) {
         auto& t = slots->addComponent<UITurbos>();

@@ -1,8 +1,9 @@
 // The app going to the background and coming back, in the real window under a private X server:
 // SDL's focus, minimise and system background events are pushed to the window of a race built
 // from the shipped data. Going away flushes saved progress, the race stands still and the sound
-// stops; coming back the sound plays on and the race pauses, resuming two seconds later. The window part runs
-// in a child process on the private display (this test binary again, with the child's filter).
+// stops; coming back the sound plays on and the race pauses under a count-down (2, 1, GO!), resuming
+// two seconds later. The window part runs in a child process on the private display (this test
+// binary again, with the child's filter).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/TempDir.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UILabel.h"
 #include "frontend/GameSession.h"
 #include "frontend/RaceDirector.h"
 #include "frontend/Window.h"
@@ -92,6 +94,11 @@ TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) 
         ASSERT_EQ(GameplayData::GameplayState, State::Racing);
         frames(30);
 
+        engine::GameObject* countDown = session.race().screens.find("cowntDown");
+        ASSERT_NE(countDown, nullptr);
+        const auto* countDownLabel = countDown->getComponent<engine::UILabel>();
+        ASSERT_NE(countDownLabel, nullptr);
+
         const Away ways[] = {
             {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
             {"minimise", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
@@ -122,9 +129,15 @@ TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) 
             EXPECT_EQ(GameplayData::GameplayState, State::Pause) << "back in front, the race pauses";
             frames(100);
             EXPECT_EQ(GameplayData::GameplayState, State::Pause);
+            EXPECT_EQ(GameplayData::RaceTime, raceTime) << "the race waits under the count-down";
+            EXPECT_TRUE(countDown->activeInHierarchy());
+            EXPECT_EQ(countDownLabel->text, "1");
             frames(30);  // two seconds of game time since the return
             EXPECT_EQ(GameplayData::GameplayState, State::Racing);
+            EXPECT_EQ(countDownLabel->text, "GO!");
             EXPECT_GT(GameplayData::RaceTime, raceTime);
+            frames(60);
+            EXPECT_FALSE(countDown->activeInHierarchy()) << "gone a second after GO!";
         }
         session.scene().sendApplicationQuit();
     }
