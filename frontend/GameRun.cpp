@@ -49,7 +49,7 @@ int runGame(const GameOptions& options) {
     if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // Frame-counted runs move on a stepped clock; the bot drives them unless keys are scripted.
     const bool steppedRun = !replay && (options.frames > 0 || options.benchFrames > 0);
-    const bool botRun = steppedRun && options.keys.empty();
+    const bool botRun = steppedRun && options.keys.empty() && options.pads.empty();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -100,7 +100,8 @@ int runGame(const GameOptions& options) {
     // A person plays through the screens; the bot presses through them (racer i % roster for
     // race i). Until the score screen exists the result stays a moment, then the selection returns.
     RunSetup setup;
-    setup.autoPlay = steppedRun && options.presses.empty();
+    // A scripted pad goes through the screens itself, as a player's would.
+    setup.autoPlay = steppedRun && options.presses.empty() && options.pads.empty();
     setup.spend = options.spend;
     setup.scoreDelay = options.scoreSeconds;
     setup.autoAnswerDialogs = botRun;
@@ -164,6 +165,7 @@ int runGame(const GameOptions& options) {
         run.presses = options.presses;
         run.shots = options.shots;
         run.keys = options.keys;
+        run.pads = options.pads;
         run.liveAppState = !playback;
         int lastWidth = engine::Input::screenWidth(), lastHeight = engine::Input::screenHeight();
         run.beforeFrame = [&] {

@@ -41,6 +41,12 @@ struct ScriptedKey {
     ScriptMoment at;
     Name key = Name::Left;
 };
+// An input of the run's virtual pad (VirtualPad): set at the start of its frame, let go two frames later.
+struct ScriptedPad {
+    enum class Input { A, B, Start, Up, Down, Left, Right, StickLeft, StickRight };
+    ScriptMoment at;
+    Input input = Input::A;
+};
 // A screenshot taken after its frame.
 struct ScriptedShot {
     ScriptMoment at;
@@ -57,6 +63,7 @@ struct RunOptions {
     std::vector<ScriptedPress> presses;            // real SDL mouse events, queued at their frames
     std::vector<ScriptedShot> shots;
     std::vector<ScriptedKey> keys;       // real SDL key events, queued at their frames
+    std::vector<ScriptedPad> pads;       // a virtual game controller's inputs at their frames
     std::function<void()> beforeFrame;   // right before each scene frame
     std::function<void()> afterFrame;    // right after it
     std::function<void()> afterPresent;  // right after the frame is on screen (the swap)
