@@ -143,6 +143,13 @@ void readWidgetList(const Json& value, const std::string& place, std::vector<Wid
     }
 }
 
+std::vector<std::string_view> iconNames() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, glyph] : engine::UIIcons::all())
+        names.push_back(name);
+    return names;
+}
+
 // A widget; with "repeat" it stands for `count` copies named name0, name1, ... each moved on by `step`.
 void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
                 std::vector<WidgetLayout>& siblings) {
@@ -216,11 +223,7 @@ void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
         const std::string name = json::readText(*icon, f.at("icon"));
         const std::string_view glyph = engine::UIIcons::byName(name);
         if (glyph.empty())
-            json::refuse(f.at("icon"),
-                         "unknown icon \"" + name + "\"" +
-                             json::suggestion(name, {"coin", "lock", "lockOpen", "play", "arrowLeft",
-                                                     "arrowRight", "soundOn", "soundOff", "trophy", "gear",
-                                                     "share", "star", "plus", "check", "gift", "apps"}));
+            json::refuse(f.at("icon"), "unknown icon \"" + name + "\"" + json::suggestion(name, iconNames()));
         w.text = std::string(glyph);
     } else if (w.kind == WidgetKind::Icon) {
         json::refuse(f.shown() == "(top level)" ? "" : place, "an icon widget needs \"icon\"");

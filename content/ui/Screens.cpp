@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Log.h"
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
@@ -264,10 +265,12 @@ engine::GameObject* Screens::find(const std::string& name) const {
 bool Screens::goBack(UIManager* ui, UIBestScores* board) {
     if (board && board->isShown()) {
         board->close();
+        engine::log().info("Back: closed the best scores");
         return true;
     }
     if (!ui || !ui->IsPanelOptions()) return false;
     ui->ClosePanelOptions();
+    engine::log().info("Back: closed the options");
     return true;
 }
 
@@ -369,7 +372,6 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.line2TC = s.score.get<engine::TweenColor>("line2");
         ui.line3TC = s.score.get<engine::TweenColor>("line3");
     });
-    managerObject.addComponent<UIGiftRaceCounter>();
     UIManager* ui = out.manager;
     onPress(out.selection.find("bttOptions"), [ui] { ui->OpenPanelOptions(); });
     onPress(out.options.find("bttCloseOptions"), [ui] { ui->ClosePanelOptions(); });
