@@ -109,6 +109,7 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
     for (const ScriptedShot& shot : options.shots)
         named.push_back(&shot.at);
     ScriptMoments moments(named);
+    std::vector<bool> shotTaken(options.shots.size(), false);
     // The frame a press or key starts at; -1 while the event it waits for has not come.
     const auto startFrame = [&moments](const ScriptMoment& at) {
         if (at.after.empty()) return at.frame;
@@ -156,12 +157,14 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                 options.screenshotFolder / fmt::format("screenshot-{}.png", engine::Time::frameCount());
             saveScreenshot(file, w, h);
         }
-        for (const ScriptedShot& shot : options.shots) {
+        for (size_t i = 0; i < options.shots.size(); ++i) {
+            const ScriptedShot& shot = options.shots[i];
             // A shot's frame counts the frames run before it: after the event's own frame is + 1.
             const int raised = shot.at.after.empty() ? -1 : moments.raisedAt(shot.at);
             if (!shot.at.after.empty() && raised < 0) continue;
-            if (shot.at.frame + raised + 1 == frame + 1 && !saveScreenshot(shot.file, w, h))
-                result.exitCode = 1;
+            if (shot.at.frame + raised + 1 != frame + 1) continue;
+            shotTaken[i] = true;
+            if (!saveScreenshot(shot.file, w, h)) result.exitCode = 1;
         }
         const bool last = lastFrame > 0 && frame + 1 == lastFrame;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
@@ -178,6 +181,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (engine::Application::quitRequested()) break;
     }
     window.setAppStateListener({});
+    // A moment that never came (an event the run did not reach) would otherwise leave no trace.
+    for (size_t i = 0; i < options.shots.size(); ++i)
+        if (!shotTaken[i])
+            engine::log().warn("--shot {}: the run ended before its moment", options.shots[i].file);
     if (bench) {
         renderer->passTimer().setEnabled(false);
         result.bench =

@@ -205,7 +205,8 @@ std::vector<nlohmann::json> readTrace(const fs::path& file) {
 TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAClickAndGivesUp) {
     // Every input is a real SDL event at a moment of the game: the tutorial's keys 30 frames after
     // each stop, the clicks on the widgets' laid-out places a second after each time-out and
-    // after the count-up. One run, screenshots at the moments that matter.
+    // after the count-up. One run, screenshots at the moments that matter; the back press comes at
+    // about frame 3270, the frame count leaves room for a slower race.
     const fs::path trace = folder / "trace.jsonl";
     const auto at = [&](const std::string& moment, const std::string& what) { return moment + ":" + what; };
     const auto shotFile = [&](const char* name) { return (folder / (std::string(name) + ".png")).string(); };
@@ -217,7 +218,7 @@ TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAC
         {"scoreIn", "DeadEnd+45"},          {"counted", "EndScoreCounting+10"},
         {"doubled", "DoubleScoreCoins+20"}, {"selection", "EndRace+30"}};
     std::vector<std::string> args{
-        "--frames", "3400",
+        "--frames", "3600",
         "--trace",  trace.string(),
         "--press",  at("LoadingEnded+10", centre("selection.json", "playFace")),
         "--key",    "Pause+30:left",

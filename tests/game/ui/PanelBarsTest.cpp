@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ui/Screens.h"
+#include "engine/storage/LogCapture.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
@@ -164,6 +165,17 @@ TEST_F(DistanceMarkerTest, TheMarkerSlidesAlongTheDistanceBarAndStopsAtItsEnd) {
 }
 
 class PanelBarsLayout : public testing_support::SceneFixture {};
+
+TEST_F(PanelBarsLayout, TheShippedScreensWireTheirBarsWithoutALogLine) {
+    // A bar kind the shipped layouts do not use is looked for quietly.
+    std::vector<content::PanelLayout> layouts;
+    ASSERT_FALSE(content::Screens::readLayouts(layouts).has_value());
+    LogCapture log;
+    content::Screens screens;
+    content::Screens::build(*scene, layouts, screens);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+    EXPECT_NE(screens.find("distancePos")->getComponent<UIDistancePos>(), nullptr);
+}
 
 TEST_F(PanelBarsLayout, ADesignerPicksThePanelKindOfABarByItsName) {
     // The shipped HUD with its distance bar also drawn as a clipping panel.
