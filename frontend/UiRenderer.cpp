@@ -67,7 +67,7 @@ bool UiRenderer::initialize() {
     return true;
 }
 
-GLuint UiRenderer::glyphTexture(const GlyphAtlas& atlas) {
+GLuint UiRenderer::glyphTexture(GlyphAtlas& atlas) {
     if (auto it = glyphTextures.find(&atlas); it != glyphTextures.end()) return it->second;
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -75,6 +75,8 @@ GLuint UiRenderer::glyphTexture(const GlyphAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas.bitmap().data());
+    // The texture holds the glyphs from now on; a copy in memory would only double them.
+    atlas.releaseBitmap();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -226,9 +228,7 @@ void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRec
 
 std::vector<uint32_t> UiRenderer::iconCodepoints() {
     std::vector<uint32_t> out;
-    for (std::string_view name : {"coin", "lock", "lockOpen", "play", "arrowLeft", "arrowRight", "soundOn",
-                                  "soundOff", "trophy", "gear", "share", "star", "plus", "check"}) {
-        const std::string_view glyph = engine::UIIcons::byName(name);
+    for (const auto& [name, glyph] : engine::UIIcons::all()) {
         size_t i = 0;
         if (!glyph.empty()) out.push_back(nextCodepoint(glyph, i));
     }
@@ -286,7 +286,7 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale())), 4, 256);
     const int bakedSize = Font::bakedSizeFor(pixelSize);
-    const GlyphAtlas* atlas = font->atlas(bakedSize);
+    GlyphAtlas* atlas = font->atlas(bakedSize, usesLatin1Supplement(label.text));
     if (!atlas) return;
     const GLuint texture = glyphTexture(*atlas);
     const glm::vec4 c = label.finalColor();

@@ -99,7 +99,7 @@ private:
                  float kind, const engine::RenderTexture* target = nullptr);
     bool hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, const float color[4],
                      const float shape[4], float kind) const;
-    GLuint glyphTexture(const GlyphAtlas& atlas);
+    GLuint glyphTexture(GlyphAtlas& atlas);
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
     GlProgram program;

@@ -16,6 +16,7 @@
 #include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/ScriptMoments.h"
+#include "frontend/VirtualPad.h"
 #include "frontend/Window.h"
 
 namespace frontend {
@@ -88,14 +89,27 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                                     if (options.appFocused) options.appFocused(focused);
                                 }});
 
+    // Scripted pad inputs come from a virtual controller plugged in before the first frame.
+    std::optional<VirtualPad> pad;
+    if (!options.pads.empty()) {
+        std::string why;
+        if (!pad.emplace().attach(why)) {
+            engine::log().error("--pad: no virtual game controller: {}", why);
+            result.exitCode = 1;
+            return result;
+        }
+    }
     std::vector<const ScriptMoment*> named;
     for (const ScriptedPress& p : options.presses)
         named.push_back(&p.at);
     for (const ScriptedKey& k : options.keys)
         named.push_back(&k.at);
+    for (const ScriptedPad& p : options.pads)
+        named.push_back(&p.at);
     for (const ScriptedShot& shot : options.shots)
         named.push_back(&shot.at);
     ScriptMoments moments(named);
+    std::vector<bool> shotTaken(options.shots.size(), false);
     // The frame a press or key starts at; -1 while the event it waits for has not come.
     const auto startFrame = [&moments](const ScriptMoment& at) {
         if (at.after.empty()) return at.frame;
@@ -122,6 +136,11 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             if (at == frame) window.pushKey(k.key, true);
             if (at >= 0 && at + 1 == frame) window.pushKey(k.key, false);
         }
+        for (const ScriptedPad& p : options.pads) {
+            const int at = startFrame(p.at);
+            if (at == frame) pad->set(p.input, true);
+            if (at >= 0 && at + 2 == frame) pad->set(p.input, false);
+        }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
         if (window.inBackground()) {
@@ -138,17 +157,20 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                 options.screenshotFolder / fmt::format("screenshot-{}.png", engine::Time::frameCount());
             saveScreenshot(file, w, h);
         }
-        for (const ScriptedShot& shot : options.shots) {
+        for (size_t i = 0; i < options.shots.size(); ++i) {
+            const ScriptedShot& shot = options.shots[i];
             // A shot's frame counts the frames run before it: after the event's own frame is + 1.
             const int raised = shot.at.after.empty() ? -1 : moments.raisedAt(shot.at);
             if (!shot.at.after.empty() && raised < 0) continue;
-            if (shot.at.frame + raised + 1 == frame + 1 && !saveScreenshot(shot.file, w, h))
-                result.exitCode = 1;
+            if (shot.at.frame + raised + 1 != frame + 1) continue;
+            shotTaken[i] = true;
+            if (!saveScreenshot(shot.file, w, h)) result.exitCode = 1;
         }
         const bool last = lastFrame > 0 && frame + 1 == lastFrame;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;
         window.swapBuffers();
+        if (options.afterPresent) options.afterPresent();
         const int target = engine::Time::targetFrameRate();
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
@@ -159,6 +181,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (engine::Application::quitRequested()) break;
     }
     window.setAppStateListener({});
+    // A moment that never came (an event the run did not reach) would otherwise leave no trace.
+    for (size_t i = 0; i < options.shots.size(); ++i)
+        if (!shotTaken[i])
+            engine::log().warn("--shot {}: the run ended before its moment", options.shots[i].file);
     if (bench) {
         renderer->passTimer().setEnabled(false);
         result.bench =
