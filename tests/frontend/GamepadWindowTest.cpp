@@ -72,7 +72,7 @@ TEST_F(GamepadWindowTest, APadPressesThroughTheScreensSteersAWholeRaceAndGoesBac
                           folder / "headless.log"),
         0);
 
-    std::vector<std::string> args = {SLIPSTREAM_BINARY, "--frames", "5700",
+    std::vector<std::string> args = {SLIPSTREAM_BINARY, "--frames", "6500",
                                      "--size",          "640x360",  "--data-dir",
                                      data.string(),     "--trace",  (folder / "trace.jsonl").string()};
     auto pad = [&args](int frame, const char* input) {
@@ -93,19 +93,23 @@ TEST_F(GamepadWindowTest, APadPressesThroughTheScreensSteersAWholeRaceAndGoesBac
     pad(1000, "start");
     shot(1050, "paused.png");
     pad(1100, "start");
-    // The score screen: its two buttons in focus order, the second one goes on.
-    pad(4700, "down");
-    pad(4720, "down");
-    pad(4740, "a");
+    // The score screen, once its count is done: its two buttons in focus order, the second goes on.
+    auto padAfter = [&args](const char* moment, const char* input) {
+        args.push_back("--pad");
+        args.push_back(std::string(moment) + ":" + input);
+    };
+    padAfter("EndScoreCounting+60", "down");
+    padAfter("EndScoreCounting+80", "down");
+    padAfter("EndScoreCounting+100", "a");
     // The selection again: up twice to the gear, A opens the options; B, B, B.
-    pad(5000, "up");
-    pad(5020, "up");
-    pad(5100, "a");
-    shot(5150, "options.png");
-    pad(5200, "b");
-    pad(5300, "b");
-    shot(5350, "quit.png");
-    pad(5400, "b");
+    padAfter("EndRace+120", "up");
+    padAfter("EndRace+140", "up");
+    padAfter("EndRace+220", "a");
+    args.insert(args.end(), {"--shot", "EndRace+270:" + (folder / "options.png").string()});
+    padAfter("EndRace+320", "b");
+    padAfter("EndRace+420", "b");
+    args.insert(args.end(), {"--shot", "EndRace+470:" + (folder / "quit.png").string()});
+    padAfter("EndRace+520", "b");
     const fs::path log = folder / "window.log";
     ASSERT_EQ(window_check::run(args, window_check::windowEnvironment(display->name()), log), 0)
         << window_check::readFile(log);
@@ -133,9 +137,11 @@ TEST_F(GamepadWindowTest, APadPressesThroughTheScreensSteersAWholeRaceAndGoesBac
     ASSERT_NE(resume, nullptr) << "Start again resumes";
     EXPECT_NEAR(resume->frame, 1101, 2);
     ASSERT_NE(first(events, "RaceTimeOut"), nullptr) << "the race ran to its end";
+    const TracedEvent* counted = first(events, "EndScoreCounting");
+    ASSERT_NE(counted, nullptr) << "the score screen counted the race";
     const TracedEvent* end = first(events, "EndRace");
     ASSERT_NE(end, nullptr) << "A on the score screen's second button ends the race";
-    EXPECT_NEAR(end->frame, 4741, 2);
+    EXPECT_NEAR(end->frame, counted->frame + 101, 2);
     EXPECT_EQ(countOf(events, "StartRace"), 1);
 
     const auto options = logText.find("Back: closed the options");
