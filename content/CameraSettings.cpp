@@ -183,6 +183,14 @@ CameraSettings::Result CameraSettings::parse(std::string_view text, const std::s
                                      number(value));
             }
         }
+        // Upright the camera stands closer, but still behind the racer at rest and at the start.
+        if (const auto closer = settings.valueOf("uprightDistanceAdd")) {
+            const float nearest =
+                std::min(*settings.valueOf("distToPlayerDefault"), *settings.valueOf("distToPlayerIni"));
+            if (nearest + *closer <= 0.0f)
+                refuse("uprightDistanceAdd", "must leave the camera behind the racer (" + number(nearest) +
+                                                 " behind at the nearest), found " + number(*closer));
+        }
         return settings;
     };
     return json::parseResult<Result>(
