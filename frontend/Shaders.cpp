@@ -5,7 +5,10 @@
 namespace frontend {
 namespace {
 
+// Every vertex stage asks for highp: the ES header's mediump default is meant for the pixels, and
+// in a vertex stage it loses world positions and distances of thousands of units.
 constexpr const char* meshVertex = R"(
+precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -47,6 +50,7 @@ void main() {
 )";
 
 constexpr const char* skyVertex = R"(
+precision highp float;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
 out vec3 vDirection;
@@ -61,7 +65,7 @@ void main() {
 )";
 
 constexpr const char* skyFragment = R"(
-in vec3 vDirection;
+in highp vec3 vDirection;  // as long as the far plane is distant: its square needs highp
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uFogColor;
@@ -95,6 +99,7 @@ void main() {
 )";
 
 constexpr const char* fxVertex = R"(
+precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -128,6 +133,7 @@ void main() {
 )";
 
 constexpr const char* uiVertex = R"(
+precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;

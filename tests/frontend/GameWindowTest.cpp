@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 
@@ -113,6 +115,18 @@ TEST_F(GameWindowTest, TheEsRendererDrawsTheSameDayRace) {
     EXPECT_NE(window_check::readFile(folder / "day-gles.log").find("OpenGL ES 3"), std::string::npos)
         << window_check::readFile(folder / "day-gles.log");
     expectDayRace(day);
+    // Pixel for pixel like the desktop's picture of the same frame, up to rounding: a vertex stage
+    // left at mediump loses the road under the ground and the distant buildings, and the sky's
+    // direction overflows.
+    const Image desktop = race("", "day-desktop");
+    ASSERT_EQ(desktop.data.size(), day.data.size());
+    long close = 0;
+    for (int y = 0; y < day.height; ++y)
+        for (int x = 0; x < day.width; ++x) {
+            const Pixel a = day.at(x, y), b = desktop.at(x, y);
+            if (std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8) ++close;
+        }
+    EXPECT_GT(static_cast<double>(close) / (static_cast<double>(day.width) * day.height), 0.98);
 }
 
 void GameWindowTest::expectDayRace(const Image& day) {
