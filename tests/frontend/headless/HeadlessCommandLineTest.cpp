@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -50,7 +51,7 @@ TEST(HeadlessCommandLine, PrintsOneJsonLinePerRaceWithEveryField) {
 // The bot ends each race through the save-me and score screens' own buttons: one continue, then
 // give up, the count-up, double coins and back, in that order, each raised once.
 TEST(HeadlessCommandLine, TheBotPressesThroughTheSaveMeOfferAndTheScoreScreen) {
-    const std::string trace = ::testing::TempDir() + "/race-end-trace.jsonl";
+    const std::string trace = ::testing::TempDir() + "/race-end-trace-" + std::to_string(getpid()) + ".jsonl";
     const Ran ran = runSlipstream("--headless --races 1 --continues 1 --seed 42 --json --trace " + trace);
     ASSERT_EQ(ran.exitCode, 0);
     const nlohmann::json line = nlohmann::json::parse(ran.out.substr(0, ran.out.find('\n')));
@@ -97,7 +98,7 @@ TEST(HeadlessCommandLine, IdleRacesReachTheScore) {
 }
 
 TEST(HeadlessCommandLine, ARefusedVariantExitsWithOne) {
-    const std::string broken = ::testing::TempDir() + "/broken-variant.json";
+    const std::string broken = ::testing::TempDir() + "/broken-variant-" + std::to_string(getpid()) + ".json";
     FILE* f = std::fopen(broken.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("{\"gameDirection\": \"Sideways\"}", f);
