@@ -102,10 +102,14 @@ int main(int argc, char** argv) {
                 if (auto item = frontend::parsePress(text))
                     game.presses.push_back(*item);
                 else if (badScript.empty())
-                    badScript = "--press: expected FRAME:X,Y, found \"" + text + "\"";
+                    badScript =
+                        "--press: expected FRAME:X,Y or EVENT[#N][+FRAMES]:X,Y with an event of the game, "
+                        "found \"" +
+                        text + "\"";
             }
         },
-        "window: click at FRAME:X,Y (window points from the top-left); repeatable; with --frames or "
+        "window: click at FRAME:X,Y (window points from the top-left), or FRAMES after the Nth raise of "
+        "an event as EVENT[#N][+FRAMES]:X,Y (RaceDead#2+40:640,360); repeatable; with --frames or "
         "--bench-frames");
     auto* keyOption = app.add_option_function<std::vector<std::string>>(
         "--key",
@@ -115,26 +119,32 @@ int main(int argc, char** argv) {
                     game.keys.push_back(*item);
                 else if (badScript.empty())
                     badScript =
-                        "--key: expected FRAME:KEY (left, right, f9, escape or n), found \"" + text + "\"";
+                        "--key: expected FRAME:KEY or EVENT[#N][+FRAMES]:KEY (left, right, f9, escape or n), "
+                        "found \"" +
+                        text + "\"";
             }
         },
-        "window: a key at FRAME, as FRAME:KEY with left, right, f9, escape or n; repeatable; the keys race "
-        "instead "
-        "of the bot; with --frames");
-    auto* shotOption = app.add_option_function<std::vector<std::string>>(
-                              "--shot",
-                              [&](const std::vector<std::string>& texts) {
-                                  for (const std::string& text : texts) {
-                                      if (auto item = frontend::parseShot(text))
-                                          game.shots.push_back(*item);
-                                      else if (badScript.empty())
-                                          badScript = "--shot: expected FRAME:FILE, found \"" + text + "\"";
-                                  }
-                              },
-                              "window: PNG after FRAME, as FRAME:FILE; repeatable")
-                           ->needs(frames);
+        "window: a key at FRAME, as FRAME:KEY with left, right, f9, escape or n (or at EVENT[#N][+FRAMES] "
+        "like --press); repeatable; the keys race instead of the bot; with --frames");
+    auto* shotOption =
+        app.add_option_function<std::vector<std::string>>(
+               "--shot",
+               [&](const std::vector<std::string>& texts) {
+                   for (const std::string& text : texts) {
+                       if (auto item = frontend::parseShot(text))
+                           game.shots.push_back(*item);
+                       else if (badScript.empty())
+                           badScript = "--shot: expected FRAME:FILE or EVENT[#N][+FRAMES]:FILE, found \"" +
+                                       text + "\"";
+                   }
+               },
+               "window: PNG after FRAME, as FRAME:FILE or EVENT[#N][+FRAMES]:FILE (EndScoreCounting+20:"
+               "score.png); repeatable")
+            ->needs(frames);
     auto* fullscreen =
         app.add_flag("--fullscreen", game.fullscreen, "window: start in full screen (F11 toggles)");
+    auto* tuningFlag = app.add_flag("--tuning", game.tuning,
+                                    "window: show the buttons and read-outs used while tuning the game");
     auto* glesFlag = app.add_flag("--gles", game.gles,
                                   "window: draw through OpenGL ES 3.0 (EGL), the renderer phones use");
     std::pair<std::string, std::string> sizeText;
@@ -144,12 +154,13 @@ int main(int argc, char** argv) {
             ->delimiter('x');
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
     for (auto* windowOnly :
-         {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption, glesFlag})
+         {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption, glesFlag, tuningFlag})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
-    for (auto* playing : {headlessFlag, racesOption, seedOption, continuesOption, jsonFlag, idleFlag,
-                          dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, spendFlag,
-                          pressOption, shotOption, keyOption, recordOption, replayOption, glesFlag})
+    for (auto* playing :
+         {headlessFlag, racesOption, seedOption,   continuesOption, jsonFlag,   idleFlag,  dataDirOption,
+          traceOption,  frames,      bench,        fullscreen,      sizeOption, spendFlag, pressOption,
+          shotOption,   keyOption,   recordOption, replayOption,    glesFlag,   tuningFlag})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,

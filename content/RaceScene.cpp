@@ -129,7 +129,9 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
         if (auto* picture = preview->getComponent<engine::UITexture>())
             picture->renderTexture = out.selection.preview;
     ScreenAdaptation::build(scene, out.screens, *devices.data, out.screenAdaptation);
-    appHandler.goBackOneScreen = [ui = out.screens.manager] { return Screens::goBack(ui); };
+    appHandler.goBackOneScreen = [ui = out.screens.manager, board = out.screens.bestScoresBoard] {
+        return Screens::goBack(ui, board);
+    };
     // The ads ask the panel flow what a rewarded video was for, and reopen the race after a continue.
     if (out.ads && out.screens.manager) {
         UIManager* ui = out.screens.manager;

@@ -25,6 +25,7 @@
 #include "frontend/replay/RacePlayback.h"
 #include "frontend/replay/RaceRecorder.h"
 #include "game/trace/EventTrace.h"
+#include "game/ui/UITestButtons.h"
 
 namespace frontend {
 namespace {
@@ -39,16 +40,8 @@ void useDataDir(const std::filesystem::path& dir) {
 int runGame(const GameOptions& options) {
     std::optional<Recording> replay;
     if (!options.replayFile.empty()) {
-        auto loaded = Recording::load(options.replayFile);
-        if (const auto* why = std::get_if<std::string>(&loaded)) {
-            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), *why);
-            return 1;
-        }
-        replay = std::move(std::get<Recording>(loaded));
-        if (const std::string refused = replayRefusal(*replay); !refused.empty()) {
-            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), refused);
-            return 1;
-        }
+        replay = loadReplay(options.replayFile);
+        if (!replay) return 1;
     }
     if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // Frame-counted runs move on a stepped clock; the bot drives them unless keys are scripted.
@@ -123,6 +116,7 @@ int runGame(const GameOptions& options) {
     else
         recorder.emplace(baseClock, seed, sceneFile, setup);
     RunResult result;
+    UITestButton::shown = options.tuning;
     {
         GameSession session(playback ? playback->clock() : recorder->clock());
         const auto beforeBuild = [&](engine::KeyValueStore& store) {
@@ -133,14 +127,7 @@ int runGame(const GameOptions& options) {
             engine::log().error("{}", *refused);
             return 1;
         }
-        if (recorder) recorder->listen(session.services());
-        // The services go with the session, before the recorder: it lets go of them first.
-        struct ForgetServices {
-            std::optional<RaceRecorder>& recorder;
-            ~ForgetServices() {
-                if (recorder) recorder->stopListening();
-            }
-        } forgetServices{recorder};
+        const RecorderListening listening(recorder, session.services());
         if (!options.traceFile.empty() && !EventTrace::open(options.traceFile.string())) return 1;
 
         engine::Scene& scene = session.scene();

@@ -29,6 +29,7 @@ struct GameOptions {
                         // --size or --fullscreen: the remembered window place is not used
     float scoreSeconds = 3.0f;  // how long the result stays before the selection screen returns
     bool spend = false;         // bot runs: buy what the coins allow before each race
+    bool tuning = false;        // the tuning buttons and level read-outs are shown
     // Bot runs: clicks made through SDL at given frames (the screens are then left to them; the
     // bot only drives the race) and screenshots after given frames.
     std::vector<ScriptedPress> presses;

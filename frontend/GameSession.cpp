@@ -8,12 +8,14 @@
 #include "frontend/RaceDirector.h"
 #include "game/platform/Bridge.h"
 #include "game/race/RacePauseKey.h"
+#include "game/ui/UIBestScores.h"
 
 namespace frontend {
 
 GameSession::GameSession(const engine::Clock& clock) : scenePtr(std::make_unique<engine::Scene>(clock)) {}
 
 GameSession::~GameSession() {
+    nativeServices.leaderboardView = {};  // it shows a panel of the scene
     scenePtr.reset();  // the scene's components may still flush progress or talk to the bridge
     Quindar::Bridge::setNativeServices(nullptr);
     store.flush();
@@ -38,7 +40,17 @@ std::optional<std::string> GameSession::start(
     raceOptions.sceneFile = options.sceneFile;
     raceOptions.seedFromClock = options.seedFromClock;
     auto refused = content::RaceScene::build(scene, raceOptions, raceScene);
+    if (!refused) showBoardInTheGame();
     return refused;
+}
+
+void GameSession::showBoardInTheGame() {
+    UIBestScores* board = raceScene.screens.bestScoresBoard;
+    if (!board) return;
+    nativeServices.leaderboardView = [this, board](const std::string& leaderboardId) {
+        board->show(nativeServices.topScores(leaderboardId));
+        return true;
+    };
 }
 
 RaceDirector& GameSession::addRaceDirector() {

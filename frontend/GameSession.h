@@ -53,6 +53,9 @@ public:
     engine::DesktopNativeServices& services() { return nativeServices; }
 
 private:
+    // The leaderboard button of the local account opens the game's own best-scores panel.
+    void showBoardInTheGame();
+
     engine::DesktopNativeServices nativeServices;
     engine::KeyValueStore store;
     std::unique_ptr<engine::Scene> scenePtr;

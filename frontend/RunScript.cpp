@@ -1,6 +1,9 @@
 #include "frontend/RunScript.h"
 
 #include <charconv>
+#include <utility>
+
+#include "frontend/ScriptMoments.h"
 
 namespace frontend {
 namespace {
@@ -20,33 +23,72 @@ bool take(std::string_view& text, char c) {
     return true;
 }
 
+bool isNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// "FRAME:" or "EVENT[#N][+FRAMES]:", dropped from the front of `text`. A frame number must be at
+// least `firstFrame`; frames after an event at least `firstAfter` (`firstAfter` when left out).
+std::optional<ScriptMoment> takeMoment(std::string_view& text, int firstFrame, int firstAfter) {
+    ScriptMoment moment;
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+        const auto frame = takeNumber(text);
+        if (!frame || *frame < firstFrame || !take(text, ':')) return std::nullopt;
+        moment.frame = *frame;
+        return moment;
+    }
+    size_t length = 0;
+    while (length < text.size() && isNameCharacter(text[length]))
+        ++length;
+    if (length == 0 || !isEventName(text.substr(0, length))) return std::nullopt;
+    moment.after = std::string(text.substr(0, length));
+    text.remove_prefix(length);
+    if (take(text, '#')) {
+        const auto n = takeNumber(text);
+        if (!n || *n < 1) return std::nullopt;
+        moment.occurrence = *n;
+    }
+    moment.frame = firstAfter;
+    if (take(text, '+')) {
+        const auto frames = takeNumber(text);
+        if (!frames || *frames < firstAfter) return std::nullopt;
+        moment.frame = *frames;
+    }
+    if (!take(text, ':')) return std::nullopt;
+    return moment;
+}
+
 }  // namespace
 
 std::optional<ScriptedPress> parsePress(std::string_view text) {
-    const auto frame = takeNumber(text);
-    if (!frame || *frame < 0 || !take(text, ':')) return std::nullopt;
+    // An input can only follow its event in a later frame.
+    auto at = takeMoment(text, 0, 1);
+    if (!at) return std::nullopt;
     const auto x = takeNumber(text);
     if (!x || !take(text, ',')) return std::nullopt;
     const auto y = takeNumber(text);
     if (!y || !text.empty()) return std::nullopt;
-    return ScriptedPress{*frame, *x, *y};
+    return ScriptedPress{std::move(*at), *x, *y};
 }
 
 std::optional<ScriptedKey> parseKey(std::string_view text) {
-    const auto frame = takeNumber(text);
-    if (!frame || *frame < 0 || !take(text, ':')) return std::nullopt;
-    if (text == "left") return ScriptedKey{*frame, ScriptedKey::Name::Left};
-    if (text == "right") return ScriptedKey{*frame, ScriptedKey::Name::Right};
-    if (text == "f9") return ScriptedKey{*frame, ScriptedKey::Name::F9};
-    if (text == "escape") return ScriptedKey{*frame, ScriptedKey::Name::Escape};
-    if (text == "n") return ScriptedKey{*frame, ScriptedKey::Name::N};
+    auto at = takeMoment(text, 0, 1);
+    if (!at) return std::nullopt;
+    using Name = ScriptedKey::Name;
+    constexpr std::pair<std::string_view, Name> names[] = {{"left", Name::Left},
+                                                           {"right", Name::Right},
+                                                           {"f9", Name::F9},
+                                                           {"escape", Name::Escape},
+                                                           {"n", Name::N}};
+    for (const auto& [spelled, key] : names)
+        if (text == spelled) return ScriptedKey{std::move(*at), key};
     return std::nullopt;
 }
 
 std::optional<ScriptedShot> parseShot(std::string_view text) {
-    const auto frame = takeNumber(text);
-    if (!frame || *frame < 1 || !take(text, ':') || text.empty()) return std::nullopt;
-    return ScriptedShot{*frame, std::string(text)};
+    auto at = takeMoment(text, 1, 0);
+    if (!at || text.empty()) return std::nullopt;
+    return ScriptedShot{std::move(*at), std::string(text)};
 }
 
 }  // namespace frontend

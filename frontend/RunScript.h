@@ -1,5 +1,8 @@
 // The window run's command-line scripts: clicks at frames ("120:640,360") and screenshots after
-// frames ("120:shot.png"). Each reader gives nothing for bad text.
+// frames ("120:shot.png"). In place of a frame each takes a moment after an event of the game,
+// "EVENT[#N][+FRAMES]" ("RaceDead#2+40:640,360": 40 frames after the second RaceDead; an input
+// comes at least one frame after its event, a screenshot may be taken at the end of its frame).
+// Each reader gives nothing for bad text, an unknown event name included.
 #pragma once
 
 #include <optional>

@@ -14,6 +14,7 @@
 #include "frontend/ForwardRenderer.h"
 #include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
+#include "frontend/ScriptMoments.h"
 #include "frontend/Window.h"
 
 namespace frontend {
@@ -79,6 +80,21 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                                     if (options.appFocused) options.appFocused(focused);
                                 }});
 
+    std::vector<const ScriptMoment*> named;
+    for (const ScriptedPress& p : options.presses)
+        named.push_back(&p.at);
+    for (const ScriptedKey& k : options.keys)
+        named.push_back(&k.at);
+    for (const ScriptedShot& shot : options.shots)
+        named.push_back(&shot.at);
+    ScriptMoments moments(named);
+    // The frame a press or key starts at; -1 while the event it waits for has not come.
+    const auto startFrame = [&moments](const ScriptMoment& at) {
+        if (at.after.empty()) return at.frame;
+        const int raised = moments.raisedAt(at);
+        return raised < 0 ? -1 : raised + at.frame;
+    };
+
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
         const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
@@ -86,13 +102,16 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             renderer->passTimer().setFinishBeforeMarks(true);
             renderer->passTimer().setEnabled(true);
         }
+        moments.setFrame(frame);
         for (const ScriptedPress& p : options.presses) {
-            if (p.frame == frame) window.pushMouseButton(p.x, p.y, true);
-            if (p.frame + 2 == frame) window.pushMouseButton(p.x, p.y, false);
+            const int at = startFrame(p.at);
+            if (at == frame) window.pushMouseButton(p.x, p.y, true);
+            if (at >= 0 && at + 2 == frame) window.pushMouseButton(p.x, p.y, false);
         }
         for (const ScriptedKey& k : options.keys) {
-            if (k.frame == frame) window.pushKey(k.key, true);
-            if (k.frame + 1 == frame) window.pushKey(k.key, false);
+            const int at = startFrame(k.at);
+            if (at == frame) window.pushKey(k.key, true);
+            if (at >= 0 && at + 1 == frame) window.pushKey(k.key, false);
         }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
@@ -110,8 +129,13 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                 options.screenshotFolder / fmt::format("screenshot-{}.png", engine::Time::frameCount());
             saveScreenshot(file, w, h);
         }
-        for (const ScriptedShot& shot : options.shots)
-            if (shot.frame == frame + 1 && !saveScreenshot(shot.file, w, h)) result.exitCode = 1;
+        for (const ScriptedShot& shot : options.shots) {
+            // A shot's frame counts the frames run before it: after the event's own frame is + 1.
+            const int raised = shot.at.after.empty() ? -1 : moments.raisedAt(shot.at);
+            if (!shot.at.after.empty() && raised < 0) continue;
+            if (shot.at.frame + raised + 1 == frame + 1 && !saveScreenshot(shot.file, w, h))
+                result.exitCode = 1;
+        }
         const bool last = lastFrame > 0 && frame + 1 == lastFrame;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;

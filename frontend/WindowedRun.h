@@ -22,20 +22,28 @@ namespace frontend {
 
 class Window;
 
-// A click the run makes by itself: pressed at the start of `frame`, released two frames later.
-struct ScriptedPress {
+// When a scripted item happens: at a frame of the run, or (with `after` set) `frame` frames after
+// the frame that raised the `occurrence`-th `after` event ("Pause#2+30": 30 frames after the
+// second Pause), so that a script keeps its moments when the race before them changes.
+struct ScriptMoment {
     int frame = 0;
+    std::string after;  // an event name; empty: `frame` is the run's frame
+    int occurrence = 1;
+};
+// A click the run makes by itself: pressed at the start of its frame, released two frames later.
+struct ScriptedPress {
+    ScriptMoment at;
     int x = 0, y = 0;  // window points from the top-left
 };
-// A key the run presses by itself at the start of `frame`, released a frame later.
+// A key the run presses by itself at the start of its frame, released a frame later.
 struct ScriptedKey {
     enum class Name { Left, Right, F9, Escape, N };
-    int frame = 0;
+    ScriptMoment at;
     Name key = Name::Left;
 };
-// A screenshot taken after `frame`.
+// A screenshot taken after its frame.
 struct ScriptedShot {
-    int frame = 0;
+    ScriptMoment at;
     std::string file;
 };
 

@@ -257,6 +257,7 @@ void RacerClips::attach(engine::GameObject& racer, const std::string& modelId, G
         auto& player = racer.addComponent<engine::Animation>();
         for (const auto& clip : clips)
             player.addClip(clip);
+        player.reservePoses();
         if (opponent) {
             racer.addComponent<OpponentLegacyAnimation>().anim = &player;
         } else {

@@ -56,6 +56,7 @@ void buildSlipstreamMarker(engine::Scene& scene, engine::GameObject& marker) {
     animation.playAutomatically = false;
     addTakenClip(animation, "ItemSlipsteam_GameDirectionFW", 1.0f);
     addTakenClip(animation, "ItemSlipsteam_GameDirectionBW", -1.0f);
+    animation.reservePoses();  // the first taken marker of a pooled opponent poses without allocating
     marker.addComponent<SlipstreamReach>();
 }
 

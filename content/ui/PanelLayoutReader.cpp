@@ -220,7 +220,7 @@ void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
                          "unknown icon \"" + name + "\"" +
                              json::suggestion(name, {"coin", "lock", "lockOpen", "play", "arrowLeft",
                                                      "arrowRight", "soundOn", "soundOff", "trophy", "gear",
-                                                     "share", "star", "plus", "check"}));
+                                                     "share", "star", "plus", "check", "gift", "apps"}));
         w.text = std::string(glyph);
     } else if (w.kind == WidgetKind::Icon) {
         json::refuse(f.shown() == "(top level)" ? "" : place, "an icon widget needs \"icon\"");

@@ -12,9 +12,12 @@
 #include "engine/ui/UITexture.h"
 #include "game/core/GameplayData.h"
 #include "game/persistence/Database.h"
+#include "game/ui/UIBestScores.h"
 #include "game/ui/UIBrowseArrow.h"
 #include "game/ui/UIBuyLocked.h"
+#include "game/ui/UICrossPromotion.h"
 #include "game/ui/UIGameplayLabels.h"
+#include "game/ui/UIGift.h"
 #include "game/ui/UILabelOnButton.h"
 #include "game/ui/UILeaderboard.h"
 #include "game/ui/UILoadingBar.h"
@@ -24,12 +27,15 @@
 #include "game/ui/UIQualityBar.h"
 #include "game/ui/UIRaceBars.h"
 #include "game/ui/UIRaceButtons.h"
+#include "game/ui/UIRateUs.h"
 #include "game/ui/UISaveMeTimer.h"
 #include "game/ui/UIScoreLines.h"
 #include "game/ui/UISelectionCoins.h"
 #include "game/ui/UISocialButton.h"
 #include "game/ui/UISound.h"
 #include "game/ui/UISpeedParameterPanel.h"
+#include "game/ui/UITestButtons.h"
+#include "game/ui/UITestLevels.h"
 #include "game/ui/UITurbos.h"
 #include "game/ui/UIUpgrade.h"
 #include "game/ui/UIUpgradeAnchor.h"
@@ -62,6 +68,8 @@ void wireSelectionWidgets(const BuiltPanel& p) {
     if (auto* left = p.find("bttLeft")) left->addComponent<UIBrowseArrow>().side = InputAction::Left;
     if (auto* right = p.find("bttRight")) right->addComponent<UIBrowseArrow>().side = InputAction::Right;
     if (auto* buy = p.find("bttBuyLocked")) buy->addComponent<UIBuyLocked>();
+    if (auto* more = p.find("bttCrossPromotion")) more->addComponent<UICrossPromotion>();
+    if (auto* gift = p.find("giftArea")) gift->addComponent<UIGift>().button = p.find("bttGift");
     if (auto* rows = p.find("upgradeRows")) rows->addComponent<UIUpgradeAnchor>();
     for (const UpgradeRow& r : upgradeRows) {
         const std::string key = r.key, suffix = r.suffix;
@@ -95,8 +103,20 @@ void wireSelectionWidgets(const BuiltPanel& p) {
         }
 }
 
-// The options row: the sound switch, the leaderboard, the publisher's page, and captions and icons
-// that grey out with their button.
+// Captions and icons right under a button grey out while it is disabled.
+void greyWithButtons(const BuiltPanel& p) {
+    for (const auto& [name, object] : p.byName) {
+        const engine::Transform* parent = object->transform().parent();
+        if (!parent || !parent->gameObject().getComponent<engine::UIButton>()) continue;
+        if (object->getComponent<engine::UILabel>())
+            object->addComponent<UILabelOnButton>();
+        else if (object->getComponent<engine::UISprite>())
+            object->addComponent<UISpriteOnButton>();
+    }
+}
+
+// The options row: the sound switch, the leaderboard, the rate button, the publisher's page, and
+// captions and icons that grey out with their button.
 void wireOptionsWidgets(const BuiltPanel& p) {
     if (auto* sound = p.find("bttSound")) {
         auto& w = sound->addComponent<UISound>();
@@ -106,14 +126,46 @@ void wireOptionsWidgets(const BuiltPanel& p) {
     }
     if (auto* board = p.find("bttLeaderboard")) board->addComponent<UILeaderboard>();
     if (auto* page = p.find("bttFacebook")) page->addComponent<UIFacebook>();
-    for (const auto& [name, object] : p.byName) {
-        const engine::Transform* parent = object->transform().parent();
-        if (!parent || !parent->gameObject().getComponent<engine::UIButton>()) continue;
-        if (object->getComponent<engine::UILabel>())
-            object->addComponent<UILabelOnButton>();
-        else if (object->getComponent<engine::UISprite>())
-            object->addComponent<UISpriteOnButton>();
+    if (auto* rate = p.find("bttRateUs")) rate->addComponent<UIRateUs>();
+    greyWithButtons(p);
+}
+
+// The local account's board: its rows of places and scores, the empty line and the back button.
+UIBestScores* wireBestScores(const BuiltPanel& p) {
+    if (!p.panel) return nullptr;
+    auto& board = p.panel->addComponent<UIBestScores>();
+    for (int i = 0;; ++i) {
+        auto rank = p.byName.find("bestScoreRank" + std::to_string(i));
+        auto value = p.byName.find("bestScoreValue" + std::to_string(i));
+        if (rank == p.byName.end() || value == p.byName.end()) break;
+        board.ranks.push_back(rank->second->getComponent<engine::UILabel>());
+        board.values.push_back(value->second->getComponent<engine::UILabel>());
     }
+    board.emptyLine = p.find("bestScoresEmpty");
+    board.closeButton = p.find("bttCloseBestScores");
+    greyWithButtons(p);
+    return &board;
+}
+
+template <class W>
+void addOn(const BuiltPanel& p, const char* name) {
+    if (auto* o = p.find(name)) o->addComponent<W>();
+}
+
+// The tuning column: each button and read-out hides itself unless the tuning setting shows them.
+void wireTuningWidgets(const BuiltPanel& p) {
+    addOn<UITestGetCoins>(p, "bttTestGetCoins");
+    addOn<UITestResetUpgrades>(p, "bttTestResetUpgrades");
+    addOn<UITestResetPlayers>(p, "bttTestResetPlayers");
+    addOn<UITestTutorial>(p, "bttTestTutorial");
+    addOn<UITestAds>(p, "bttTestAds");
+    addOn<UITestTurbo>(p, "bttTestTurbo");
+    addOn<UITestDead>(p, "bttTestDead");
+    addOn<UITestSpeedLevel>(p, "testSpeedLevel");
+    addOn<UITestTurboLevel>(p, "testTurboLevel");
+    addOn<UITestComboLevel>(p, "testComboLevel");
+    addOn<UITestHitLevel>(p, "testHitLevel");
+    if (auto* caption = p.find("testLevelsCaption")) caption->setActive(UITestButton::shown);
 }
 
 // A widget behaviour on the named object of a panel, with the object's own label or sprite.
@@ -188,12 +240,17 @@ void onPress(engine::GameObject* o, std::function<void()> action) {
 }  // namespace
 
 engine::GameObject* Screens::find(const std::string& name) const {
-    for (const BuiltPanel* p : {&loading, &selection, &options, &gameplay, &score, &saveMe, &overlay})
+    for (const BuiltPanel* p :
+         {&loading, &selection, &options, &gameplay, &score, &saveMe, &overlay, &bestScores, &tuning})
         if (auto it = p->byName.find(name); it != p->byName.end()) return it->second;
     return nullptr;
 }
 
-bool Screens::goBack(UIManager* ui) {
+bool Screens::goBack(UIManager* ui, UIBestScores* board) {
+    if (board && board->isShown()) {
+        board->close();
+        return true;
+    }
     if (!ui || !ui->IsPanelOptions()) return false;
     ui->ClosePanelOptions();
     return true;
@@ -223,8 +280,8 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
     rootObject.setActive(false);
     out.root = &rootObject;
     // In the order of `files`.
-    BuiltPanel* panels[] = {&out.loading, &out.selection, &out.options, &out.gameplay,
-                            &out.score,   &out.saveMe,    &out.overlay};
+    BuiltPanel* panels[] = {&out.loading, &out.selection, &out.options,    &out.gameplay, &out.score,
+                            &out.saveMe,  &out.overlay,   &out.bestScores, &out.tuning};
     for (size_t i = 0; i < std::size(panels); ++i)
         *panels[i] = PanelBuilder::build(scene, rootObject.transform(), layouts[i]);
 
@@ -234,6 +291,9 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
     wireGameplayWidgets(out.gameplay);
     wireSaveMeWidgets(out.saveMe);
     wireScoreWidgets(out.score);
+    out.bestScoresBoard = wireBestScores(out.bestScores);
+    wireTuningWidgets(out.tuning);
+    if (out.bestScores.panel) out.bestScores.panel->setActive(false);
 
     const Screens& s = out;
     engine::GameObject& managerObject = scene.createObject("UIManager");
@@ -286,11 +346,15 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.coins = s.gameplay.get<engine::UILabel>("coinsLb");
         ui.coinsIcon = s.gameplay.find("coinsIcon");
         ui.newHighScore = s.score.find("newHighScore");
+        // The title drops in and the three result lines slide in one after the other.
+        for (const char* name : {"title", "line1", "line2", "line3"})
+            if (auto* t = s.score.get<engine::TweenPosition>(name)) ui.scoreTweenPos.push_back(t);
         ui.titleTC = s.score.get<engine::TweenColor>("title");
         ui.line1TC = s.score.get<engine::TweenColor>("line1");
         ui.line2TC = s.score.get<engine::TweenColor>("line2");
         ui.line3TC = s.score.get<engine::TweenColor>("line3");
     });
+    managerObject.addComponent<UIGiftRaceCounter>();
     UIManager* ui = out.manager;
     onPress(out.selection.find("bttOptions"), [ui] { ui->OpenPanelOptions(); });
     onPress(out.options.find("bttCloseOptions"), [ui] { ui->ClosePanelOptions(); });

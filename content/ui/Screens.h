@@ -11,24 +11,27 @@
 #include "engine/Engine.h"
 
 class UIManager;
+class UIBestScores;
 
 namespace content {
 
 struct Screens {
     engine::GameObject* root = nullptr;
     UIManager* manager = nullptr;
-    BuiltPanel loading, selection, options, gameplay, score, saveMe, overlay;
+    BuiltPanel loading, selection, options, gameplay, score, saveMe, overlay, bestScores, tuning;
+    UIBestScores* bestScoresBoard = nullptr;  // the local account's board (desktop leaderboard)
 
     // The object of a widget by name, in any panel; null when none has it.
     engine::GameObject* find(const std::string& name) const;
 
-    // Escape or Back: closes the panel opened over another (the options) and says so; false when
-    // there is no screen to go back from.
-    static bool goBack(UIManager* ui);
+    // Escape or Back: closes the panel opened over another (the best scores, else the options) and
+    // says so; false when there is no screen to go back from.
+    static bool goBack(UIManager* ui, UIBestScores* board = nullptr);
 
     // The layout files, in the order they are read.
-    static constexpr const char* files[] = {"loading.json", "selection.json", "options.json", "gameplay.json",
-                                            "score.json",   "saveme.json",    "overlay.json"};
+    static constexpr const char* files[] = {"loading.json",  "selection.json",  "options.json",
+                                            "gameplay.json", "score.json",      "saveme.json",
+                                            "overlay.json",  "bestscores.json", "tuning.json"};
     static constexpr int virtualWidth = 1280;
     static constexpr int virtualHeight = 720;
 

@@ -169,6 +169,12 @@ void Animation::advance(float dt) {
     if (endedOnce) stopState(*endedOnce);
 }
 
+void Animation::reservePoses() {
+    if (!mixer) mixer.emplace(transform());
+    for (const auto& owned : states)
+        mixer->reserveFor(*owned->clipData);
+}
+
 void Animation::pose(AnimationState* endedOnce) {
     if (!mixer) mixer.emplace(transform());
     mixer->begin();

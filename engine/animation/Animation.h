@@ -39,6 +39,10 @@ public:
     void stop();
     // Poses the transforms for the current times now, without advancing.
     void sample();
+    // Sizes the pose for every clip added so far, so that the first frame that plays one (often
+    // the frame a pooled object comes into use) allocates nothing. Builders call it once the clips
+    // have their curves.
+    void reservePoses();
     bool isPlaying(std::string_view name) const;
     bool isPlaying() const;
 

@@ -29,14 +29,20 @@ glm::vec4 asVec4(const glm::quat& q) {
 
 }  // namespace
 
+void PoseMixer::reserveFor(const AnimationClip& clip) {
+    const size_t curves = clip.curves().size();
+    bindings[&clip].reserve(curves);
+    channels.reserve(channels.capacity() + curves);  // a curve makes at most one channel
+}
+
 const std::vector<int>& PoseMixer::bindingsFor(const AnimationClip& clip) {
-    auto it = bindings.find(&clip);
-    if (it != bindings.end() && it->second.size() == clip.curves().size()) return it->second;
-    std::vector<int> made;
+    std::vector<int>& made = bindings[&clip];
+    if (made.size() == clip.curves().size()) return made;
+    made.clear();  // curves were added since: bind them all again
     made.reserve(clip.curves().size());
     for (const auto& curve : clip.curves())
         made.push_back(channelFor(curve, clip));
-    return bindings[&clip] = std::move(made);
+    return made;
 }
 
 int PoseMixer::channelFor(const TransformCurve& curve, const AnimationClip& clip) {

@@ -19,6 +19,10 @@ class PoseMixer {
 public:
     explicit PoseMixer(Transform& root) : root(&root) {}
 
+    // Makes room for the clip's bindings and channels now, so that its first add() allocates
+    // nothing; the curves are still bound to the transforms (and their rest pose read) at that add.
+    void reserveFor(const AnimationClip& clip);
+
     void begin();
     // Adds a clip sampled at `clipTime` (already wrapped); a sampling callback runs right away.
     void add(const AnimationClip& clip, float clipTime, float weight);

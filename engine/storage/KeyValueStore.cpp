@@ -390,10 +390,13 @@ void KeyValueStore::setString(const std::string& key, const std::string& value) 
 }
 
 std::string KeyValueStore::getString(const std::string& key, const std::string& defaultValue) const {
-    auto found = values.find(key);
-    if (found == values.end()) return defaultValue;
-    const auto* value = std::get_if<std::string>(&found->second);
+    const std::string* value = findString(key);
     return value ? *value : defaultValue;
+}
+
+const std::string* KeyValueStore::findString(const std::string& key) const {
+    auto found = values.find(key);
+    return found == values.end() ? nullptr : std::get_if<std::string>(&found->second);
 }
 
 bool KeyValueStore::hasKey(const std::string& key) const {

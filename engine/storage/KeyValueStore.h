@@ -64,6 +64,9 @@ public:
     float getFloat(const std::string& key, float defaultValue = 0.0f) const;
     void setString(const std::string& key, const std::string& value);
     std::string getString(const std::string& key, const std::string& defaultValue = "") const;
+    // The text under `key` without a copy, or nullptr when the key is absent or holds another type;
+    // valid until the key is next set or deleted.
+    const std::string* findString(const std::string& key) const;
 
     bool hasKey(const std::string& key) const;
     void deleteKey(const std::string& key);

@@ -6,7 +6,7 @@
 namespace engine::UIIcons {
 
 std::string_view byName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> names{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> names{{
         {"coin", coin},
         {"lock", lock},
         {"lockOpen", lockOpen},
@@ -21,6 +21,8 @@ std::string_view byName(std::string_view name) {
         {"star", star},
         {"plus", plus},
         {"check", check},
+        {"gift", gift},
+        {"apps", apps},
     }};
     for (const auto& [key, glyph] : names)
         if (key == name) return glyph;

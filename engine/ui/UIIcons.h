@@ -20,6 +20,8 @@ inline constexpr std::string_view share = "\xee\xa0\x8d";       // U+E80D
 inline constexpr std::string_view star = "\xee\xa0\xb8";        // U+E838
 inline constexpr std::string_view plus = "\xee\x85\x85";        // U+E145 add
 inline constexpr std::string_view check = "\xee\x97\x8a";       // U+E5CA
+inline constexpr std::string_view gift = "\xee\xa3\xb6";        // U+E8F6 card_giftcard
+inline constexpr std::string_view apps = "\xee\x97\x83";        // U+E5C3
 
 // The icon of a name as the layout files write it ("coin", "lock", ...); empty when unknown.
 std::string_view byName(std::string_view name);

@@ -44,16 +44,8 @@ size_t firstDifference(const std::vector<std::string>& a, const std::vector<std:
 int HeadlessRunner::run() {
     std::optional<Recording> replay;
     if (!options.replayFile.empty()) {
-        auto loaded = Recording::load(options.replayFile);
-        if (const auto* why = std::get_if<std::string>(&loaded)) {
-            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), *why);
-            return 1;
-        }
-        replay = std::move(std::get<Recording>(loaded));
-        if (const std::string refused = replayRefusal(*replay); !refused.empty()) {
-            engine::log().error("Cannot replay {}: {}", options.replayFile.string(), refused);
-            return 1;
-        }
+        replay = loadReplay(options.replayFile);
+        if (!replay) return 1;
     }
     if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // A temporary folder only when no data folder is named; the ones killed runs left go first.
@@ -99,14 +91,7 @@ int HeadlessRunner::run() {
         engine::log().error("{}", *refused);
         return 1;
     }
-    if (recorder) recorder->listen(session.services());
-    // The services go with the session, before the recorder: it lets go of them first.
-    struct ForgetServices {
-        std::optional<RaceRecorder>& recorder;
-        ~ForgetServices() {
-            if (recorder) recorder->stopListening();
-        }
-    } forgetServices{recorder};
+    const RecorderListening listening(recorder, session.services());
 
     if (!options.traceFile.empty() && !EventTrace::open(options.traceFile)) return 1;
 

@@ -1,7 +1,11 @@
 #include "frontend/replay/RaceRecorder.h"
 
+#include <utility>
+#include <variant>
+
 #include "engine/app/AppPaths.h"
 #include "engine/app/Application.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopNativeServices.h"
 #include "engine/storage/KeyValueStore.h"
@@ -84,6 +88,20 @@ std::string replayRefusal(const Recording& recording) {
         return "it was recorded on other data (digest " + recording.dataDigest + ", this build's data is " +
                here + ")";
     return {};
+}
+
+std::optional<Recording> loadReplay(const std::filesystem::path& file) {
+    auto loaded = Recording::load(file);
+    if (const auto* why = std::get_if<std::string>(&loaded)) {
+        engine::log().error("Cannot replay {}: {}", file.string(), *why);
+        return std::nullopt;
+    }
+    Recording recording = std::move(std::get<Recording>(loaded));
+    if (const std::string refused = replayRefusal(recording); !refused.empty()) {
+        engine::log().error("Cannot replay {}: {}", file.string(), refused);
+        return std::nullopt;
+    }
+    return recording;
 }
 
 }  // namespace frontend

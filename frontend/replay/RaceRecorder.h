@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/Time.h"
@@ -51,9 +52,30 @@ private:
     engine::DesktopNativeServices* services = nullptr;
 };
 
+// The recorder of a run, when it has one, listening to the session's services for as long as this
+// lives. Made after the session, it goes first and lets go of the services before they go.
+class RecorderListening {
+public:
+    RecorderListening(std::optional<RaceRecorder>& recorder, engine::DesktopNativeServices& services)
+        : recorder(recorder) {
+        if (recorder) recorder->listen(services);
+    }
+    ~RecorderListening() {
+        if (recorder) recorder->stopListening();
+    }
+    RecorderListening(const RecorderListening&) = delete;
+    RecorderListening& operator=(const RecorderListening&) = delete;
+
+private:
+    std::optional<RaceRecorder>& recorder;
+};
+
 // Checks that a recording can be replayed by this build: the same version and the same data
 // (digest of the resource folder and the recorded scene). The refusal, in one plain line, or empty.
 std::string replayRefusal(const Recording& recording);
+// The recording in `file` when this build can replay it; otherwise none, after the log line
+// "Cannot replay <file>: <why>".
+std::optional<Recording> loadReplay(const std::filesystem::path& file);
 // The recording's scene file, as this build finds it.
 std::filesystem::path recordedSceneFile(const Recording& recording);
 

@@ -29,15 +29,8 @@ int CoreConfig::UpgradePlayerConfig::CurrentLevel() const {
 
 float CoreConfig::SpeedData::speedPlayerBase(const CoreConfig& config) const {
     if (config.gameShots == GameShots::On) return speedPlayer_GameShots;
-    switch (config.gameDirection) {
-        case GameDirection::Backward:
-            return speedPlayer_GameDirectionBW;
-        case GameDirection::Static:
-            return speedPlayer_GameDirectionST;
-        case GameDirection::Forward:
-            break;
-    }
-    return speedPlayer_GameDirectionFW;
+    return byDirection(config.gameDirection, speedPlayer_GameDirectionFW, speedPlayer_GameDirectionBW,
+                       speedPlayer_GameDirectionST);
 }
 
 float CoreConfig::SpeedData::SpeedPlayerUpgraded(const CoreConfig& config) const {
@@ -144,51 +137,20 @@ const std::vector<float>& CoreConfig::checkpointTimes() const {
 }
 
 float CoreConfig::speedTraffic() const {
-    switch (gameDirection) {
-        case GameDirection::Forward:
-            return speedTraffic_GameDirectionFW;
-        case GameDirection::Backward:
-            return speedTraffic_GameDirectionBW;
-        case GameDirection::Static:
-            break;
-    }
-    return 0.0f;
+    return byDirection(gameDirection, speedTraffic_GameDirectionFW, speedTraffic_GameDirectionBW, 0.0f);
 }
 
 float CoreConfig::speedSlowTraffic() const {
-    switch (gameDirection) {
-        case GameDirection::Forward:
-            return speedSlowTraffic_GameDirectionFW;
-        case GameDirection::Backward:
-            return speedSlowTraffic_GameDirectionBW;
-        case GameDirection::Static:
-            break;
-    }
-    return 0.0f;
+    return byDirection(gameDirection, speedSlowTraffic_GameDirectionFW, speedSlowTraffic_GameDirectionBW,
+                       0.0f);
 }
 
 float CoreConfig::accelOpponentFw() const {
-    switch (gameDirection) {
-        case GameDirection::Forward:
-            return accelOpponentFw_GameDirectionFW;
-        case GameDirection::Backward:
-            return accelOpponentFw_GameDirectionBW;
-        case GameDirection::Static:
-            break;
-    }
-    return 0.0f;
+    return byDirection(gameDirection, accelOpponentFw_GameDirectionFW, accelOpponentFw_GameDirectionBW, 0.0f);
 }
 
 float CoreConfig::accelOpponentBw() const {
-    switch (gameDirection) {
-        case GameDirection::Forward:
-            return accelOpponentBw_GameDirectionFW;
-        case GameDirection::Backward:
-            return accelOpponentBw_GameDirectionBW;
-        case GameDirection::Static:
-            break;
-    }
-    return 0.0f;
+    return byDirection(gameDirection, accelOpponentBw_GameDirectionFW, accelOpponentBw_GameDirectionBW, 0.0f);
 }
 
 float CoreConfig::distSlipsteam() const {

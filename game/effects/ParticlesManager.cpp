@@ -59,35 +59,50 @@ void ParticlesManager::setNodeActive(const std::vector<engine::Transform*>& pare
 
 // ---- Start -----------------------------------------------------------------------------------
 
+std::array<ParticlesManager::RacerSlot, 8> ParticlesManager::racerSlots() {
+    return {{{takeTurboPlayerTemplate, takeTurboPlayerParent, false, &takeTurboPlayerDuration},
+             {takeCoinPlayerTemplate, takeCoinPlayerParent, false, &takeCoinPlayerDuration},
+             {fallPlayerTemplate, fallPlayerParent, false, &fallPlayerDuration},
+             {immunePlayerTemplate, immunePlayerParent, false, nullptr},
+             {turboPlayerFrontTemplate, turboPlayerFrontParent, true, nullptr},
+             {turboPlayerBackTemplate, turboPlayerBackParent, false, nullptr},
+             {comboPlayersFrontTemplate, comboPlayerFrontParent, true, nullptr},
+             {comboPlayerBackTemplate, comboPlayerBackParent, false, nullptr}}};
+}
+
+std::array<ParticlesManager::PoolSlot, 7> ParticlesManager::poolSlots() {
+    return {
+        {{hitOpponentTemplate, hitOpponentInstancesAmount, hitOpponentInstances, false, &hitOpponentDuration},
+         {hitPlayerTemplate, hitPlayerInstancesAmount, hitPlayerInstances, false, &hitPlayerDuration},
+         {hitSmokeTemplate, hitSmokeInstancesAmount, hitSmokeInstances, false, &hitSmokeDuration},
+         {explosionHitTemplate, explosionHitInstancesAmount, explosionHitInstances, false,
+          &explosionHitDuration},
+         {explosionTurboTemplate, explosionTurboInstancesAmount, explosionTurboInstances, false,
+          &explosionTurboDuration},
+         {shotTemplate, shotInstancesAmount, shotInstances, true, nullptr},
+         {shotStartTemplate, shotStartInstancesAmount, shotStartInstances, true, &shotStartDuration}}};
+}
+
 void ParticlesManager::initPlayerParticles() {
     const bool front = vehicles();
-    const std::pair<const std::string*, const std::vector<engine::Transform*>*> kinds[] = {
-        {&takeTurboPlayerTemplate, &takeTurboPlayerParent},
-        {&takeCoinPlayerTemplate, &takeCoinPlayerParent},
-        {&fallPlayerTemplate, &fallPlayerParent},
-        {&immunePlayerTemplate, &immunePlayerParent},
-        {front ? &turboPlayerFrontTemplate : nullptr, &turboPlayerFrontParent},
-        {&turboPlayerBackTemplate, &turboPlayerBackParent},
-        {front ? &comboPlayersFrontTemplate : nullptr, &comboPlayerFrontParent},
-        {&comboPlayerBackTemplate, &comboPlayerBackParent}};
-    for (const auto& [templateName, parents] : kinds) {
-        if (templateName == nullptr || templateName->empty()) continue;
-        for (engine::Transform* node : *parents) {
+    for (const RacerSlot& slot : racerSlots()) {
+        if ((slot.vehiclesOnly && !front) || slot.templateName.empty()) continue;
+        for (engine::Transform* node : slot.parents) {
             if (node == nullptr) continue;
-            engine::GameObject* copy = scene().instantiate(*templateName);
+            engine::GameObject* copy = scene().instantiate(slot.templateName);
             if (copy == nullptr) break;  // the scene logged the unknown template
             copy->transform().setParent(node, false);
             copy->transform().setLocalPosition(zero);
         }
     }
+    // The first racer's copy tells the time an effect is shown.
     auto timeOf = [](const std::vector<engine::Transform*>& parents) {
         for (engine::Transform* node : parents)
             if (node != nullptr) return displayTime(node->gameObject());
         return 0.0f;
     };
-    takeTurboPlayerDuration = timeOf(takeTurboPlayerParent);
-    takeCoinPlayerDuration = timeOf(takeCoinPlayerParent);
-    fallPlayerDuration = timeOf(fallPlayerParent);
+    for (const RacerSlot& slot : racerSlots())
+        if (slot.duration != nullptr) *slot.duration = timeOf(slot.parents);
 }
 
 void ParticlesManager::initPoolParticles() {
@@ -102,23 +117,12 @@ void ParticlesManager::initPoolParticles() {
             out.push_back(copy);
         }
     };
-    auto firstTime = [](const std::vector<engine::GameObject*>& copies) {
-        return copies.empty() ? 0.0f : displayTime(*copies.front());
-    };
-    makeCopies(hitOpponentTemplate, hitOpponentInstancesAmount, hitOpponentInstances);
-    makeCopies(hitPlayerTemplate, hitPlayerInstancesAmount, hitPlayerInstances);
-    makeCopies(hitSmokeTemplate, hitSmokeInstancesAmount, hitSmokeInstances);
-    makeCopies(explosionHitTemplate, explosionHitInstancesAmount, explosionHitInstances);
-    makeCopies(explosionTurboTemplate, explosionTurboInstancesAmount, explosionTurboInstances);
-    hitOpponentDuration = firstTime(hitOpponentInstances);
-    hitPlayerDuration = firstTime(hitPlayerInstances);
-    hitSmokeDuration = firstTime(hitSmokeInstances);
-    explosionHitDuration = firstTime(explosionHitInstances);
-    explosionTurboDuration = firstTime(explosionTurboInstances);
-    if (shotsOn()) {
-        makeCopies(shotTemplate, shotInstancesAmount, shotInstances);
-        makeCopies(shotStartTemplate, shotStartInstancesAmount, shotStartInstances);
-        shotStartDuration = firstTime(shotStartInstances);
+    const bool shots = shotsOn();
+    for (const PoolSlot& slot : poolSlots()) {
+        if (slot.shotsOnly && !shots) continue;
+        makeCopies(slot.templateName, slot.amount, slot.copies);
+        if (slot.duration != nullptr)
+            *slot.duration = slot.copies.empty() ? 0.0f : displayTime(*slot.copies.front());
     }
     std::vector<engine::GameObject*> crack;
     makeCopies(fallCrackPlayerTemplate, 1, crack);
@@ -130,10 +134,12 @@ void ParticlesManager::start() {
     initPoolParticles();
     disableAll();
     // Room for every copy and racer node at once: showing an effect never grows the list.
-    watches.reserve(hitOpponentInstances.size() + hitPlayerInstances.size() + hitSmokeInstances.size() +
-                    explosionHitInstances.size() + explosionTurboInstances.size() + shotInstances.size() +
-                    shotStartInstances.size() + 1 + takeTurboPlayerParent.size() +
-                    takeCoinPlayerParent.size() + fallPlayerParent.size());
+    size_t room = 1;  // the crack
+    for (const PoolSlot& slot : poolSlots())
+        room += slot.copies.size();
+    for (const RacerSlot& slot : racerSlots())  // the racer effects that end by their time
+        if (slot.duration != nullptr) room += slot.parents.size();
+    watches.reserve(room);
     EventManager::TakeTurbo.subscribe(this, &ParticlesManager::takeTurboHandler);
     EventManager::TakeCoin.subscribe(this, &ParticlesManager::takeCoinHandler);
     EventManager::PlayerFall.subscribe(this, &ParticlesManager::playerFallHandler);
@@ -176,18 +182,12 @@ void ParticlesManager::onDestroy() {
 void ParticlesManager::disableAll() {
     if (turboCamRays != nullptr) turboCamRays->setActive(false);
     const bool front = vehicles();
-    for (const auto* parents : {&takeTurboPlayerParent, &takeCoinPlayerParent, &fallPlayerParent,
-                                &immunePlayerParent, &turboPlayerBackParent, &comboPlayerBackParent})
-        for (engine::Transform* node : *parents)
-            if (node != nullptr) node->gameObject().setActive(false);
-    if (front)
-        for (const auto* parents : {&turboPlayerFrontParent, &comboPlayerFrontParent})
-            for (engine::Transform* node : *parents)
+    for (const RacerSlot& slot : racerSlots())
+        if (front || !slot.vehiclesOnly)
+            for (engine::Transform* node : slot.parents)
                 if (node != nullptr) node->gameObject().setActive(false);
-    for (auto* copies :
-         {&hitOpponentInstances, &hitPlayerInstances, &hitSmokeInstances, &explosionHitInstances,
-          &explosionTurboInstances, &shotInstances, &shotStartInstances})
-        for (engine::GameObject* copy : *copies) {
+    for (const PoolSlot& slot : poolSlots())
+        for (engine::GameObject* copy : slot.copies) {
             copy->setActive(false);
             copy->transform().setParent(nullptr, true);
         }

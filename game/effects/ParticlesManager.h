@@ -5,6 +5,7 @@
 // frees it when its time on the race clock is over or the object it follows is gone.
 #pragma once
 
+#include <array>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -109,6 +110,26 @@ public:
     void endRaceHandler(void* sender, EventArgs& args);
 
 private:
+    // A racer effect: its template, one attach node per racer, whether only vehicles have it, and
+    // where its duration goes (none for the effects that run until switched off).
+    struct RacerSlot {
+        const std::string& templateName;
+        const std::vector<engine::Transform*>& parents;
+        bool vehiclesOnly;
+        float* duration;
+    };
+    // A road effect: its template, how many copies, the copies, whether only a build with shots
+    // has it, and where its duration goes (none for the shot, which ends by its own rule).
+    struct PoolSlot {
+        const std::string& templateName;
+        int amount;
+        std::vector<engine::GameObject*>& copies;
+        bool shotsOnly;
+        float* duration;
+    };
+    std::array<RacerSlot, 8> racerSlots();
+    std::array<PoolSlot, 7> poolSlots();
+
     void initPlayerParticles();
     void initPoolParticles();
     // Plays a road effect from a free copy of `instances` at `particlePos`, following `parent`.

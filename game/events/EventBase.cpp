@@ -2,6 +2,8 @@
 // otherwise, so raises never allocate and see the list as it was when they began.
 #include "game/events/EventBase.h"
 
+#include <cstring>
+
 #include "engine/core/Log.h"
 
 EventBase::~EventBase() {
@@ -54,6 +56,38 @@ void EventBase::remove(const Subscriber& subscriber) {
         changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(i));
         return;
     }
+}
+
+namespace {
+
+EventBase::WatchCall watchCallOf(const void* bytes) {
+    EventBase::WatchCall call;
+    std::memcpy(&call, bytes, sizeof call);
+    return call;
+}
+
+void invokeWatch(void* object, const void* method, void*, void*) {
+    watchCallOf(method)(object);
+}
+
+bool sameWatch(const void* a, const void* b) {
+    return watchCallOf(a) == watchCallOf(b);
+}
+
+EventBase::Subscriber watchSubscriber(void* object, EventBase::WatchCall call) {
+    EventBase::Subscriber s{call == nullptr ? nullptr : object, &invokeWatch, &sameWatch, {}};
+    std::memcpy(s.method, &call, sizeof call);
+    return s;
+}
+
+}  // namespace
+
+void EventBase::watch(void* object, WatchCall call) {
+    add(watchSubscriber(object, call));
+}
+
+void EventBase::unwatch(void* object, WatchCall call) {
+    remove(watchSubscriber(object, call));
 }
 
 void EventBase::raiseTraced(void* sender, void* args, const RecordReader& reader) {

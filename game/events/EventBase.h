@@ -54,6 +54,13 @@ public:
     std::size_t subscriberCount() const { return current == nullptr ? 0 : current->subscribers.size(); }
     bool hasSubscribers() const { return subscriberCount() != 0; }
 
+    // A subscription that reads no arguments: `call(object)` runs at each raise, in subscription
+    // order with the others. For tools that only wait for a moment of the game (a scripted window
+    // run); the game's own handlers use Event::subscribe. Unwatch removes the latest equal one.
+    using WatchCall = void (*)(void* object);
+    void watch(void* object, WatchCall call);
+    void unwatch(void* object, WatchCall call);
+
     // True while a raise hook is installed; the one check a raise pays for it.
     static bool traced() { return hook != nullptr; }
     // Installs the hook that sees every raise from now on (null removes it); one at a time. The hook

@@ -2,6 +2,7 @@
 // at once and which wait for the next flush.
 #include "game/persistence/Database.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -150,6 +151,14 @@ void Database::SaveSound(bool soundEnabled) {
 }
 bool Database::LoadSound() {
     return loadFlag("SoundOptionUser", true);
+}
+
+void Database::SaveGiftRaces(int races) {
+    // Written with the race's other saves, at the next flush.
+    store().setInt("GiftRaces", races);
+}
+int Database::LoadGiftRaces() {
+    return std::max(0, store().getInt("GiftRaces", 0));
 }
 
 void Database::SaveUnlockPlayer(int player, bool bought) {

@@ -33,6 +33,9 @@ public:
     static bool LoadFirstRaceDone();
     static void SaveSound(bool soundEnabled);
     static bool LoadSound();
+    // Races finished since the menu's gift was last taken.
+    static void SaveGiftRaces(int races);
+    static int LoadGiftRaces();
 
     static void SaveUnlockPlayer(int player, bool bought);
     static bool LoadUnlockPlayer(int player);

@@ -152,6 +152,12 @@ private:
 
 }  // namespace
 
+std::string AppEventHandlerData::nameOf(Account account) {
+    for (const auto& [accountName, value] : kAccounts)
+        if (value == account) return std::string(accountName);
+    return "None";
+}
+
 AppEventHandlerData& AppEventHandlerData::Instance() {
     if (!instance)
         instance = std::make_unique<AppEventHandlerData>(loadFrom(engine::AppPaths::resource(kFileName)));

@@ -46,6 +46,8 @@ public:
     // The record of "AppEventHandlerData.json" in the resources, loaded on first use; the defaults
     // when the file is missing or unreadable (logged in one line).
     static AppEventHandlerData& Instance();
+    // The account's name as the settings file writes it ("Pellworth").
+    static std::string nameOf(Account account);
     // Forgets the loaded record; the next Instance() loads again (tests, tools).
     static void resetInstance();
     // The defaults overlaid with the values of one file. Every problem is logged in one line naming

@@ -2,6 +2,7 @@
 #include "game/race/Gameplay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -22,6 +23,13 @@ int truncated(float value) {
 // "_ftue" while the first race has not been completed.
 std::string ftueSuffix() {
     return Database::LoadFirstRaceDone() ? "" : "_ftue";
+}
+
+// Decimal, as std::to_string writes an int, without a temporary string.
+void appendNumber(std::string& out, int value) {
+    char text[16];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr);
 }
 
 std::string levelAction(int numCheckpoints) {
@@ -64,6 +72,7 @@ bool offerOpen(const char* eventName) {
 
 void Gameplay::awake() {
     RaceServices::stampAnalyticsWithRaceTime();
+    analyticsLabel.reserve(128);  // five counts of up to 11 characters and the suffixes
 }
 
 void Gameplay::onEnable() {
@@ -86,6 +95,7 @@ void Gameplay::onEnable() {
 }
 
 void Gameplay::onDisable() {
+    saveAchievements();
     EventManager::StartRace.unsubscribe(this, &Gameplay::startRaceHandler);
     EventManager::EndRace.unsubscribe(this, &Gameplay::endRaceHandler);
     EventManager::CheckpointCrossing.unsubscribe(this, &Gameplay::checkpointCrossingHandler);
@@ -109,6 +119,9 @@ void Gameplay::onDisable() {
 void Gameplay::update() {
     const float dt = engine::Time::deltaTime();
     const float now = engine::Time::time();
+    // Saved a frame after the race stopped, so that the frame of a crash or a time-out stays as light
+    // as every racing frame.
+    if (GameplayData::GameplayState != State::Racing && !racingAtLastUpdate) saveAchievements();
     switch (GameplayData::GameplayState) {
         case State::Racing:
             if (GameplayData::TutorialActive) {
@@ -148,6 +161,7 @@ void Gameplay::update() {
         case State::DeadEnd:
             break;
     }
+    racingAtLastUpdate = GameplayData::GameplayState == State::Racing;
 }
 
 void Gameplay::enterTimeOut() {
@@ -197,6 +211,8 @@ void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
     }
     highestCombo = 0;
     achievementCount = Database::LoadPlayerAchievements();
+    savedAchievementCount = achievementCount;
+    unlockWhenSaved.assign(RaceServices::achievementThresholds().size(), 0);
     // Immunity and turbo.
     immuneTime = 0.0f;
     turboTime = 0.0f;
@@ -225,9 +241,7 @@ void Gameplay::startRaceHandler(void* /*sender*/, StartRaceEventArgs& args) {
 void Gameplay::checkpointCrossingHandler(void* /*sender*/, EventArgs& /*args*/) {
     const int remaining =
         static_cast<int>(std::ceil(std::max(GameplayData::CheckpointTime - GameplayData::RaceTime, 0.0f)));
-    RaceServices::logAnalyticsEvent("CheckPoint", levelAction(numCheckpoints),
-                                    metersDeltaLabel() + "_" + (GameplayData::IsTurboEnabled ? "1" : "0") +
-                                        "_" + std::to_string(remaining) + ftueSuffix());
+    RaceServices::logAnalyticsEvent("CheckPoint", levelAction(numCheckpoints), checkpointLabel(remaining));
 
     checkpointDistanceMeters = GameplayData::DistanceMeters;
     checkpointExplosionsMeters = GameplayData::ExplosionsMeters;
@@ -272,6 +286,7 @@ void Gameplay::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
     }
     GameplayData::Player = nullptr;
     GameplayData::GameplayState = State::Offgame;
+    saveAchievements();
 
     Database::SaveCoins(saturatingCoinSum(Database::LoadCoins(), GameplayData::Coins));
     Database::SaveLastScore(GameplayData::TotalMeters);
@@ -288,7 +303,10 @@ void Gameplay::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
 // ---- Foreground pause ----------------------------------------------------------------------
 
 void Gameplay::onApplicationPause(bool paused) {
-    if (paused) return;  // going to the background changes nothing
+    if (paused) {
+        saveAchievements();  // a game in the background may never come back
+        return;              // otherwise going to the background changes nothing
+    }
     if (GameplayData::GameplayState != State::Racing || GameplayData::TutorialActive) return;
     startRoutine(foregroundPause());
 }
@@ -372,24 +390,52 @@ void Gameplay::checkAchievements() {
     const int count = static_cast<int>(thresholds.size());
     for (int i = std::max(achievementCount, 0); i < count; ++i) {
         if (GameplayData::TotalMeters >= static_cast<float>(thresholds[static_cast<size_t>(i)])) {
-            if (RaceServices::isSignedIn()) RaceServices::unlockAchievement(i);
-            Database::SavePlayerAchievements(i + 1);
+            const auto index = static_cast<size_t>(i);
+            if (index >= unlockWhenSaved.size()) unlockWhenSaved.resize(thresholds.size(), 0);
+            unlockWhenSaved[index] = RaceServices::isSignedIn() ? 1 : 0;
             achievementCount = i + 1;
         }
     }
 }
 
-std::string Gameplay::metersDeltaLabel() const {
-    return std::to_string(truncated(GameplayData::ExplosionsMeters - checkpointExplosionsMeters)) + "_" +
-           std::to_string(truncated(GameplayData::TurboMeters - checkpointTurboMeters)) + "_" +
-           std::to_string(truncated(GameplayData::ComboMeters - checkpointComboMeters)) + "_" +
-           std::to_string(highestCombo) + "_" +
-           std::to_string(truncated(GameplayData::DistanceMeters - checkpointDistanceMeters));
+void Gameplay::saveAchievements() {
+    if (achievementCount == savedAchievementCount) return;
+    for (int i = std::max(savedAchievementCount, 0); i < achievementCount; ++i) {
+        const auto index = static_cast<size_t>(i);
+        if (index < unlockWhenSaved.size() && unlockWhenSaved[index] != 0) RaceServices::unlockAchievement(i);
+    }
+    Database::SavePlayerAchievements(achievementCount);
+    savedAchievementCount = achievementCount;
 }
 
-std::string Gameplay::raceProgressLabel() const {
-    const int missing = truncated(GameplayData::CheckpointEnd - playerRoadPosition());
-    return metersDeltaLabel() + "_" + std::to_string(missing) + ftueSuffix();
+void Gameplay::appendMetersDelta(std::string& label) const {
+    appendNumber(label, truncated(GameplayData::ExplosionsMeters - checkpointExplosionsMeters));
+    label += '_';
+    appendNumber(label, truncated(GameplayData::TurboMeters - checkpointTurboMeters));
+    label += '_';
+    appendNumber(label, truncated(GameplayData::ComboMeters - checkpointComboMeters));
+    label += '_';
+    appendNumber(label, highestCombo);
+    label += '_';
+    appendNumber(label, truncated(GameplayData::DistanceMeters - checkpointDistanceMeters));
+}
+
+const std::string& Gameplay::checkpointLabel(int secondsLeft) {
+    analyticsLabel.clear();
+    appendMetersDelta(analyticsLabel);
+    analyticsLabel += GameplayData::IsTurboEnabled ? "_1_" : "_0_";
+    appendNumber(analyticsLabel, secondsLeft);
+    analyticsLabel += ftueSuffix();
+    return analyticsLabel;
+}
+
+const std::string& Gameplay::raceProgressLabel() {
+    analyticsLabel.clear();
+    appendMetersDelta(analyticsLabel);
+    analyticsLabel += '_';
+    appendNumber(analyticsLabel, truncated(GameplayData::CheckpointEnd - playerRoadPosition()));
+    analyticsLabel += ftueSuffix();
+    return analyticsLabel;
 }
 
 // ---- Turbo ---------------------------------------------------------------------------------

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "game/race/ThemeChangeTimer.h"
 #include "game/events/BoostEventArgs.h"
 #include "game/events/CollisionEventArgs.h"
 #include "game/events/EventArgs.h"
 #include "game/events/RaceFlowEventArgs.h"
+#include "game/race/ThemeChangeTimer.h"
 #include "game/types/RaceState.h"
 
 class Gameplay : public engine::Behaviour {
@@ -74,9 +74,13 @@ public:
     float checkpointComboMeters = 0.0f;
     float checkpointTurboMeters = 0.0f;
     int highestCombo = 0;  // highest combo count of the race
-    // The saved achievement count, read at race start and kept in step with each save, so the
-    // per-frame check touches neither the store nor the heap.
+    // Score achievements reached: the count, read at race start, moves on at once; the unlocks and
+    // the save wait until the race is not running (a time-out, a pause, its end, the game going
+    // away), so that racing frames neither call the platform nor write saved values.
     int achievementCount = 0;
+    int savedAchievementCount = 0;
+    std::vector<char> unlockWhenSaved;  // per achievement: reached while signed in
+    bool racingAtLastUpdate = false;
     ThemeChangeTimer themeChangeTimer;  // asks for another road look during the race
 
     // Meters and boosts (times are RaceTime).
@@ -97,8 +101,14 @@ private:
     void addComboMeters(float m);
     void addTurboMeters(float m);
     void checkAchievements();
+    void saveAchievements();
     float playerRoadPosition() const;
-    std::string metersDeltaLabel() const;  // E_T_C_highestCombo_D of the stretch since the last checkpoint
-    std::string raceProgressLabel() const;
+    // E_T_C_highestCombo_D of the stretch since the last checkpoint, appended to `label`.
+    void appendMetersDelta(std::string& label) const;
+    // The label of a checkpoint line and of a race's end, made in analyticsLabel.
+    const std::string& checkpointLabel(int secondsLeft);
+    const std::string& raceProgressLabel();
     engine::Routine foregroundPause();
+
+    std::string analyticsLabel;  // reused, so that a checkpoint's line allocates nothing
 };

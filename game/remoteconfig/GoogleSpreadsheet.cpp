@@ -482,9 +482,11 @@ engine::Routine GoogleSpreadsheet::localTimeout(Data offline, uint64_t cycle) {
 }
 
 engine::Routine GoogleSpreadsheet::recheck() {
+    std::string key;  // made in place each look, so that a look allocates nothing once it has its size
     for (;;) {
-        const std::string stored = engine::KeyValueStore::Instance().getString(lastCheckKey + dataName);
-        const auto last = stored.empty() ? std::nullopt : lastCheckTicks(stored);
+        key.assign(lastCheckKey).append(dataName);
+        const std::string* stored = engine::KeyValueStore::Instance().findString(key);
+        const auto last = stored == nullptr || stored->empty() ? std::nullopt : lastCheckTicks(*stored);
         const double since = last ? static_cast<double>(engine::WallClock::current().utcTicks() - *last) /
                                         static_cast<double>(engine::WallClock::ticksPerSecond)
                                   : std::numeric_limits<double>::max();

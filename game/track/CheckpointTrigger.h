@@ -2,21 +2,16 @@
 // as a crossing (CheckpointCrossing); later entries do nothing until the gate is placed again.
 #pragma once
 
-#include "engine/Engine.h"
+#include "game/track/PlayerTrigger.h"
 
-namespace engine {
-class Collider;
-}
-
-class CheckpointTrigger : public engine::Behaviour {
+class CheckpointTrigger : public PlayerTrigger {
 public:
-    int playerLayer = -1;  // the "Player" physics layer, looked up at creation; -1 when the scene has none
-    bool used = false;     // crossed since the gate was last enabled
+    CheckpointTrigger() : PlayerTrigger("CheckpointTrigger") {}
 
-    void awake() override;
+    bool used = false;  // crossed since the gate was last enabled
+
     void onEnable() override;
-    void onTriggerEnter(engine::Collider& other) override;
 
-private:
-    bool isPlayer(const engine::Collider& other) const;
+protected:
+    void onPlayerEnter() override;
 };

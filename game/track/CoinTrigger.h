@@ -1,19 +1,12 @@
 // A coin's trigger volume: every entry of the player's racer takes the coin (TakeCoin).
 #pragma once
 
-#include "engine/Engine.h"
+#include "game/track/PlayerTrigger.h"
 
-namespace engine {
-class Collider;
-}
-
-class CoinTrigger : public engine::Behaviour {
+class CoinTrigger : public PlayerTrigger {
 public:
-    int playerLayer = -1;  // the "Player" physics layer, looked up at creation; -1 when the scene has none
+    CoinTrigger() : PlayerTrigger("CoinTrigger") {}
 
-    void awake() override;
-    void onTriggerEnter(engine::Collider& other) override;
-
-private:
-    bool isPlayer(const engine::Collider& other) const;
+protected:
+    void onPlayerEnter() override;
 };

@@ -25,26 +25,18 @@ TutorialState Tutorial::awaitedState(TutorialStep s) {
 }
 
 void Tutorial::start() {
-    switch (GameplayData::GameDirection) {
-        case GameDirection::Forward:
-            distFarStop_PlayerSlow = distFarStop_PlayerSlow_GameDirectionFW;
-            distFarStop_PlayerFast = distFarStop_PlayerFast_GameDirectionFW;
-            distNearStop_PlayerSlow = distNearStop_PlayerSlow_GameDirectionFW;
-            distNearStop_PlayerFast = distNearStop_PlayerFast_GameDirectionFW;
-            break;
-        case GameDirection::Backward:
-            distFarStop_PlayerSlow = distFarStop_PlayerSlow_GameDirectionBW;
-            distFarStop_PlayerFast = distFarStop_PlayerFast_GameDirectionBW;
-            distNearStop_PlayerSlow = distNearStop_PlayerSlow_GameDirectionBW;
-            distNearStop_PlayerFast = distNearStop_PlayerFast_GameDirectionBW;
-            break;
-        case GameDirection::Static:
-            distFarStop_PlayerSlow = distFarStop_PlayerSlow_GameDirectionST;
-            distFarStop_PlayerFast = distFarStop_PlayerFast_GameDirectionST;
-            distNearStop_PlayerSlow = distNearStop_PlayerSlow_GameDirectionST;
-            distNearStop_PlayerFast = distNearStop_PlayerFast_GameDirectionST;
-            break;
-    }
+    distFarStop_PlayerSlow =
+        byDirection(GameplayData::GameDirection, distFarStop_PlayerSlow_GameDirectionFW,
+                    distFarStop_PlayerSlow_GameDirectionBW, distFarStop_PlayerSlow_GameDirectionST);
+    distFarStop_PlayerFast =
+        byDirection(GameplayData::GameDirection, distFarStop_PlayerFast_GameDirectionFW,
+                    distFarStop_PlayerFast_GameDirectionBW, distFarStop_PlayerFast_GameDirectionST);
+    distNearStop_PlayerSlow =
+        byDirection(GameplayData::GameDirection, distNearStop_PlayerSlow_GameDirectionFW,
+                    distNearStop_PlayerSlow_GameDirectionBW, distNearStop_PlayerSlow_GameDirectionST);
+    distNearStop_PlayerFast =
+        byDirection(GameplayData::GameDirection, distNearStop_PlayerFast_GameDirectionFW,
+                    distNearStop_PlayerFast_GameDirectionBW, distNearStop_PlayerFast_GameDirectionST);
     if (auto* physics = scene().system<engine::PhysicsWorld>())
         opponentLayer = physics->layerFromName("Opponent");
 }

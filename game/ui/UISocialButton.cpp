@@ -7,7 +7,15 @@
 using Account = AppEventHandlerData::Account;
 using Quindar::Bridge;
 
-std::string UISocialButton::pageFor(Account account) const {
+namespace {
+
+// The publisher's store catalogue per account with pages (the Google button's pages).
+const std::array<std::string, 4> cataloguePages = {"https://play.google.com/store/apps/dev?id=Quindar",
+                                                   "https://play.google.com/store/apps/dev?id=Pellworth",
+                                                   "https://play.google.com/store/apps/dev?id=Tavimoor",
+                                                   "https://play.google.com/store/apps/dev?id=Dunmere"};
+
+std::string pageIn(const std::array<std::string, 4>& pages, Account account) {
     switch (account) {
         case Account::Quindar:
             return pages[0];
@@ -20,6 +28,16 @@ std::string UISocialButton::pageFor(Account account) const {
         default:
             return {};
     }
+}
+
+}  // namespace
+
+std::string publisherCataloguePage(Account account) {
+    return pageIn(cataloguePages, account);
+}
+
+std::string UISocialButton::pageFor(Account account) const {
+    return pageIn(pages, account);
 }
 
 void UISocialButton::onEnable() {
@@ -44,8 +62,5 @@ UITwitter::UITwitter() {
 }
 
 UIGoogle::UIGoogle() {
-    pages = {"https://play.google.com/store/apps/dev?id=Quindar",
-             "https://play.google.com/store/apps/dev?id=Pellworth",
-             "https://play.google.com/store/apps/dev?id=Tavimoor",
-             "https://play.google.com/store/apps/dev?id=Dunmere"};
+    pages = cataloguePages;
 }

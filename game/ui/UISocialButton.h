@@ -10,6 +10,9 @@
 #include "engine/Engine.h"
 #include "game/platform/AppEventHandlerData.h"
 
+// The publisher's catalogue of games in the store for an account; empty for an account without pages.
+std::string publisherCataloguePage(AppEventHandlerData::Account account);
+
 class UISocialButton : public engine::Behaviour {
 public:
     // The page of each publisher account with pages, in the order Quindar, Pellworth, Tavimoor, Dunmere.

@@ -20,17 +20,9 @@
 #include "game/track/PoolManager.h"
 #include "game/track/TrackRandomMaterial.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedScenes.h"
 
 namespace {
-
-std::vector<std::filesystem::path> shippedSceneFiles() {
-    const std::filesystem::path data(SLIPSTREAM_RESOURCE_DIR);
-    std::vector<std::filesystem::path> files{data / "scene.json"};
-    for (const auto& entry : std::filesystem::directory_iterator(data / "variants"))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 bool hasCue(engine::Transform& from) {
     for (engine::Transform* child : from.children())
@@ -104,12 +96,7 @@ TEST_P(PlayerLook, TheStartApronShowsItsSurfaceOnlyOnLand) {
               built.config->config.gameEnvironment == GameEnvironment::Land);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, PlayerLook, ::testing::ValuesIn(shippedSceneFiles()),
-                         [](const auto& param) {
-                             std::string name = param.param.stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, PlayerLook, ::testing::ValuesIn(testing_support::shippedSceneFiles()),
+                         testing_support::shippedSceneName);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/storage/TempDir.h"
 #include "game/persistence/Database.h"
 #include "game/race/CoreConfigComponent.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
@@ -417,18 +418,8 @@ TEST(SceneDataLoader, SummaryNamesVariantAndRoster) {
               "Static (Light) · Animal · shots On · ramps Off · Air · Night · 1 racer: Comet");
 }
 
-std::vector<std::filesystem::path> shippedFiles() {
-    const std::filesystem::path data = SLIPSTREAM_RESOURCE_DIR;
-    std::vector<std::filesystem::path> files{data / "scene.json"};
-    for (const auto& entry : std::filesystem::directory_iterator(data / "variants")) {
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    }
-    std::sort(files.begin() + 1, files.end());
-    return files;
-}
-
 TEST(ShippedSceneData, EveryFileLoadsWithAMeaningfulRoster) {
-    for (const auto& file : shippedFiles()) {
+    for (const auto& file : testing_support::shippedSceneFiles()) {
         SCOPED_TRACE(file.string());
         const auto result = SceneDataLoader::loadFile(file);
         ASSERT_TRUE(result.ok()) << result.error;
@@ -460,7 +451,7 @@ TEST(ShippedSceneData, EveryFileLoadsWithAMeaningfulRoster) {
 
 TEST(ShippedSceneData, VariantsCoverTheTemplatesChoices) {
     bool backward = false, statics = false, shots = false, animals = false;
-    for (const auto& file : shippedFiles()) {
+    for (const auto& file : testing_support::shippedSceneFiles()) {
         const auto result = SceneDataLoader::loadFile(file);
         ASSERT_TRUE(result.ok()) << result.error;
         const CoreConfig& config = result.data->config;

@@ -22,16 +22,15 @@
 #include "game/selection/SelectionManager.h"
 #include "game/selection/SelectionPreview.h"
 #include "game/selection/WheelSelection.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
-    for (const char* variant :
-         {"scene.json", "variants/air-things.json", "variants/animals.json", "variants/backward-night.json",
-          "variants/shots.json", "variants/static-light.json"}) {
-        SCOPED_TRACE(variant);
+    for (const fs::path& variant : testing_support::shippedSceneFiles()) {
+        SCOPED_TRACE(variant.string());
         TempDir dir;
         engine::AppPaths::setDataDir(dir.path());
         engine::Input::reset();
@@ -39,7 +38,7 @@ TEST(SelectionSceneTest, EveryVariantGetsItsOwnSceneryAndRunningRacers) {
         engine::VirtualClock clock;
         {
             frontend::GameSession session(clock);
-            ASSERT_EQ(session.start({fs::path(SLIPSTREAM_RESOURCE_DIR) / variant, false}), std::nullopt);
+            ASSERT_EQ(session.start({variant, false}), std::nullopt);
             clock.advance(1.0 / 60.0);
             session.runFrame();
             const CoreConfig& config = *CoreConfig::Instance();

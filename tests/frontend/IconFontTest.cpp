@@ -11,8 +11,9 @@ namespace {
 
 TEST(IconFontTest, EveryIconTheWidgetsUseIsInTheFont) {
     std::vector<uint32_t> codepoints;
-    const char* names[] = {"coin",     "lock",   "lockOpen", "play",  "arrowLeft", "arrowRight", "soundOn",
-                           "soundOff", "trophy", "gear",     "share", "star",      "plus",       "check"};
+    const char* names[] = {"coin",    "lock",     "lockOpen", "play", "arrowLeft", "arrowRight",
+                           "soundOn", "soundOff", "trophy",   "gear", "share",     "star",
+                           "plus",    "check",    "gift",     "apps"};
     for (const char* name : names) {
         const std::string_view glyph = engine::UIIcons::byName(name);
         ASSERT_FALSE(glyph.empty()) << name;

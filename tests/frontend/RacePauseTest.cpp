@@ -1,6 +1,7 @@
 // Holding the race in the window's game, built from the shipped data on the virtual clock: the
-// Escape dialog stops the game clock until it is answered, and the pause key P holds the race,
-// shows "Paused" and lets it go on when pressed again.
+// Escape dialog stops the game clock until it is answered, the pause key P holds the race,
+// shows "Paused" and lets it go on when pressed again, and back from the background the race
+// waits under a count-down.
 #include <gtest/gtest.h>
 
 #include "content/hud/DialogOverlay.h"
@@ -131,6 +132,47 @@ TEST_F(RacePause, ThePauseKeyDoesNothingOutsideARunningRace) {
         EXPECT_EQ(GameplayData::GameplayState, state);
         EXPECT_FALSE(pauseKey->holding());
     }
+}
+
+TEST_F(RacePause, BackFromTheBackgroundTheRaceWaitsUnderACountDownAndGoesOnAtGo) {
+    engine::GameObject* countDown = session->race().screens.find("cowntDown");
+    ASSERT_NE(countDown, nullptr);
+    const auto* label = countDown->getComponent<engine::UILabel>();
+    ASSERT_NE(label, nullptr);
+    // What the window does when the app goes away and comes back (focus, minimise, the system).
+    engine::Scene& scene = session->scene();
+    scene.sendApplicationPause(true);
+    frames(30);
+    EXPECT_FALSE(countDown->activeInHierarchy()) << "nothing counts while away";
+    scene.sendApplicationPause(false);
+    const float raceTime = GameplayData::RaceTime, z = racerZ();
+
+    struct Case {
+        int framesSinceReturn;
+        const char* shown;  // nullptr: the count-down is hidden
+        bool racing;
+    };
+    const Case cases[] = {
+        {2, "2", false},    {50, "2", false},   {70, "1", false},     {118, "1", false},
+        {125, "GO!", true}, {170, "GO!", true}, {185, nullptr, true},
+    };
+    int ran = 0;
+    for (const Case& c : cases) {
+        frames(c.framesSinceReturn - ran);
+        ran = c.framesSinceReturn;
+        SCOPED_TRACE(c.framesSinceReturn);
+        EXPECT_EQ(countDown->activeInHierarchy(), c.shown != nullptr);
+        if (c.shown) {
+            EXPECT_EQ(label->text, c.shown);
+        }
+        EXPECT_EQ(GameplayData::GameplayState, c.racing ? State::Racing : State::Pause);
+        if (!c.racing) {
+            EXPECT_EQ(GameplayData::RaceTime, raceTime) << "the race clock waits";
+            EXPECT_NEAR(racerZ(), z, 0.01f) << "the racer waits";
+        }
+    }
+    EXPECT_GT(GameplayData::RaceTime, raceTime);
+    EXPECT_GT(racerZ(), z + 5.0f) << "the racer drives on after GO!";
 }
 
 }  // namespace

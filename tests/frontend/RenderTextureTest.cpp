@@ -2,11 +2,9 @@
 // program): a camera with a target texture draws into it and not onto the screen, a texture widget
 // shows that picture, and a widget whose render texture no camera fills shows nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -20,30 +18,11 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* childVariable = "SLIPSTREAM_RENDER_TEXTURE_CHILD";
 
 TEST(RenderTexture, RunsOnAPrivateDisplay) {
-    if (!window_check::PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path folder =
-        fs::temp_directory_path() / ("slipstream-render-texture-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    {
-        window_check::PrivateDisplay display(folder);
-        ASSERT_FALSE(display.name().empty()) << display.log();
-        auto environment = window_check::windowEnvironment(display.name());
-        environment.push_back(std::string(childVariable) + "=1");
-        const fs::path log = folder / "child.log";
-        const int code = window_check::run(
-            {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=RenderTextureOnDisplay.*"},
-            environment, log);
-        const std::string output = window_check::readFile(log);
-        EXPECT_EQ(code, 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    window_check::runSuiteOnPrivateDisplay("slipstream-render-texture", childVariable,
+                                           "RenderTextureOnDisplay");
 }
 
 std::array<uint8_t, 4> pixelAt(int x, int y) {

@@ -2,10 +2,8 @@
 // a label's text is laid out once and kept while nothing about it changes; a new text, a new place
 // or a new size lays it out again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -17,29 +15,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* childVariable = "SLIPSTREAM_UI_PASS_CHILD";
 
 TEST(UiPass, RunsOnAPrivateDisplay) {
-    if (!window_check::PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path folder = fs::temp_directory_path() / ("slipstream-ui-pass-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    {
-        window_check::PrivateDisplay display(folder);
-        ASSERT_FALSE(display.name().empty()) << display.log();
-        auto environment = window_check::windowEnvironment(display.name());
-        environment.push_back(std::string(childVariable) + "=1");
-        const fs::path log = folder / "child.log";
-        const int code = window_check::run(
-            {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=UiPassOnDisplay.*"}, environment,
-            log);
-        const std::string output = window_check::readFile(log);
-        EXPECT_EQ(code, 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-pass", childVariable, "UiPassOnDisplay");
 }
 
 TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {

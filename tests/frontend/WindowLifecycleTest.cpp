@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include "game/persistence/Database.h"
 
 #include <cstdlib>
@@ -35,24 +34,7 @@ using State = RaceState;
 constexpr const char* childVariable = "SLIPSTREAM_WINDOW_LIFECYCLE_CHILD";
 
 TEST(WindowLifecycle, BackgroundAndForegroundReachTheRace) {
-    if (!window_check::PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
-    const fs::path folder = fs::temp_directory_path() / ("slipstream-lifecycle-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    {
-        window_check::PrivateDisplay display(folder);
-        ASSERT_FALSE(display.name().empty()) << display.log();
-        auto environment = window_check::windowEnvironment(display.name());
-        environment.push_back(std::string(childVariable) + "=1");
-        const fs::path log = folder / "child.log";
-        const int code = window_check::run(
-            {fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=WindowLifecycleOnDisplay.*"},
-            environment, log);
-        const std::string output = window_check::readFile(log);
-        EXPECT_EQ(code, 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-    }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
+    window_check::runSuiteOnPrivateDisplay("slipstream-lifecycle", childVariable, "WindowLifecycleOnDisplay");
 }
 
 struct Away {

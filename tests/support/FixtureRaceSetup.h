@@ -1,5 +1,7 @@
-// The race start the racer, camera, spawn and track fixtures raise: a forward vehicle race with
-// plain round tuning. A fixture changes the few values its tests depend on.
+// Race starts for tests. `fixtureRaceSetup` is the one the racer, camera, spawn and track tests
+// raise: a forward vehicle race with plain round tuning, of which a test changes the few values
+// it depends on. `distinctRaceSetup` gives every number its own value, so a test that reads
+// the fields back sees a swapped or dropped one.
 #pragma once
 
 #include <vector>
@@ -47,6 +49,48 @@ inline RaceSetup fixtureRaceSetup(Player* racer, const std::vector<float>* check
         .shots = GameShots::Off,
         .distSlipsteam = 10.0f,
         .maxCombos = 20,
+    };
+}
+
+// Each number is the field's place in the record (the racer is 1, its index 2, the checkpoint
+// times 3), and every enum is off its default.
+inline RaceSetup distinctRaceSetup(Player* racer, const std::vector<float>* checkpointTimes) {
+    return RaceSetup{
+        .selectedPlayer = racer,
+        .selectedPlayerInd = 2,
+        .checkpointTimes = checkpointTimes,
+        .accelPlayerFw = 19,
+        .accelPlayerBw = 20,
+        .accelOpponentFw = 21,
+        .accelOpponentBw = 22,
+        .speedPlayer = 4,
+        .speedPlayerMax = 5,
+        .speedTraffic = 6,
+        .speedSlowTraffic = 7,
+        .immuneDuration = 8,
+        .turbosToEnable = 9,
+        .turboSpeedInc = 10,
+        .turboDuration = 11,
+        .comboSpeedInc = 12,
+        .comboDuration = 13,
+        .hitSpeedDec = 14,
+        .hitDuration = 15,
+        .themeIni = ThemeId::Theme01,
+        .themeChangeTimeMin = 17,
+        .themeChangeTimeMax = 18,
+        .metersFactor = 23,
+        .addMetersTurbo = 24,
+        .addTimeSaveMe = 25,
+        .addTimeCombos = 26,
+        .numCombosAddTime = 27,
+        .addMetersExplosion = 28,
+        .addMetersCombo = 29,
+        .playersCategory = GameCategory::Thing,
+        .gameDirection = GameDirection::Backward,
+        .gameStaticType = GameStaticType::Light,
+        .shots = GameShots::Off,
+        .distSlipsteam = 34,
+        .maxCombos = 35,
     };
 }
 

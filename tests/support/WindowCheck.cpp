@@ -6,6 +6,7 @@
 #include "support/WindowCheck.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stb/stb_image.h>
@@ -133,6 +134,28 @@ std::string readFile(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void runSuiteOnPrivateDisplay(const std::string& folderName, const char* childVariable,
+                              const std::string& suite) {
+    namespace fs = std::filesystem;
+    if (!PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
+    const fs::path folder = fs::temp_directory_path() / (folderName + "-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    {
+        PrivateDisplay display(folder);
+        ASSERT_FALSE(display.name().empty()) << display.log();
+        auto environment = windowEnvironment(display.name());
+        environment.push_back(std::string(childVariable) + "=1");
+        const fs::path log = folder / "child.log";
+        const int code = run({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=" + suite + ".*"},
+                             environment, log);
+        const std::string output = readFile(log);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 }  // namespace window_check

@@ -16,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
@@ -56,11 +57,7 @@ TEST_F(ModelsTest, UnknownIdsAreRefused) {
 }
 
 TEST_F(ModelsTest, EveryRacerOfEveryVariantHasAModel) {
-    const fs::path data = SLIPSTREAM_RESOURCE_DIR;
-    std::vector<fs::path> files{data / "scene.json"};
-    for (const auto& entry : fs::directory_iterator(data / "variants"))
-        files.push_back(entry.path());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : testing_support::shippedSceneFiles()) {
         std::ifstream in(file);
         const auto doc = nlohmann::json::parse(in);
         for (const auto& player : doc.at("players"))

@@ -40,8 +40,9 @@ TEST_F(PanelLayoutTest, TheShippedLayoutsReadAndHoldEveryWidgetTheGameWires) {
     const auto refused = content::Screens::readLayouts(layouts);
     ASSERT_FALSE(refused.has_value()) << *refused;
     ASSERT_EQ(layouts.size(), std::size(content::Screens::files));
-    const char* panels[] = {"panelLoad",  "panelSelect", "panelOptions", "panelGameplay",
-                            "panelScore", "panelSaveMe", "overlay"};
+    const char* panels[] = {"panelLoad",   "panelSelect", "panelOptions",    "panelGameplay", "panelScore",
+                            "panelSaveMe", "overlay",     "panelBestScores", "panelTuning"};
+    ASSERT_EQ(layouts.size(), std::size(panels));
     for (size_t i = 0; i < layouts.size(); ++i)
         EXPECT_EQ(layouts[i].name, panels[i]) << content::Screens::files[i];
 
@@ -68,10 +69,13 @@ TEST_F(PanelLayoutTest, TheShippedLayoutsReadAndHoldEveryWidgetTheGameWires) {
                              "hitPip0",
                              "speedQualityBar",
                              "strengthQualityBar",
-                             "bttOptions"})
+                             "bttOptions",
+                             "bttCrossPromotion",
+                             "giftArea",
+                             "bttGift"})
         EXPECT_TRUE(selection.byName.contains(name)) << name;
-    for (const char* button :
-         {"bttPlay", "bttLeft", "bttRight", "bttUpgradeSpeed", "bttBuyLocked", "bttOptions"})
+    for (const char* button : {"bttPlay", "bttLeft", "bttRight", "bttUpgradeSpeed", "bttBuyLocked",
+                               "bttOptions", "bttCrossPromotion", "bttGift"})
         EXPECT_TRUE(selection.get<engine::UIButton>(button)) << button << " presses";
     const auto* lock = selection.get<engine::UILabel>("iconLock");
     ASSERT_TRUE(lock);
@@ -96,6 +100,14 @@ TEST_F(PanelLayoutTest, TheShippedLayoutsReadAndHoldEveryWidgetTheGameWires) {
     for (const char* name :
          {"backOptions", "bttFacebook", "bttSound", "bttLeaderboard", "bttRateUs", "bttCloseOptions"})
         EXPECT_TRUE(options.byName.contains(name)) << name;
+    const content::BuiltPanel board = build(layouts[7]);
+    for (const char* name : {"bestScoreRank0", "bestScoreValue4", "bestScoresEmpty", "bttCloseBestScores"})
+        EXPECT_TRUE(board.byName.contains(name)) << name;
+    const content::BuiltPanel tuning = build(layouts[8]);
+    for (const char* name : {"bttTestGetCoins", "bttTestResetUpgrades", "bttTestResetPlayers",
+                             "bttTestTutorial", "bttTestAds", "bttTestTurbo", "bttTestDead", "testSpeedLevel",
+                             "testTurboLevel", "testComboLevel", "testHitLevel"})
+        EXPECT_TRUE(tuning.byName.contains(name)) << name;
 }
 
 TEST_F(PanelLayoutTest, RepeatsAnchorsToOtherWidgetsTweensAndButtonsBuildAsDescribed) {

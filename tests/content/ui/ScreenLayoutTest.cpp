@@ -15,7 +15,10 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "game/screen/UIAdjustCollider.h"
+#include "game/ui/UIBestScores.h"
+#include "game/ui/UIGift.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UITestButtons.h"
 #include "support/SelectionFixture.h"
 
 namespace {
@@ -48,6 +51,9 @@ class ScreenLayoutTest : public testing_support::SelectionFixture,
 protected:
     void SetUp() override {
         SetUpWorld(3);
+        // Every control a build can show is laid out: the gift waiting, the tuning column on.
+        Database::SaveGiftRaces(UIGift::racesPerGift);
+        UITestButton::shown = true;
         const ScreenCase& c = GetParam();
         engine::Input::setScreenSize(c.w, c.h);
         std::vector<content::PanelLayout> layouts;
@@ -59,6 +65,11 @@ protected:
         content::Screens::build(*scene, layouts, screens);
         content::ScreenAdaptation::build(*scene, screens, *devices.data, adaptation);
         frames(2);
+    }
+
+    void TearDown() override {
+        UITestButton::shown = false;
+        SelectionFixture::TearDown();
     }
 
     // The shown buttons: none outside the screen, none over another, each with its full margin.
@@ -125,6 +136,25 @@ TEST_P(ScreenLayoutTest, SelectionAndOptionsButtonsStayOnScreenApartWithTheirMar
     screens.manager->OpenPanelOptions();
     frames(3);
     checkShownButtons("selection with options");
+}
+
+TEST_P(ScreenLayoutTest, TheGiftAndTheTuningColumnShowBesideTheSelection) {
+    screens.manager->OpenPanelSelect();
+    frames(3);
+    for (const char* name : {"bttGift", "bttCrossPromotion", "bttTestGetCoins", "testHitLevel"})
+        EXPECT_TRUE(screens.find(name)->activeInHierarchy()) << name;
+}
+
+TEST_P(ScreenLayoutTest, TheBestScoresPanelKeepsItsBackButtonOnScreen) {
+    screens.manager->OpenPanelSelect();
+    screens.manager->OpenPanelOptions();
+    ASSERT_NE(screens.bestScoresBoard, nullptr);
+    screens.bestScoresBoard->show({9000, 7000, 5000, 3000, 1000});
+    frames(3);
+    checkShownButtons("best scores");
+    EXPECT_TRUE(content::Screens::goBack(screens.manager, screens.bestScoresBoard));
+    EXPECT_FALSE(screens.bestScoresBoard->isShown());
+    EXPECT_TRUE(screens.manager->IsPanelOptions()) << "one screen at a time";
 }
 
 TEST_P(ScreenLayoutTest, SaveMeAndScoreButtonsStayOnScreenApartWithTheirMargins) {

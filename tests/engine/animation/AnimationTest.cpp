@@ -205,4 +205,26 @@ TEST_F(AnimationTest, AMissingChildIsReportedAndTheRestStillPlays) {
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
+// Sizing the poses ahead (as pooled models do when they are built) binds nothing yet: the rest pose is
+// the one the model has at its first pose, a missing child is reported then, and curves added after
+// the sizing still play.
+TEST_F(AnimationTest, ReservedPosesAreStillBoundAtTheFirstPose) {
+    LogCapture log;
+    auto& lift = anim->addClip("Lift", 1.0f, engine::WrapMode::Loop);
+    lift.addCurve("Body/Wheel", engine::CurveProperty::Position, {{0.0f, {0, 4, 0}}})
+        .addCurve("Body/Tail", engine::CurveProperty::Position, {{0.0f, {0, 1, 0}}});
+    anim->reservePoses();
+    EXPECT_TRUE(log.lines().empty());
+
+    wheel->setLocalPosition({3, 0, 0});  // where the model stands when it is first used
+    lift.addCurve("Body/Wheel", engine::CurveProperty::Scale, {{0.0f, {2, 2, 2}}});
+    anim->crossFade("Lift", 1.0f);
+    run(0.5);
+    // Half the clip's weight on a rest pose read now, not when the poses were sized.
+    EXPECT_NEAR(wheel->localPosition().x, 1.5f, 1e-3f);
+    EXPECT_NEAR(wheel->localPosition().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(wheel->localScale().x, 1.5f, 1e-3f);
+    EXPECT_EQ(log.lines().size(), 1u) << "the missing child, once";
+}
+
 }  // namespace

@@ -104,6 +104,8 @@ TEST_F(KeyValueStoreTest, TypedReadOfAnotherTypeGivesTheDefault) {
         EXPECT_EQ(store.getInt(c.key, -1), c.asInt);
         EXPECT_EQ(store.getFloat(c.key, -1.0f), c.asFloat);
         EXPECT_EQ(store.getString(c.key, "none"), c.asText);
+        const std::string* text = store.findString(c.key);  // the same, without a copy
+        EXPECT_EQ(text != nullptr ? *text : std::string("none"), c.asText);
     }
 }
 

@@ -23,21 +23,13 @@
 #include "game/track/Pool.h"
 #include "game/track/PoolManager.h"
 #include "game/track/PoolObj.h"
+#include "support/ShippedScenes.h"
 
 namespace {
 
 using frontend::HeadlessOptions;
 using frontend::HeadlessRunner;
 using frontend::RaceReport;
-
-std::vector<std::filesystem::path> shippedSceneFiles() {
-    const std::filesystem::path data(SLIPSTREAM_RESOURCE_DIR);
-    std::vector<std::filesystem::path> files{data / "scene.json"};
-    for (const auto& entry : std::filesystem::directory_iterator(data / "variants"))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 HeadlessOptions optionsFor(const std::filesystem::path& sceneFile, int races, uint64_t seed) {
     HeadlessOptions options;
@@ -194,13 +186,8 @@ TEST_P(EveryVariant, TheRoadChangesThemeDuringTheRaces) {
     EXPECT_FALSE(tally.laid.contains(ThemeId::None));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(shippedSceneFiles()),
-                         [](const auto& param) {
-                             std::string name = param.param.stem().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(testing_support::shippedSceneFiles()),
+                         testing_support::shippedSceneName);
 
 // The shortest first stretch the loader takes ends the race before the racer has gone far from
 // its start behind road position 0: the score is small but never below zero.

@@ -11,6 +11,7 @@
 
 #include "game/events/AllocationCounter.h"
 #include "game/events/EventManager.h"
+#include "support/FixtureRaceSetup.h"
 
 namespace {
 
@@ -196,43 +197,7 @@ TEST_F(EventManagerTest, StartRaceCarriesEveryParameterToItsField) {
     Player* player = fake<Player>(0x700);
     EventManager::StartRace.subscribe(&receiver, &Receiver::startRaceHandler);
     // Distinct values in parameter order, so a swapped pair shows up.
-    EventManager::OnStartRace({
-        .selectedPlayer = player,
-        .selectedPlayerInd = 2,
-        .checkpointTimes = &checkpointTimes,
-        .accelPlayerFw = 19,
-        .accelPlayerBw = 20,
-        .accelOpponentFw = 21,
-        .accelOpponentBw = 22,
-        .speedPlayer = 4,
-        .speedPlayerMax = 5,
-        .speedTraffic = 6,
-        .speedSlowTraffic = 7,
-        .immuneDuration = 8,
-        .turbosToEnable = 9,
-        .turboSpeedInc = 10,
-        .turboDuration = 11,
-        .comboSpeedInc = 12,
-        .comboDuration = 13,
-        .hitSpeedDec = 14,
-        .hitDuration = 15,
-        .themeIni = ThemeId::Theme01,
-        .themeChangeTimeMin = 17,
-        .themeChangeTimeMax = 18,
-        .metersFactor = 23,
-        .addMetersTurbo = 24,
-        .addTimeSaveMe = 25,
-        .addTimeCombos = 26,
-        .numCombosAddTime = 27,
-        .addMetersExplosion = 28,
-        .addMetersCombo = 29,
-        .playersCategory = GameCategory::Thing,
-        .gameDirection = GameDirection::Backward,
-        .gameStaticType = GameStaticType::Light,
-        .shots = GameShots::Off,
-        .distSlipsteam = 34,
-        .maxCombos = 35,
-    });
+    EventManager::OnStartRace(testing_support::distinctRaceSetup(player, &checkpointTimes));
     EventManager::StartRace.unsubscribe(&receiver, &Receiver::startRaceHandler);
     ASSERT_TRUE(receiver.received);
     const StartRaceEventArgs& r = *receiver.received;
@@ -333,6 +298,8 @@ struct Counter {
 
 TEST_F(EventManagerTest, RaisesAllocateNothing) {
     const std::vector<float> checkpointTimes = {30, 20};
+    RaceSetup setup = testing_support::fixtureRaceSetup(nullptr, &checkpointTimes);
+    setup.maxCombos = 1;  // each start counts one
     for (const int subscribers : {1, 10}) {
         SCOPED_TRACE(subscribers);
         std::vector<Counter> counters(static_cast<std::size_t>(subscribers));
@@ -350,43 +317,7 @@ TEST_F(EventManagerTest, RaisesAllocateNothing) {
             EventManager::OnAddCombo(1);
             EventManager::OnSaveCoins();
             answered = answered && EventManager::OnAskForFreeObj(PoolObjType::Coin)->Obj() != nullptr;
-            EventManager::OnStartRace({
-                .selectedPlayer = nullptr,
-                .selectedPlayerInd = 0,
-                .checkpointTimes = &checkpointTimes,
-                .accelPlayerFw = 3,
-                .accelPlayerBw = 4,
-                .accelOpponentFw = 5,
-                .accelOpponentBw = 6,
-                .speedPlayer = 1,
-                .speedPlayerMax = 2,
-                .speedTraffic = 3,
-                .speedSlowTraffic = 4,
-                .immuneDuration = 5,
-                .turbosToEnable = 6,
-                .turboSpeedInc = 7,
-                .turboDuration = 8,
-                .comboSpeedInc = 9,
-                .comboDuration = 10,
-                .hitSpeedDec = 11,
-                .hitDuration = 12,
-                .themeIni = ThemeId::Theme01,
-                .themeChangeTimeMin = 1,
-                .themeChangeTimeMax = 2,
-                .metersFactor = 7,
-                .addMetersTurbo = 8,
-                .addTimeSaveMe = 9,
-                .addTimeCombos = 10,
-                .numCombosAddTime = 11,
-                .addMetersExplosion = 12,
-                .addMetersCombo = 13,
-                .playersCategory = GameCategory::Vehicle,
-                .gameDirection = GameDirection::Forward,
-                .gameStaticType = GameStaticType::Heavy,
-                .shots = GameShots::On,
-                .distSlipsteam = 14,
-                .maxCombos = 1,
-            });
+            EventManager::OnStartRace(setup);
             EventManager::OnAddTime(1.0f);
         }
         const std::size_t allocations = AllocationCounter::count() - before;

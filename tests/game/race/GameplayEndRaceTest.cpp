@@ -1,6 +1,8 @@
 // The end of the race on a real store file, the score achievements and the analytics labels.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/storage/LogCapture.h"
 #include "tests/game/race/RaceFixture.h"
 
@@ -96,35 +98,74 @@ TEST_F(GameplayEndRace, AchievementsUnlockOnlyWhenSignedInButCountEitherWay) {
     Database::SavePlayerConnected(false);
     startRace();
     driveToScore(16000.0f);
-    EXPECT_EQ(Database::LoadPlayerAchievements(), 2);
-    EXPECT_TRUE(calls.unlocked().empty());
-
-    // Signed in later: the two reached while signed out stay counted and are not unlocked now.
+    // Signed in later: the two reached while signed out stay counted and are never unlocked.
     Database::SavePlayerConnected(true);
     driveToScore(31000.0f);
-    EXPECT_EQ(Database::LoadPlayerAchievements(), 3);
-    EXPECT_EQ(calls.unlocked(), (std::vector<std::string>{"achievement_fast"}));
-
     driveToScore(70000.0f);
-    EXPECT_EQ(Database::LoadPlayerAchievements(), 5);
+    frames(10);
+    EXPECT_EQ(Database::LoadPlayerAchievements(), 0) << "racing frames leave the saved values alone";
+    EXPECT_TRUE(calls.unlocked().empty()) << "and the platform";
+    EventManager::OnEndRace();
     EXPECT_EQ(calls.unlocked(), (std::vector<std::string>{"achievement_fast", "achievement_faster",
                                                           "achievement_the_fastest"}));
-    frames(10);
-    EXPECT_EQ(calls.unlocked().size(), 3u) << "each achievement once";
-    EventManager::OnEndRace();
     reopenStore();
     EXPECT_EQ(Database::LoadPlayerAchievements(), 5);
+
+    startRace();
+    driveToScore(70000.0f);
+    EventManager::OnEndRace();
+    EXPECT_EQ(calls.unlocked().size(), 3u) << "each achievement once";
 }
 
 TEST_F(GameplayEndRace, AchievementsSignedInFromTheStart) {
     Database::SavePlayerConnected(true);
     startRace();
     driveToScore(4999.0f);
+    EventManager::OnEndRace();
     EXPECT_TRUE(calls.unlocked().empty());
+    startRace();
     driveToScore(30010.0f);
+    EventManager::OnEndRace();
     EXPECT_EQ(calls.unlocked(),
               (std::vector<std::string>{"achievement_slow", "achievement_regular", "achievement_fast"}));
     EXPECT_EQ(Database::LoadPlayerAchievements(), 3);
+}
+
+// What a race reached is unlocked and saved as soon as the race stops running, however it stops.
+TEST_F(GameplayEndRace, AchievementsAreSavedOnceTheRaceStopsRunning) {
+    struct Case {
+        const char* how;
+        std::function<void()> stop;
+    };
+    const Case cases[] = {
+        {"a pause", [this] { gameplay->Pause(); }},
+        {"the game going to the background", [this] { scene->sendApplicationPause(true); }},
+        {"the time running out",
+         [this] {
+             GameplayData::CheckpointTime = GameplayData::RaceTime - 1.0f;
+             EXPECT_TRUE(runUntilState(RaceState::TimeOut, 10));
+         }},
+        {"the game closing", [this] { gameplay->gameObject().setActive(false); }},
+    };
+    Database::SavePlayerConnected(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Database::SavePlayerAchievements(0);
+        gameplay->gameObject().setActive(true);
+        const size_t before = calls.unlocked().size();
+        startRace();
+        driveToScore(16000.0f);
+        EXPECT_EQ(calls.unlocked().size(), before);
+        c.stop();
+        frames(2);  // the frame it stopped in stays light; the next one saves
+        const auto unlocked = calls.unlocked();
+        EXPECT_EQ(
+            std::vector<std::string>(unlocked.begin() + static_cast<std::ptrdiff_t>(before), unlocked.end()),
+            (std::vector<std::string>{"achievement_slow", "achievement_regular"}));
+        EXPECT_EQ(Database::LoadPlayerAchievements(), 2);
+        if (gameplay->gameObject().activeSelf()) EventManager::OnEndRace();
+        EXPECT_EQ(calls.unlocked().size(), before + 2) << "saved once";
+    }
 }
 
 TEST_F(GameplayEndRace, ThresholdWithoutAnIdentifierIsLoggedAndStillCounted) {
@@ -133,6 +174,7 @@ TEST_F(GameplayEndRace, ThresholdWithoutAnIdentifierIsLoggedAndStillCounted) {
     LogCapture log;
     startRace();
     driveToScore(70000.0f);
+    EventManager::OnEndRace();
     EXPECT_EQ(calls.unlocked(),
               (std::vector<std::string>{"achievement_slow", "achievement_regular", "achievement_fast"}));
     EXPECT_EQ(Database::LoadPlayerAchievements(), 5);

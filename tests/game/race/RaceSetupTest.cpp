@@ -12,6 +12,7 @@
 #include "content/SceneDataLoader.h"
 #include "game/race/Core.h"
 #include "game/race/CoreConfigComponent.h"
+#include "support/ShippedScenes.h"
 #include "tests/game/race/RaceFixture.h"
 
 namespace {
@@ -26,24 +27,6 @@ public:
     void StartRunningHandler(void*, StartRaceEventArgs&) override {}
     void EndRunningHandler(void*, EventArgs&) override {}
 };
-
-std::vector<std::filesystem::path> shippedSceneFiles() {
-    const std::filesystem::path data(SLIPSTREAM_RESOURCE_DIR);
-    std::vector<std::filesystem::path> files{data / "scene.json"};
-    for (const auto& entry : std::filesystem::directory_iterator(data / "variants"))
-        if (entry.path().extension() == ".json") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// "default" for scene.json, else the variant's file name in letters, digits and underscores.
-std::string caseName(const ::testing::TestParamInfo<std::filesystem::path>& info) {
-    std::string name = info.param.stem() == "scene" ? "default" : info.param.stem().string();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; },
-        '_');
-    return name;
-}
 
 class ShippedRaceStart : public StoreFixture, public ::testing::WithParamInterface<std::filesystem::path> {
 protected:
@@ -95,7 +78,8 @@ TEST_P(ShippedRaceStart, TheConfigurationReachesTheRaceWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRaceStart, ::testing::ValuesIn(shippedSceneFiles()), caseName);
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRaceStart, ::testing::ValuesIn(testing_support::shippedSceneFiles()),
+                         testing_support::shippedSceneName);
 
 using RaceProgressStart = RaceFixture;
 

@@ -26,6 +26,7 @@
 #include "game/trace/EventTrace.h"
 #include "game/track/Block.h"
 #include "game/track/PoolObj.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -98,53 +99,15 @@ TEST_F(EventTraceTest, EveryRecordIsWrittenByItsFieldNames) {
         {"SelectToPlay", [] { EventManager::OnSelectToPlay(2, 1.5f); },
          R"({"selectedPlayer":2,"waitTime":1.5})", nullptr},
         {"StartRace",
-         [&] {
-             EventManager::OnStartRace({
-                 .selectedPlayer = &racer,
-                 .selectedPlayerInd = 2,
-                 .checkpointTimes = &checkpointTimes,
-                 .accelPlayerFw = 15,
-                 .accelPlayerBw = 16,
-                 .accelOpponentFw = 17,
-                 .accelOpponentBw = 18,
-                 .speedPlayer = 1,
-                 .speedPlayerMax = 2,
-                 .speedTraffic = 3,
-                 .speedSlowTraffic = 4,
-                 .immuneDuration = 5,
-                 .turbosToEnable = 6,
-                 .turboSpeedInc = 7,
-                 .turboDuration = 8,
-                 .comboSpeedInc = 9,
-                 .comboDuration = 10,
-                 .hitSpeedDec = 11,
-                 .hitDuration = 12,
-                 .themeIni = ThemeId::Theme01,
-                 .themeChangeTimeMin = 13,
-                 .themeChangeTimeMax = 14,
-                 .metersFactor = 19,
-                 .addMetersTurbo = 20,
-                 .addTimeSaveMe = 21,
-                 .addTimeCombos = 22,
-                 .numCombosAddTime = 23,
-                 .addMetersExplosion = 24,
-                 .addMetersCombo = 25,
-                 .playersCategory = GameCategory::Animal,
-                 .gameDirection = GameDirection::Backward,
-                 .gameStaticType = GameStaticType::Light,
-                 .shots = GameShots::Off,
-                 .distSlipsteam = 26,
-                 .maxCombos = 27,
-             });
-         },
-         R"({"selectedPlayer":2,"selectedPlayerInd":2,"checkpointTimes":[30.0,25.5],"accelPlayerFw":15,
-            "accelPlayerBw":16,"accelOpponentFw":17,"accelOpponentBw":18,"speedPlayer":1,"speedPlayerMax":2,
-            "speedTraffic":3,"speedSlowTraffic":4,"immuneDuration":5,"turbosToEnable":6,"turboSpeedInc":7,
-            "turboDuration":8,"comboSpeedInc":9,"comboDuration":10,"hitSpeedDec":11,"hitDuration":12,
-            "themeIni":"Theme01","themeChangeTimeMin":13,"themeChangeTimeMax":14,"metersFactor":19,
-            "addMetersTurbo":20,"addTimeSaveMe":21,"addTimeCombos":22,"numCombosAddTime":23,
-            "addMetersExplosion":24,"addMetersCombo":25,"playersCategory":"Animal","gameDirection":"Backward",
-            "gameStaticType":"Light","shots":"Off","distSlipsteam":26,"maxCombos":27})",
+         [&] { EventManager::OnStartRace(testing_support::distinctRaceSetup(&racer, &checkpointTimes)); },
+         R"({"selectedPlayer":2,"selectedPlayerInd":2,"checkpointTimes":[30.0,25.5],"accelPlayerFw":19,
+            "accelPlayerBw":20,"accelOpponentFw":21,"accelOpponentBw":22,"speedPlayer":4,"speedPlayerMax":5,
+            "speedTraffic":6,"speedSlowTraffic":7,"immuneDuration":8,"turbosToEnable":9,"turboSpeedInc":10,
+            "turboDuration":11,"comboSpeedInc":12,"comboDuration":13,"hitSpeedDec":14,"hitDuration":15,
+            "themeIni":"Theme01","themeChangeTimeMin":17,"themeChangeTimeMax":18,"metersFactor":23,
+            "addMetersTurbo":24,"addTimeSaveMe":25,"addTimeCombos":26,"numCombosAddTime":27,
+            "addMetersExplosion":28,"addMetersCombo":29,"playersCategory":"Thing","gameDirection":"Backward",
+            "gameStaticType":"Light","shots":"Off","distSlipsteam":34,"maxCombos":35})",
          nullptr},
         {"RaceDead", [] { EventManager::OnRaceDead(4.0f); }, R"({"cowntDown":4.0})", nullptr},
         {"Pause", [] { EventManager::OnPause(true); }, R"({"smoothPause":true})", nullptr},
@@ -239,43 +202,7 @@ TEST_F(EventTraceTest, ARacerIsWrittenByItsRacerIndex) {
     const std::vector<float> times{30.0f};
     for (const auto& [player, index] :
          std::vector<std::pair<Player*, json>>{{&racing, 4}, {&other, -1}, {nullptr, nullptr}}) {
-        EventManager::OnStartRace({
-            .selectedPlayer = player,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &times,
-            .accelPlayerFw = 15,
-            .accelPlayerBw = 16,
-            .accelOpponentFw = 17,
-            .accelOpponentBw = 18,
-            .speedPlayer = 1,
-            .speedPlayerMax = 2,
-            .speedTraffic = 3,
-            .speedSlowTraffic = 4,
-            .immuneDuration = 5,
-            .turbosToEnable = 6,
-            .turboSpeedInc = 7,
-            .turboDuration = 8,
-            .comboSpeedInc = 9,
-            .comboDuration = 10,
-            .hitSpeedDec = 11,
-            .hitDuration = 12,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 13,
-            .themeChangeTimeMax = 14,
-            .metersFactor = 19,
-            .addMetersTurbo = 20,
-            .addTimeSaveMe = 21,
-            .addTimeCombos = 22,
-            .numCombosAddTime = 23,
-            .addMetersExplosion = 24,
-            .addMetersCombo = 25,
-            .playersCategory = GameCategory::Vehicle,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::On,
-            .distSlipsteam = 26,
-            .maxCombos = 27,
-        });
+        EventManager::OnStartRace(testing_support::distinctRaceSetup(player, &times));
         EXPECT_EQ(lastLine().at("args").at("selectedPlayer"), index);
     }
 }
@@ -537,43 +464,7 @@ long raiseAMix(int times) {
         if (EventManager::OnNextLane(Lane::Middle(), InputAction::Right)->NewLane() == Lane::Right())
             ++listener.total;
         EventManager::OnAskForFreeObj(PoolObjType::Coin);
-        EventManager::OnStartRace({
-            .selectedPlayer = nullptr,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &times30,
-            .accelPlayerFw = 15,
-            .accelPlayerBw = 16,
-            .accelOpponentFw = 17,
-            .accelOpponentBw = 18,
-            .speedPlayer = 1,
-            .speedPlayerMax = 2,
-            .speedTraffic = 3,
-            .speedSlowTraffic = 4,
-            .immuneDuration = 5,
-            .turbosToEnable = 6,
-            .turboSpeedInc = 7,
-            .turboDuration = 8,
-            .comboSpeedInc = 9,
-            .comboDuration = 10,
-            .hitSpeedDec = 11,
-            .hitDuration = 12,
-            .themeIni = ThemeId::Theme01,
-            .themeChangeTimeMin = 13,
-            .themeChangeTimeMax = 14,
-            .metersFactor = 19,
-            .addMetersTurbo = 20,
-            .addTimeSaveMe = 21,
-            .addTimeCombos = 22,
-            .numCombosAddTime = 23,
-            .addMetersExplosion = 24,
-            .addMetersCombo = 25,
-            .playersCategory = GameCategory::Vehicle,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::On,
-            .distSlipsteam = 26,
-            .maxCombos = 27,
-        });
+        EventManager::OnStartRace(testing_support::distinctRaceSetup(nullptr, &times30));
     }
     EventManager::NextLane.unsubscribe(&listener, &Listener::nextLaneHandler);
     EventManager::SaveCoins.unsubscribe(&listener, &Listener::saveCoinsHandler);
@@ -581,29 +472,34 @@ long raiseAMix(int times) {
     return listener.total;
 }
 
-TEST_F(EventTraceTest, ClosedTheTraceCostsNoAllocationAndWritesNothing) {
-    EventTrace::close();
+// A hundred rounds of the mix after a first one: what they allocate, what subscribing the three
+// handlers alone allocates, and what the handlers counted.
+struct MixCost {
+    std::size_t allocations, listsOnly;
+    long total;
+};
+MixCost aHundredRoundsOfTheMix() {
     raiseAMix(1);  // the subscriber lists have grown once
     const std::size_t before = AllocationCounter::count();
     const long total = raiseAMix(100);
     const std::size_t allocations = AllocationCounter::count() - before;
-    // Subscribing three handlers allocates their lists once; the 700 raises allocate nothing.
     raiseAMix(0);
-    const std::size_t listsOnly = AllocationCounter::count() - before - allocations;
-    EXPECT_EQ(allocations, listsOnly);
-    EXPECT_EQ(total, 400);
+    return {allocations, AllocationCounter::count() - before - allocations, total};
+}
+
+TEST_F(EventTraceTest, ClosedTheTraceCostsNoAllocationAndWritesNothing) {
+    EventTrace::close();
+    const MixCost cost = aHundredRoundsOfTheMix();
+    // Subscribing three handlers allocates their lists once; the 700 raises allocate nothing.
+    EXPECT_EQ(cost.allocations, cost.listsOnly);
+    EXPECT_EQ(cost.total, 400);
     EXPECT_TRUE(rawLines().empty());
 }
 
 TEST_F(EventTraceTest, OpenTheTraceKeepsReusingItsLineBuffer) {
-    raiseAMix(1);
-    const std::size_t before = AllocationCounter::count();
-    const long total = raiseAMix(100);
-    const std::size_t allocations = AllocationCounter::count() - before;
-    raiseAMix(0);
-    const std::size_t listsOnly = AllocationCounter::count() - before - allocations;
-    EXPECT_EQ(allocations, listsOnly);
-    EXPECT_EQ(total, 400);
+    const MixCost cost = aHundredRoundsOfTheMix();
+    EXPECT_EQ(cost.allocations, cost.listsOnly);
+    EXPECT_EQ(cost.total, 400);
     EXPECT_EQ(lines().size(), 707u);
 }
 

@@ -17,6 +17,7 @@
 #include "game/events/EventManager.h"
 #include "game/racers/Player.h"
 #include "game/track/TrackManager.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -250,43 +251,7 @@ TEST_F(ShippedTrackTest, FillsEveryPoolOnePerFrameAndLaysTheRoad) {
 
     auto* player = &scene->createObject("Racer").addComponent<Player>();
     const std::vector<float> checkpointTimes{30.0f};
-    StartRaceEventArgs args(RaceSetup{
-        .selectedPlayer = player,
-        .selectedPlayerInd = 0,
-        .checkpointTimes = &checkpointTimes,
-        .accelPlayerFw = 10,
-        .accelPlayerBw = 10,
-        .accelOpponentFw = 10,
-        .accelOpponentBw = 10,
-        .speedPlayer = 50,
-        .speedPlayerMax = 100,
-        .speedTraffic = 30,
-        .speedSlowTraffic = 20,
-        .immuneDuration = 3,
-        .turbosToEnable = 3,
-        .turboSpeedInc = 40,
-        .turboDuration = 10,
-        .comboSpeedInc = 5,
-        .comboDuration = 3,
-        .hitSpeedDec = 10,
-        .hitDuration = 2,
-        .themeIni = ThemeId::Theme01,
-        .themeChangeTimeMin = 30,
-        .themeChangeTimeMax = 60,
-        .metersFactor = 1,
-        .addMetersTurbo = 100,
-        .addTimeSaveMe = 10,
-        .addTimeCombos = 2,
-        .numCombosAddTime = 5,
-        .addMetersExplosion = 50,
-        .addMetersCombo = 10,
-        .playersCategory = GameCategory::Vehicle,
-        .gameDirection = GameDirection::Forward,
-        .gameStaticType = GameStaticType::Heavy,
-        .shots = GameShots::Off,
-        .distSlipsteam = 10,
-        .maxCombos = 10,
-    });
+    StartRaceEventArgs args(testing_support::fixtureRaceSetup(player, &checkpointTimes));
     EventManager::StartRace.raise(nullptr, args);
     std::vector<float> zs;
     for (const Block* block : manager.PlacedBlocks())

@@ -19,6 +19,7 @@
 #include "game/track/TrackGenerator.h"
 #include "game/track/TrackManager.h"
 #include "game/track/TrackRandomMaterial.h"
+#include "support/FixtureRaceSetup.h"
 #include "support/SceneFixture.h"
 
 namespace {
@@ -78,43 +79,9 @@ protected:
 
     void startRace(ThemeId themeIni = ThemeId::Theme01) {
         const std::vector<float> checkpointTimes{30.0f};
-        StartRaceEventArgs args(RaceSetup{
-            .selectedPlayer = player,
-            .selectedPlayerInd = 0,
-            .checkpointTimes = &checkpointTimes,
-            .accelPlayerFw = 10,
-            .accelPlayerBw = 10,
-            .accelOpponentFw = 10,
-            .accelOpponentBw = 10,
-            .speedPlayer = 50,
-            .speedPlayerMax = 100,
-            .speedTraffic = 30,
-            .speedSlowTraffic = 20,
-            .immuneDuration = 3,
-            .turbosToEnable = 3,
-            .turboSpeedInc = 40,
-            .turboDuration = 10,
-            .comboSpeedInc = 5,
-            .comboDuration = 3,
-            .hitSpeedDec = 10,
-            .hitDuration = 2,
-            .themeIni = themeIni,
-            .themeChangeTimeMin = 30,
-            .themeChangeTimeMax = 60,
-            .metersFactor = 1,
-            .addMetersTurbo = 100,
-            .addTimeSaveMe = 10,
-            .addTimeCombos = 2,
-            .numCombosAddTime = 5,
-            .addMetersExplosion = 50,
-            .addMetersCombo = 10,
-            .playersCategory = GameCategory::Vehicle,
-            .gameDirection = GameDirection::Forward,
-            .gameStaticType = GameStaticType::Heavy,
-            .shots = GameShots::Off,
-            .distSlipsteam = 10,
-            .maxCombos = 10,
-        });
+        RaceSetup setup = testing_support::fixtureRaceSetup(player, &checkpointTimes);
+        setup.themeIni = themeIni;
+        StartRaceEventArgs args(setup);
         EventManager::StartRace.raise(nullptr, args);
         GameplayData::Player = player;
         GameplayData::GameplayState = RaceState::Racing;

@@ -8,11 +8,14 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
 #include "engine/platform/NativeServicesSystem.h"
+#include "engine/storage/LogCapture.h"  // tests/engine/storage
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "game/events/EventManager.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/platform/Bridge.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/UIGift.h"
 #include "game/ui/UIManager.h"
 #include "support/ScriptedNativeServices.h"
 #include "support/SelectionFixture.h"
@@ -56,6 +59,12 @@ protected:
         frame();
     }
     bool shown(const char* name) const { return screens.find(name)->activeSelf(); }
+    // The widget's object switched off and on again, as a screen closing and opening does.
+    void reopen(const char* name) {
+        screens.find(name)->setActive(false);
+        screens.find(name)->setActive(true);
+        frame();
+    }
 
     engine::ScriptedNativeServices services;
     content::Screens screens;
@@ -131,6 +140,7 @@ TEST_F(MenuWidgetsTest, ACaptionGreysWithItsDisabledButtonAndTurnsWhiteAgain) {
     auto* caption = screens.find("closeLabel")->getComponent<engine::UILabel>();
     auto* icon = screens.find("leaderboardIcon")->getComponent<engine::UILabel>();
     auto* board = screens.find("bttLeaderboard")->getComponent<engine::UIButton>();
+    ASSERT_TRUE(button && caption && icon && board);
     button->isEnabled = false;
     board->isEnabled = false;
     frame();
@@ -141,6 +151,82 @@ TEST_F(MenuWidgetsTest, ACaptionGreysWithItsDisabledButtonAndTurnsWhiteAgain) {
     frame();
     EXPECT_EQ(caption->color, glm::vec4(1.0f));
     EXPECT_EQ(icon->color, glm::vec4(1.0f));
+}
+
+TEST_F(MenuWidgetsTest, TheRateButtonOpensTheGamesStorePageOnlyForAPlainIdentifier) {
+    struct Case {
+        const char* bundleId;
+        const char* opened;  // the address; empty when nothing may open
+    };
+    const Case cases[] = {{"com.pellworth.slipstream",
+                           "https://play.google.com/store/apps/details?id=com.pellworth.slipstream"},
+                          {"com.pellworth.slip_stream2",
+                           "https://play.google.com/store/apps/details?id=com.pellworth.slip_stream2"},
+                          {"com.pellworth.slipstream&referrer=x", ""},
+                          {"com.pellworth slipstream", ""},
+                          {"", ""}};
+    for (const Case& c : cases) {
+        AppEventHandlerData::Instance().bundleIdAndroid = c.bundleId;
+        services.clearCalls();
+        const int loggedBefore = logged("\"action\":\"RateUs\"");
+        LogCapture log;
+        press("bttRateUs");
+        const auto opened = services.callsNamed("openURL");
+        if (*c.opened) {
+            ASSERT_EQ(opened.size(), 1u) << c.bundleId;
+            EXPECT_EQ(opened[0].args.at(0), c.opened);
+            EXPECT_EQ(logged("\"action\":\"RateUs\""), loggedBefore + 1) << c.bundleId;
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.bundleId;
+            EXPECT_EQ(log.lines().size(), 1u) << c.bundleId << ": one line says why";
+            EXPECT_EQ(logged("\"action\":\"RateUs\""), loggedBefore) << c.bundleId;
+        }
+    }
+}
+
+TEST_F(MenuWidgetsTest, TheMoreGamesButtonOpensThePublishersCatalogueOrHidesWithoutOne) {
+    screens.manager->ClosePanelOptions();
+    frame();
+    ASSERT_TRUE(shown("bttCrossPromotion"));
+    press("bttCrossPromotion");
+    const auto opened = services.callsNamed("openURL");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].args.at(0), "https://play.google.com/store/apps/dev?id=Pellworth");
+    EXPECT_EQ(logged("\"action\":\"CrossPromotion\",\"label\":\"Pellworth\""), 1);
+
+    AppEventHandlerData::Instance().accountAndroid = AppEventHandlerData::Account::Corvantis;
+    reopen("bttCrossPromotion");
+    EXPECT_FALSE(shown("bttCrossPromotion")) << "an account without a catalogue shows no button";
+}
+
+TEST_F(MenuWidgetsTest, AGiftWaitsAfterEveryThirdRaceAndAPressBanksItsCoinsOnce) {
+    screens.manager->ClosePanelOptions();
+    Database::SaveCoins(250);
+    frame();
+    EXPECT_FALSE(shown("bttGift")) << "a fresh save has no gift yet";
+    for (int race = 1; race <= UIGift::racesPerGift; ++race) {
+        EventManager::OnEndRace();
+        frame();
+    }
+    EXPECT_EQ(Database::LoadGiftRaces(), UIGift::racesPerGift);
+    screens.manager->OpenPanelSelect();
+    frame();
+    ASSERT_TRUE(shown("bttGift")) << "the selection screen shows the waiting gift";
+
+    // The count is saved: the gift still waits after the progress file is closed and opened again.
+    store.flush();
+    store.close();
+    ASSERT_TRUE(store.open(path));
+    reopen("giftArea");
+    ASSERT_TRUE(shown("bttGift"));
+
+    press("bttGift");
+    EXPECT_EQ(Database::LoadCoins(), 250 + UIGift::giftCoins);
+    EXPECT_EQ(Database::LoadGiftRaces(), 0);
+    EXPECT_FALSE(shown("bttGift"));
+    EXPECT_EQ(logged("\"category\":\"CoinsBalanceChange\",\"action\":\"Gift+100\",\"label\":\"350\""), 1);
+    reopen("giftArea");
+    EXPECT_FALSE(shown("bttGift")) << "the next gift waits for three more races";
 }
 
 }  // namespace

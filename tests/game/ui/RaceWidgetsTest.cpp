@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/ui/Screens.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UISprite.h"
@@ -333,6 +334,49 @@ TEST_F(RaceWidgetsTest, TheTotalCountsUpInTwentyStepsAfterHalfASecond) {
         ASSERT_TRUE(press("bttEndRace"));
         frames(2);
         ASSERT_TRUE(ui->IsPanelSelect());
+    }
+}
+
+TEST_F(RaceWidgetsTest, TheScorePanelSlidesInTitleFirstThenLineByLine) {
+    // Loading over: the slides are re-based on the laid-out places.
+    EventManager::OnLoading(1.0f);
+    runFor(2.5);
+    ASSERT_TRUE(ui->IsPanelSelect());
+    const auto at = [this](const char* name) {
+        engine::GameObject* o = find(name);
+        return o ? glm::vec2(o->transform().localPosition()) : glm::vec2(-9999.0f);
+    };
+    // Seconds since the panel opened; the title drops 60 px, each line comes 160 px from the
+    // right 0.1 s after the one above it, all over 0.4 s easing out.
+    struct Case {
+        double t;
+        float titleY, line1X, line2X, line3X;
+    };
+    const Case cases[] = {
+        {0.0, 60.0f, 160.0f, 160.0f, 160.0f}, {0.1, 33.75f, 160.0f, 160.0f, 160.0f},
+        {0.2, 15.0f, 90.0f, 160.0f, 160.0f},  {0.4, 0.0f, 10.0f, 40.0f, 90.0f},
+        {0.6, 0.0f, 0.0f, 0.0f, 10.0f},       {0.8, 0.0f, 0.0f, 0.0f, 0.0f},
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        raceOn();
+        GameplayData::TotalMeters = 500.0f;
+        die();
+        GameplayData::GameplayState = State::DeadEnd;
+        ui->OpenPanelScore();
+        double elapsed = 0.0;
+        for (const Case& c : cases) {
+            frames(static_cast<int>(std::lround((c.t - elapsed) / 0.05)), 0.05);
+            elapsed = c.t;
+            EXPECT_NEAR(at("title").y, c.titleY, 0.01f) << opening << " at " << c.t;
+            EXPECT_NEAR(at("line1").x, c.line1X, 0.01f) << opening << " at " << c.t;
+            EXPECT_NEAR(at("line2").x, c.line2X, 0.01f) << opening << " at " << c.t;
+            EXPECT_NEAR(at("line3").x, c.line3X, 0.01f) << opening << " at " << c.t;
+            EXPECT_EQ(at("title").x, 0.0f);
+            EXPECT_EQ(at("line1").y, 0.0f) << "a line slides sideways only";
+        }
+        countUp();
+        ASSERT_TRUE(press("bttEndRace"));
+        frames(2);
     }
 }
 
