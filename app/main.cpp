@@ -126,6 +126,23 @@ int main(int argc, char** argv) {
         },
         "window: a key at FRAME, as FRAME:KEY with left, right, f9, escape or n (or at EVENT[#N][+FRAMES] "
         "like --press); repeatable; the keys race instead of the bot; with --frames");
+    auto* padOption = app.add_option_function<std::vector<std::string>>(
+        "--pad",
+        [&](const std::vector<std::string>& texts) {
+            for (const std::string& text : texts) {
+                if (auto item = frontend::parsePad(text))
+                    game.pads.push_back(*item);
+                else if (badScript.empty())
+                    badScript =
+                        "--pad: expected FRAME:INPUT or EVENT[#N][+FRAMES]:INPUT (a, b, start, up, down, "
+                        "left, "
+                        "right, stick-left or stick-right), found \"" +
+                        text + "\"";
+            }
+        },
+        "window: an input of a virtual game controller at FRAME, as FRAME:INPUT with a, b, start, up, down, "
+        "left, right, stick-left or stick-right (or at EVENT[#N][+FRAMES] like --press); repeatable; the pad "
+        "plays instead of the bot; with --frames");
     auto* shotOption =
         app.add_option_function<std::vector<std::string>>(
                "--shot",
@@ -147,28 +164,42 @@ int main(int argc, char** argv) {
                                     "window: show the buttons and read-outs used while tuning the game");
     auto* glesFlag = app.add_flag("--gles", game.gles,
                                   "window: draw through OpenGL ES 3.0 (EGL), the renderer phones use");
+    auto* startupFlag =
+        app.add_flag("--startup", game.startupReport,
+                     "window: start as a person's game, stop once the selection screen takes input and print "
+                     "the seconds from process start to the first frame and to that screen, with the memory, "
+                     "as JSON")
+            ->excludes(frames)
+            ->excludes(bench);
     std::pair<std::string, std::string> sizeText;
     auto* sizeOption =
         app.add_option("--size", sizeText,
                        "window: size in screen points, as WIDTH HEIGHT or WIDTHxHEIGHT (1 to 16384 each)")
             ->delimiter('x');
+    auto* layoutReportOption = app.add_option(
+        "--layout-report", game.layoutReport,
+        "window: write a JSON line of the laid-out panels (rects, touch areas in mm, faults) to this file "
+        "each time the screens settle");
     auto* summaryFlag = app.add_flag("--summary", summary, "print the build variant's summary line and exit");
-    for (auto* windowOnly :
-         {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption, glesFlag, tuningFlag})
+    for (auto* windowOnly : {frames, bench, fullscreen, sizeOption, pressOption, shotOption, keyOption,
+                             padOption, glesFlag, tuningFlag, startupFlag, layoutReportOption})
         windowOnly->excludes(headlessFlag);
     // The summary plays nothing: a flag for a run beside it would be ignored, so it is refused.
     for (auto* playing :
-         {headlessFlag, racesOption, seedOption,   continuesOption, jsonFlag,   idleFlag,  dataDirOption,
-          traceOption,  frames,      bench,        fullscreen,      sizeOption, spendFlag, pressOption,
-          shotOption,   keyOption,   recordOption, replayOption,    glesFlag,   tuningFlag})
+         {headlessFlag,  racesOption, seedOption, continuesOption, jsonFlag,          idleFlag,
+          dataDirOption, traceOption, frames,     bench,           fullscreen,        sizeOption,
+          spendFlag,     pressOption, shotOption, keyOption,       padOption,         recordOption,
+          replayOption,  glesFlag,    tuningFlag, startupFlag,     layoutReportOption})
         summaryFlag->excludes(playing);
     // A replay plays what its recording says: its seed, its variant, its races and inputs.
     for (auto* recorded : {variantOption, racesOption, seedOption, continuesOption, idleFlag, spendFlag,
-                           frames, bench, pressOption, keyOption})
+                           frames, bench, pressOption, keyOption, padOption, startupFlag})
         replayOption->excludes(recorded);
-    for (auto* notInBalance : {headlessFlag, racesOption, continuesOption, jsonFlag, idleFlag, spendFlag,
-                               dataDirOption, traceOption, frames, bench, fullscreen, sizeOption, pressOption,
-                               shotOption, keyOption, recordOption, replayOption, summaryFlag})
+    for (auto* notInBalance : {headlessFlag,      racesOption,   continuesOption, jsonFlag,    idleFlag,
+                               spendFlag,         dataDirOption, traceOption,     frames,      bench,
+                               fullscreen,        sizeOption,    pressOption,     shotOption,  keyOption,
+                               padOption,         recordOption,  replayOption,    summaryFlag, startupFlag,
+                               layoutReportOption})
         balanceOption->excludes(notInBalance);
     balanceLevelOption->needs(balanceRacerOption);
     for (auto* headlessOnly : {racesOption, continuesOption, jsonFlag, idleFlag, balanceRacerOption})
@@ -223,6 +254,10 @@ int main(int argc, char** argv) {
         return usageError;
     if (keyOption->count() > 0 && game.frames == 0) {
         fmt::print(stderr, "--key needs --frames\nRun with --help for more information.\n");
+        return usageError;
+    }
+    if (padOption->count() > 0 && game.frames == 0) {
+        fmt::print(stderr, "--pad needs --frames\nRun with --help for more information.\n");
         return usageError;
     }
     if (pressOption->count() > 0 && game.frames == 0 && game.benchFrames == 0) {

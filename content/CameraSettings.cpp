@@ -26,6 +26,7 @@ enum class Rule {
     FieldOfView,  // (0, 180) degrees
     Pitch,        // (-90, 90) degrees
     Share,        // [0, 1]
+    Offset,       // any finite value: a distance added (closer when negative)
 };
 
 struct Key {
@@ -69,6 +70,10 @@ constexpr std::array keys{
     Key{"jumpRampDuration",          false, Rule::NotNegative, &CameraFollow::jumpRampDuration},
     Key{"followSideShare",           false, Rule::Share,       &CameraFollow::followSideShare},
     Key{"followHeightShare",         false, Rule::Share,       &CameraFollow::followHeightShare},
+    Key{"uprightAspect",             false, Rule::AboveZero,   &CameraFollow::uprightAspect},
+    Key{"uprightDistanceAdd",        false, Rule::Offset,      &CameraFollow::uprightDistanceAdd},
+    Key{"uprightHeightAdd",          false, Rule::NotNegative, &CameraFollow::uprightHeightAdd},
+    Key{"uprightRotationAdd",        false, Rule::Pitch,       &CameraFollow::uprightRotationAdd},
     Key{"shakeHitMaxDisplacement",   true,  Rule::NotNegative, &CameraFollow::shakeHitMaxDisplacement},
     Key{"shakeHitSpeed",             true,  Rule::NotNegative, &CameraFollow::shakeHitSpeed},
     Key{"shakeHitDuration",          true,  Rule::NotNegative, &CameraFollow::shakeHitDuration},
@@ -120,6 +125,8 @@ void checkRange(const Key& key, double value) {
         case Rule::Share:
             if (value < 0.0 || value > 1.0)
                 refuse(key.name, "must lie between 0 and 1, found " + number(value));
+            break;
+        case Rule::Offset:
             break;
     }
 }
@@ -175,6 +182,14 @@ CameraSettings::Result CameraSettings::parse(std::string_view text, const std::s
                                      std::string(key.notBelow) + " (" + number(floor) + "), found " +
                                      number(value));
             }
+        }
+        // Upright the camera stands closer, but still behind the racer at rest and at the start.
+        if (const auto closer = settings.valueOf("uprightDistanceAdd")) {
+            const float nearest =
+                std::min(*settings.valueOf("distToPlayerDefault"), *settings.valueOf("distToPlayerIni"));
+            if (nearest + *closer <= 0.0f)
+                refuse("uprightDistanceAdd", "must leave the camera behind the racer (" + number(nearest) +
+                                                 " behind at the nearest), found " + number(*closer));
         }
         return settings;
     };

@@ -23,7 +23,8 @@ namespace content {
 //   shakeHitMaxDisplacement, shakeHitSpeed, shakeHitDuration, shakeTurboMaxDisplacement, shakeTurboSpeed
 //   nearClipPlane, farClipPlaneRace
 //                              numbers, required: the camera has no values of its own for these
-//   incDistToPlayer ... decRotationAfterHitAir, jumpRampDuration
+//   incDistToPlayer ... decRotationAfterHitAir, jumpRampDuration, followSideShare, followHeightShare,
+//   uprightAspect, uprightDistanceAdd, uprightHeightAdd, uprightRotationAdd
 //                              numbers, optional: left out, the camera keeps its own defaults
 //
 // Refused, with "<file>: <key>: <what is wrong>": text that is not JSON, a key given twice, an
@@ -31,7 +32,7 @@ namespace content {
 // not above 0, a negative height, a field of view outside (0, 180), a pitch outside (-90, 90), a
 // speed-up distance, height, field of view or pitch below its resting value, a step (inc or dec)
 // not above 0, a negative shake value or jump widening time, a near plane not above 0, a far plane
-// not beyond the near plane.
+// not beyond the near plane, an upright distance that would put the camera at or past the racer.
 class CameraSettings {
 public:
     struct Result;

@@ -43,13 +43,16 @@ int Font::bakedSizeFor(int pixelHeight) {
     return step;
 }
 
-const GlyphAtlas* Font::atlas(int pixelHeight) {
+GlyphAtlas* Font::atlas(int pixelHeight, bool accents) {
+    constexpr int alwaysFullUpTo = 48;
     const int size = std::clamp(pixelHeight, 4, 256);
-    auto it = atlases.find(size);
-    if (it != atlases.end()) return it->second.get();
-    auto baked = GlyphAtlas::bake(data, size, extra);
-    if (!baked) engine::log().error("Glyphs at {} pixels could not be baked", size);
-    return atlases.emplace(size, std::move(baked)).first->second.get();
+    if (auto it = atlases.find(size); it != atlases.end()) return it->second.get();
+    const bool full = accents || size <= alwaysFullUpTo;
+    auto& baked = full ? atlases : plainAtlases;
+    if (auto it = baked.find(size); it != baked.end()) return it->second.get();
+    auto made = GlyphAtlas::bake(data, size, extra, full);
+    if (!made) engine::log().error("Glyphs at {} pixels could not be baked", size);
+    return baked.emplace(size, std::move(made)).first->second.get();
 }
 
 std::filesystem::path Font::regularPath() {

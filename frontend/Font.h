@@ -19,13 +19,16 @@ public:
     static std::unique_ptr<Font> loadIcons(const std::filesystem::path& file,
                                            std::vector<uint32_t> codepoints);
 
-    // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for.
-    const GlyphAtlas* atlas(int pixelHeight);
+    // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for. Above
+    // 48 pixels (big numbers and titles, baked large) an atlas asked for without `accents` holds
+    // only ASCII and the extra code points, which takes half the memory; text with accented
+    // letters asks for them, and the full atlas of that size then serves both.
+    GlyphAtlas* atlas(int pixelHeight, bool accents = true);
     // The size whose atlas draws text of this pixel height: exact up to 48 pixels, above that one
     // of a few sizes a quarter apart (never smaller than asked, at most 256), so a label that grows
     // or shrinks over many frames bakes a handful of atlases instead of one per size it passes.
     static int bakedSizeFor(int pixelHeight);
-    size_t bakedSizes() const { return atlases.size(); }
+    size_t bakedSizes() const { return atlases.size() + plainAtlases.size(); }
 
     static std::filesystem::path regularPath();  // DejaVu Sans
     static std::filesystem::path boldPath();     // DejaVu Sans Bold
@@ -34,8 +37,9 @@ public:
 private:
     Font() = default;
     std::vector<uint8_t> data;
-    std::vector<uint32_t> extra;  // icon code points baked into every atlas
-    std::map<int, std::unique_ptr<GlyphAtlas>> atlases;
+    std::vector<uint32_t> extra;                              // icon code points baked into every atlas
+    std::map<int, std::unique_ptr<GlyphAtlas>> atlases;       // with the accented letters
+    std::map<int, std::unique_ptr<GlyphAtlas>> plainAtlases;  // large sizes without them
 };
 
 }  // namespace frontend

@@ -181,9 +181,13 @@ void ForwardRenderer::render() {
     const engine::RenderSettings& settings = engine::RenderSettings::current();
     collect();
 
+    // The UI is laid out first: a loading panel that fills the screen hides the whole 3D picture.
+    uiPass.prepare(screenW, screenH);
+    const bool sceneHidden = uiPass.coversScreen();
+
     gpuTimer.beginFrame();
     gpuTimer.mark(GpuPass::Scene);
-    drawIntoTargets(settings);
+    if (!sceneHidden) drawIntoTargets(settings);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     glClearColor(settings.fogColor.r, settings.fogColor.g, settings.fogColor.b, 1.0f);
@@ -195,14 +199,15 @@ void ForwardRenderer::render() {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (engine::Camera* camera : cameras)
-        if (!camera->targetTexture) drawCamera(*camera, settings, screenW, screenH);
+    if (!sceneHidden)
+        for (engine::Camera* camera : cameras)
+            if (!camera->targetTexture) drawCamera(*camera, settings, screenW, screenH);
     frameStats.cameras = static_cast<int>(cameras.size());
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, screenW, screenH);
     gpuTimer.mark(GpuPass::Ui);
-    uiPass.draw(screenW, screenH);
+    uiPass.draw();
     gpuTimer.endFrame();
     if (frameNumber % 300 == 0) {
         releaseUnusedMeshes();

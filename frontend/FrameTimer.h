@@ -14,6 +14,9 @@ struct FrameSummary {
     // Widget rects the frames laid out, and how many frames laid out any (steady ones lay out none).
     long layouts = 0;
     int framesThatLaidOut = 0;
+    // Processor time of the whole program per frame (every thread: the game's and a software
+    // rasteriser's), median. Unlike the wall time it hardly moves with what else the machine runs.
+    double cpuMedianMs = 0.0;
 };
 
 // Median GPU time of each pass of a frame, from timer queries.
@@ -32,20 +35,25 @@ struct BenchReport {
 
 class FrameTimer {
 public:
-    explicit FrameTimer(int expectedFrames = 0) { samples.reserve(static_cast<size_t>(expectedFrames)); }
-    void record(double milliseconds, long layoutsMade = 0) {
+    explicit FrameTimer(int expectedFrames = 0) {
+        samples.reserve(static_cast<size_t>(expectedFrames));
+        cpuSamples.reserve(static_cast<size_t>(expectedFrames));
+    }
+    void record(double milliseconds, long layoutsMade = 0, double cpuMilliseconds = 0.0) {
         samples.push_back(milliseconds);
+        cpuSamples.push_back(cpuMilliseconds);
         layouts += layoutsMade;
         framesThatLaidOut += layoutsMade > 0 ? 1 : 0;
     }
     FrameSummary summary() const;
     // {"frames":N,"medianMs":…,"p99Ms":…,"maxMs":…}
     static std::string toJson(const FrameSummary& s);
-    // The summary's keys, then "floor":{…}, "medianOverFloor" and "gpuMs":{…}.
+    // The summary's keys and "cpuMedianMs", then "floor":{…}, "medianOverFloor",
+    // "floorCpuMedianMs" and "gpuMs":{…}.
     static std::string toJson(const BenchReport& report);
 
 private:
-    std::vector<double> samples;
+    std::vector<double> samples, cpuSamples;
     long layouts = 0;
     int framesThatLaidOut = 0;
 };

@@ -8,6 +8,7 @@
 #include "content/hud/DialogOverlay.h"
 #include "content/hud/PauseOverlay.h"
 #include "engine/app/AppPaths.h"
+#include "engine/app/Application.h"
 #include "engine/app/TemporaryFolder.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,8 +17,10 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "frontend/GameSession.h"
+#include "frontend/LayoutReport.h"
 #include "frontend/RaceDirector.h"
 #include "frontend/RenderPoses.h"
+#include "frontend/StartupReport.h"
 #include "frontend/Window.h"
 #include "frontend/WindowPlacement.h"
 #include "frontend/WindowedRun.h"
@@ -25,6 +28,7 @@
 #include "frontend/replay/RacePlayback.h"
 #include "frontend/replay/RaceRecorder.h"
 #include "game/trace/EventTrace.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UITestButtons.h"
 
 namespace frontend {
@@ -46,7 +50,7 @@ int runGame(const GameOptions& options) {
     if (!options.recordFile.empty() && !Recording::canWrite(options.recordFile)) return 1;
     // Frame-counted runs move on a stepped clock; the bot drives them unless keys are scripted.
     const bool steppedRun = !replay && (options.frames > 0 || options.benchFrames > 0);
-    const bool botRun = steppedRun && options.keys.empty();
+    const bool botRun = steppedRun && options.keys.empty() && options.pads.empty();
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -54,7 +58,7 @@ int runGame(const GameOptions& options) {
     windowOptions.vsync = !steppedRun;
     windowOptions.gles = options.gles;
     // A person's window opens where it was closed; stepped runs and replays always open the same way.
-    const bool remember = !steppedRun && !replay;
+    const bool remember = !steppedRun && !replay && !options.startupReport;
     const std::filesystem::path placementFolder =
         options.dataDir.empty() ? engine::AppPaths::dataDir() : options.dataDir;
     if (remember && !options.placementGiven)
@@ -74,7 +78,7 @@ int runGame(const GameOptions& options) {
     std::optional<engine::TemporaryFolder> temporary;  // saved progress of a bot run or a replay
     if (!options.dataDir.empty()) {
         useDataDir(options.dataDir);
-    } else if (steppedRun || replay) {
+    } else if (steppedRun || replay || options.startupReport) {
         engine::TemporaryFolder::removeStale("slipstream-window");  // what killed bot runs left
         temporary.emplace("slipstream-window");
         if (temporary->path().empty()) {
@@ -97,7 +101,8 @@ int runGame(const GameOptions& options) {
     // A person plays through the screens; the bot presses through them (racer i % roster for
     // race i). Until the score screen exists the result stays a moment, then the selection returns.
     RunSetup setup;
-    setup.autoPlay = steppedRun && options.presses.empty();
+    // A scripted pad goes through the screens itself, as a player's would.
+    setup.autoPlay = steppedRun && options.presses.empty() && options.pads.empty();
     setup.spend = options.spend;
     setup.scoreDelay = options.scoreSeconds;
     setup.autoAnswerDialogs = botRun;
@@ -116,6 +121,7 @@ int runGame(const GameOptions& options) {
     else
         recorder.emplace(baseClock, seed, sceneFile, setup);
     RunResult result;
+    std::string startupLine;
     UITestButton::shown = options.tuning;
     {
         GameSession session(playback ? playback->clock() : recorder->clock());
@@ -160,6 +166,7 @@ int runGame(const GameOptions& options) {
         run.presses = options.presses;
         run.shots = options.shots;
         run.keys = options.keys;
+        run.pads = options.pads;
         run.liveAppState = !playback;
         int lastWidth = engine::Input::screenWidth(), lastHeight = engine::Input::screenHeight();
         run.beforeFrame = [&] {
@@ -171,7 +178,13 @@ int runGame(const GameOptions& options) {
             lastHeight = engine::Input::screenHeight();
             recorder->screenSize(lastWidth, lastHeight);
         };
-        run.afterFrame = [&recorder] {
+        LayoutReport layoutReport;
+        if (!options.layoutReport.empty() && !layoutReport.open(options.layoutReport, session.race().screens,
+                                                                *session.race().screenAdaptation.resolution))
+            return 1;
+        run.afterFrame = [&recorder, &layoutReport] {
+            layoutReport.afterFrame(engine::Time::frameCount(), engine::Input::screenWidth(),
+                                    engine::Input::screenHeight());
             if (!recorder || !engine::Input::getKeyDown(engine::Key::F9)) return;
             const auto file =
                 engine::AppPaths::dataDir() / fmt::format("replay-{}.jsonl", engine::Time::frameCount());
@@ -184,7 +197,25 @@ int runGame(const GameOptions& options) {
         run.appFocused = [&recorder](bool focused) {
             if (recorder) recorder->appFocused(focused);
         };
+        std::optional<StartupReport> startup;
+        if (options.startupReport) {
+            startup.emplace();
+            startup->loadingFloorSeconds = UIManager::loadingFloorSeconds;
+            run.afterPresent = [&startup, shown = false]() mutable {
+                if (!shown) {
+                    shown = true;
+                    startup->firstFrameSeconds = secondsSinceProcessStart();
+                    startup->atFirstFrame = memoryUse();
+                }
+                if (UIManager::Instance() == nullptr || !UIManager::Instance()->loadingEnded()) return;
+                startup->interactiveSeconds = secondsSinceProcessStart();
+                startup->interactiveGameSeconds = engine::Time::state().time;
+                startup->atInteractive = memoryUse();
+                engine::Application::quit();
+            };
+        }
         result = runWindowed(scene, *window, run);
+        if (startup) startupLine = startup->toJson();
         window->setInputFilter({});
         if (remember) window->placement().save(placementFolder);
         scene.sendApplicationQuit();
@@ -194,6 +225,7 @@ int runGame(const GameOptions& options) {
     }
     window.reset();
     if (result.bench) fmt::print("{}\n", FrameTimer::toJson(*result.bench));
+    if (!startupLine.empty()) fmt::print("{}\n", startupLine);
     std::fflush(stdout);
     return result.exitCode;
 }

@@ -35,8 +35,14 @@ struct GameOptions {
     std::vector<ScriptedPress> presses;
     std::vector<ScriptedShot> shots;
     std::vector<ScriptedKey> keys;     // arrow keys through SDL at given frames; they race instead of the bot
+    std::vector<ScriptedPad> pads;     // a virtual pad's inputs at given frames; it plays instead of the bot
     std::filesystem::path recordFile;  // the session's recording is written here at the end; empty: none
     std::filesystem::path replayFile;  // plays this recording back; empty: a person (or the bot) plays
+    // A JSON line of the laid-out panels each time the screens settle (see LayoutReport); empty: none.
+    std::filesystem::path layoutReport;
+    // Starts as a person's game on a fresh data folder, stops once the selection screen takes input
+    // and prints the StartupReport as the last line.
+    bool startupReport = false;
 };
 
 // Exit code: 0 on success; 1 without a display or OpenGL 3.3 (one clear message), when the scene

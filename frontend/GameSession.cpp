@@ -1,11 +1,15 @@
 #include "frontend/GameSession.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/app/AppPaths.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/NativeServicesSystem.h"
 #include "engine/ui/UIEventSystem.h"
 #include "frontend/RaceDirector.h"
+#include "game/persistence/Database.h"
 #include "game/platform/Bridge.h"
 #include "game/race/RacePauseKey.h"
 #include "game/ui/UIBestScores.h"
@@ -48,7 +52,15 @@ void GameSession::showBoardInTheGame() {
     UIBestScores* board = raceScene.screens.bestScoresBoard;
     if (!board) return;
     nativeServices.leaderboardView = [this, board](const std::string& leaderboardId) {
-        board->show(nativeServices.topScores(leaderboardId));
+        // The saved best races, with the account's own best should it be missing from them (a
+        // save from before the races were kept).
+        std::vector<int64_t> scores = Database::LoadBestRaces();
+        if (const auto best = nativeServices.bestScore(leaderboardId);
+            best && std::find(scores.begin(), scores.end(), *best) == scores.end()) {
+            scores.insert(std::upper_bound(scores.begin(), scores.end(), *best, std::greater<>()), *best);
+            if (scores.size() > Database::bestRacesKept) scores.resize(Database::bestRacesKept);
+        }
+        board->show(scores);
         return true;
     };
 }

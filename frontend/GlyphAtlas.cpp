@@ -20,12 +20,13 @@ struct GlyphAtlas::Impl {
     float scale = 1.0f;
     std::vector<stbtt_packedchar> chars = std::vector<stbtt_packedchar>(asciiCount + latinCount);
     std::vector<int> extra;  // code points packed after the Latin-1 ones, in order
+    bool latin1 = true;      // the Latin-1 supplement is packed
 
     int glyphIndex(uint32_t cp) const {
         if (cp >= static_cast<uint32_t>(firstAscii) && cp < static_cast<uint32_t>(firstAscii + asciiCount))
             return static_cast<int>(cp) - firstAscii;
         if (cp >= static_cast<uint32_t>(firstLatin) && cp < static_cast<uint32_t>(firstLatin + latinCount))
-            return asciiCount + static_cast<int>(cp) - firstLatin;
+            return latin1 ? asciiCount + static_cast<int>(cp) - firstLatin : '?' - firstAscii;
         for (size_t i = 0; i < extra.size(); ++i)
             if (static_cast<uint32_t>(extra[i]) == cp) return asciiCount + latinCount + static_cast<int>(i);
         return '?' - firstAscii;  // not in the atlas
@@ -72,12 +73,21 @@ uint32_t nextCodepoint(std::string_view text, size_t& i) {
     return cp;
 }
 
+bool usesLatin1Supplement(std::string_view text) {
+    // U+00A0 to U+00FF are the two-byte sequences led by 0xC2 and 0xC3.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<uint8_t>(c);
+        return b == 0xC2 || b == 0xC3;
+    });
+}
+
 std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, int pixelHeight,
-                                             std::span<const uint32_t> extraCodepoints) {
+                                             std::span<const uint32_t> extraCodepoints, bool latin1) {
     if (font.empty() || pixelHeight <= 0) return nullptr;
     std::unique_ptr<GlyphAtlas> atlas(new GlyphAtlas());
     atlas->impl = std::make_unique<Impl>();
     Impl& impl = *atlas->impl;
+    impl.latin1 = latin1;
     for (uint32_t cp : extraCodepoints)
         impl.extra.push_back(static_cast<int>(cp));
     impl.chars.resize(static_cast<size_t>(asciiCount + latinCount) + impl.extra.size());
@@ -93,11 +103,16 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, i
 
     // Small text gets horizontal oversampling for sharper edges; the bitmap grows until it fits.
     const unsigned oversample = pixelHeight < 40 ? 2 : 1;
-    for (int side = 256; side <= 4096; side *= 2) {
-        atlas->bitmapW = atlas->bitmapH = side;
-        atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+    // Tried in steps of twice the area (256x256, 512x256, 512x512, ...), so the bitmap being packed
+    // is never much more than twice what the glyphs take.
+    for (int step = 0; step < 9; ++step) {
+        const int side = 256 << ((step + 1) / 2);
+        const int rows = 256 << (step / 2);
+        atlas->bitmapW = side;
+        atlas->bitmapH = rows;
+        atlas->pixels.assign(static_cast<size_t>(side) * static_cast<size_t>(rows), 0);
         stbtt_pack_context pack;
-        if (!stbtt_PackBegin(&pack, atlas->pixels.data(), side, side, 0, 1, nullptr)) return nullptr;
+        if (!stbtt_PackBegin(&pack, atlas->pixels.data(), side, rows, 0, 1, nullptr)) return nullptr;
         stbtt_PackSetOversampling(&pack, oversample, 1);
         const auto h = static_cast<float>(pixelHeight);
         stbtt_pack_range extra{};
@@ -107,13 +122,26 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::bake(const std::vector<uint8_t>& font, i
         extra.chardata_for_range = impl.chars.data() + asciiCount + latinCount;
         const bool ok =
             stbtt_PackFontRange(&pack, font.data(), 0, h, firstAscii, asciiCount, impl.chars.data()) &&
-            stbtt_PackFontRange(&pack, font.data(), 0, h, firstLatin, latinCount,
-                                impl.chars.data() + asciiCount) &&
+            (!latin1 || stbtt_PackFontRange(&pack, font.data(), 0, h, firstLatin, latinCount,
+                                            impl.chars.data() + asciiCount)) &&
             (impl.extra.empty() || stbtt_PackFontRanges(&pack, font.data(), 0, &extra, 1));
         stbtt_PackEnd(&pack);
-        if (ok) return atlas;
+        if (!ok) continue;
+        // The packer fills rows from the top: the rows below the lowest glyph are cut off, which
+        // leaves most atlases a fraction of the square they were packed in.
+        int usedRows = 1;
+        for (const stbtt_packedchar& c : impl.chars)
+            usedRows = std::max(usedRows, static_cast<int>(c.y1) + 1);
+        atlas->bitmapH = std::min(rows, usedRows);
+        atlas->pixels.resize(static_cast<size_t>(side) * static_cast<size_t>(atlas->bitmapH));
+        atlas->pixels.shrink_to_fit();
+        return atlas;
     }
     return nullptr;
+}
+
+void GlyphAtlas::releaseBitmap() {
+    std::vector<uint8_t>().swap(pixels);
 }
 
 float GlyphAtlas::advance(uint32_t previous, uint32_t cp) const {

@@ -20,8 +20,11 @@ class GlyphAtlas {
 public:
     // `font` must outlive the atlas (the kerning table is read from it). Null when baking fails.
     // `extraCodepoints` are packed besides Latin-1 (the icons of an icon font).
+    // Without `latin1` only ASCII (and the extra code points) is packed; the accented letters then
+    // draw as '?'.
     static std::unique_ptr<GlyphAtlas> bake(const std::vector<uint8_t>& font, int pixelHeight,
-                                            std::span<const uint32_t> extraCodepoints = {});
+                                            std::span<const uint32_t> extraCodepoints = {},
+                                            bool latin1 = true);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -32,7 +35,9 @@ public:
     float lineHeight() const { return ascentPx - descentPx + lineGapPx; }
     int width() const { return bitmapW; }
     int height() const { return bitmapH; }
-    const std::vector<uint8_t>& bitmap() const { return pixels; }  // row 0 first
+    const std::vector<uint8_t>& bitmap() const { return pixels; }  // row 0 first; width() by height()
+    // Frees the bitmap once the renderer holds it as a texture; the metrics and layout stay.
+    void releaseBitmap();
 
     // Width of the widest line (lines split at '\n'), in pixels.
     float measure(std::string_view utf8) const;
@@ -51,6 +56,9 @@ private:
     int bitmapW = 0, bitmapH = 0;
     std::vector<uint8_t> pixels;
 };
+
+// Whether the text has a letter of the Latin-1 supplement (U+00A0 to U+00FF: accents and the like).
+bool usesLatin1Supplement(std::string_view utf8);
 
 // Decodes the next UTF-8 code point of `text` at `index` and moves `index` past it; invalid
 // bytes read as U+FFFD.

@@ -85,6 +85,24 @@ std::optional<ScriptedKey> parseKey(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<ScriptedPad> parsePad(std::string_view text) {
+    using Input = ScriptedPad::Input;
+    auto at = takeMoment(text, 0, 1);
+    if (!at) return std::nullopt;
+    const std::pair<std::string_view, Input> names[] = {{"a", Input::A},
+                                                        {"b", Input::B},
+                                                        {"start", Input::Start},
+                                                        {"up", Input::Up},
+                                                        {"down", Input::Down},
+                                                        {"left", Input::Left},
+                                                        {"right", Input::Right},
+                                                        {"stick-left", Input::StickLeft},
+                                                        {"stick-right", Input::StickRight}};
+    for (const auto& [name, input] : names)
+        if (text == name) return ScriptedPad{std::move(*at), input};
+    return std::nullopt;
+}
+
 std::optional<ScriptedShot> parseShot(std::string_view text) {
     auto at = takeMoment(text, 1, 0);
     if (!at || text.empty()) return std::nullopt;

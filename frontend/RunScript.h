@@ -16,5 +16,8 @@ std::optional<ScriptedPress> parsePress(std::string_view text);
 std::optional<ScriptedShot> parseShot(std::string_view text);
 // "120:left", "120:right", "120:f9", "120:escape" or "120:n": that key pressed at that frame.
 std::optional<ScriptedKey> parseKey(std::string_view text);
+// "120:a" (also b, start, up, down, left, right, stick-left, stick-right): that input of the
+// virtual pad at that frame.
+std::optional<ScriptedPad> parsePad(std::string_view text);
 
 }  // namespace frontend

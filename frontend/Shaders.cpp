@@ -20,45 +20,48 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec3 vColor;
-out float vDistance;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 base = aColor.rgb * uTint.rgb;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 lit = base * (ambient + uSunColor * max(dot(n, uToSun), 0.0));
-    vColor = mix(base, lit, aColor.a * (1.0 - uUnlit)) + uEmissive;
-    vDistance = distance(world.xyz, uCameraPos);
+    vec3 color = mix(base, lit, aColor.a * (1.0 - uUnlit)) + uEmissive;
+    // Fog per vertex: the models are cut into short pieces along the road, so it reads the same
+    // as per pixel, and the pixels (the software rasteriser's whole cost) only pass the colour on.
+    float fog = clamp((distance(world.xyz, uCameraPos) - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vColor = mix(color, uFogColor, fog);
     gl_Position = uViewProj * world;
 }
 )";
 
 constexpr const char* meshFragment = R"(
 in vec3 vColor;
-in float vDistance;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-    float fog = clamp((vDistance - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    fragColor = vec4(mix(vColor, uFogColor, fog), 1.0);
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
 constexpr const char* skyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDirection;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    vNdc = p;
+    // Points of the far plane are linear in screen position, so their direction from the camera
+    // interpolates exactly: the pixels only normalise it.
+    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDirection = farPoint.xyz / farPoint.w - uCameraPos;
     gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
 constexpr const char* skyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uFogColor;
@@ -73,15 +76,20 @@ float hash(vec3 p) {
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
 void main() {
-    vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(farPoint.xyz / farPoint.w - uCameraPos);
+    vec3 dir = normalize(vDirection);
     float h = dir.y;
     vec3 c = mix(uHorizon, uTop, smoothstep(0.0, 0.45, h));
     c = mix(c, uFogColor, smoothstep(0.03, -0.02, h));
     float s = max(dot(dir, uToSun), 0.0);
-    c += uSunDisc * uSunColor * (smoothstep(0.9990, 0.9995, s) * 1.5 + pow(s, 16.0) * 0.2);
-    float star = step(0.997, hash(floor(dir * 240.0))) * smoothstep(0.06, 0.3, h);
-    c += uNight * star * vec3(0.8);
+    // s to the 16th by squaring: the software rasteriser's pow is several times dearer.
+    float s2 = s * s;
+    float s8 = s2 * s2 * s2 * s2;
+    c += uSunDisc * uSunColor * (smoothstep(0.9990, 0.9995, s) * 1.5 + s8 * s8 * 0.2);
+    // The stars' hash is the dearest part of the sky: only night skies pay for it.
+    if (uNight > 0.5) {
+        float star = step(0.997, hash(floor(dir * 240.0))) * smoothstep(0.06, 0.3, h);
+        c += star * vec3(0.8);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";

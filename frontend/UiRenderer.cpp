@@ -67,7 +67,7 @@ bool UiRenderer::initialize() {
     return true;
 }
 
-GLuint UiRenderer::glyphTexture(const GlyphAtlas& atlas) {
+GLuint UiRenderer::glyphTexture(GlyphAtlas& atlas) {
     if (auto it = glyphTextures.find(&atlas); it != glyphTextures.end()) return it->second;
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -75,6 +75,8 @@ GLuint UiRenderer::glyphTexture(const GlyphAtlas& atlas) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width(), atlas.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  atlas.bitmap().data());
+    // The texture holds the glyphs from now on; a copy in memory would only double them.
+    atlas.releaseBitmap();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -104,11 +106,28 @@ GLuint UiRenderer::spriteTexture(const std::shared_ptr<engine::Texture2D>& textu
     return g.id;
 }
 
+bool UiRenderer::hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, const float color[4],
+                             const float shape[4], float kind) const {
+    // Plain white texture, fully opaque, square corners, no radial cut, no scissor: every pixel
+    // of the screen comes out as exactly this colour, whatever was under it.
+    return texture == whiteTexture && kind == 0.0f && color[3] >= 1.0f && shape[2] <= 0.0f &&
+           shape[3] < 0.0f && currentClip.w == 0 && std::min(x0, x1) <= 0.0f && std::min(y0, y1) <= 0.0f &&
+           std::max(x0, x1) >= static_cast<float>(preparedWidth) &&
+           std::max(y0, y1) >= static_cast<float>(preparedHeight);
+}
+
 void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
-                         float t1, const float color[4], float cx, float cy, const float shape[4],
-                         float kind) {
-    if (batches.empty() || batches.back().texture != texture || batches.back().clip != currentClip)
-        batches.push_back({texture, static_cast<GLint>(vertices.size()), 0, currentClip});
+                         float t1, const float color[4], float cx, float cy, const float shape[4], float kind,
+                         const engine::RenderTexture* target) {
+    if (hidesScreen(texture, x0, y0, x1, y1, color, shape, kind)) {
+        vertices.clear();
+        batches.clear();
+        quadCount = 0;
+        covered = true;
+    }
+    if (batches.empty() || batches.back().texture != texture || batches.back().target != target ||
+        batches.back().clip != currentClip)
+        batches.push_back({texture, target, static_cast<GLint>(vertices.size()), 0, currentClip});
     auto v = [&](float x, float y, float s, float t) {
         vertices.push_back({{x, y},
                             {s, t},
@@ -192,12 +211,11 @@ void UiRenderer::addSliced(const engine::UISprite& sprite, const engine::UIRect&
 }
 
 void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRect& px) {
+    // A render texture's picture is looked up when drawn: its camera draws after this.
+    const engine::RenderTexture* target = widget.renderTexture.get();
     GLuint texture = 0;
-    if (widget.renderTexture)
-        texture = renderTargets ? renderTargets->colorOf(*widget.renderTexture) : 0;
-    else if (widget.texture)
-        texture = spriteTexture(widget.texture);
-    if (texture == 0) return;
+    if (!target && widget.texture) texture = spriteTexture(widget.texture);
+    if (!target && texture == 0) return;
     const glm::vec4 c = widget.finalColor();
     if (c.a <= 0.0f || px.width <= 0.0f || px.height <= 0.0f) return;
     const float color[4] = {c.r, c.g, c.b, c.a};
@@ -205,14 +223,12 @@ void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRec
     const glm::vec4 uv = widget.uvRect;
     const glm::vec2 center = px.center();
     addQuad(texture, px.left(), px.bottom(), px.right(), px.top(), uv.x, uv.y, uv.x + uv.z, uv.y + uv.w,
-            color, center.x, center.y, shape, 0.0f);
+            color, center.x, center.y, shape, 0.0f, target);
 }
 
 std::vector<uint32_t> UiRenderer::iconCodepoints() {
     std::vector<uint32_t> out;
-    for (std::string_view name : {"coin", "lock", "lockOpen", "play", "arrowLeft", "arrowRight", "soundOn",
-                                  "soundOff", "trophy", "gear", "share", "star", "plus", "check"}) {
-        const std::string_view glyph = engine::UIIcons::byName(name);
+    for (const auto& [name, glyph] : engine::UIIcons::all()) {
         size_t i = 0;
         if (!glyph.empty()) out.push_back(nextCodepoint(glyph, i));
     }
@@ -270,7 +286,7 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(label.fontSize * scale * label.accumulatedScale())), 4, 256);
     const int bakedSize = Font::bakedSizeFor(pixelSize);
-    const GlyphAtlas* atlas = font->atlas(bakedSize);
+    GlyphAtlas* atlas = font->atlas(bakedSize, usesLatin1Supplement(label.text));
     if (!atlas) return;
     const GLuint texture = glyphTexture(*atlas);
     const glm::vec4 c = label.finalColor();
@@ -316,8 +332,13 @@ void UiRenderer::addLabel(const engine::UILabel& label, const engine::UIRect& px
     emit(0.0f, 0.0f, color);
 }
 
-void UiRenderer::draw(int screenWidth, int screenHeight) {
+void UiRenderer::prepare(int screenWidth, int screenHeight) {
     quadCount = 0;
+    covered = false;
+    preparedWidth = screenWidth;
+    preparedHeight = screenHeight;
+    vertices.clear();
+    batches.clear();
     if (++drawnFrames % 600 == 0) forgetOldTextLayouts();
     if (!ready) return;
     order.clear();
@@ -331,8 +352,6 @@ void UiRenderer::draw(int screenWidth, int screenHeight) {
         return a->instanceId() < b->instanceId();
     });
 
-    vertices.clear();
-    batches.clear();
     for (const engine::UIWidget* w : order) {
         const engine::UIRoot* root = w->root();
         if (!root) continue;
@@ -363,8 +382,11 @@ void UiRenderer::draw(int screenWidth, int screenHeight) {
                 break;
         }
     }
-    if (vertices.empty()) return;
+}
 
+void UiRenderer::draw() {
+    if (vertices.empty()) return;
+    const int screenWidth = preparedWidth, screenHeight = preparedHeight;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -381,13 +403,15 @@ void UiRenderer::draw(int screenWidth, int screenHeight) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                     vertices.data());
     for (const Batch& b : batches) {
+        const GLuint texture = b.target ? (renderTargets ? renderTargets->colorOf(*b.target) : 0) : b.texture;
+        if (texture == 0) continue;  // no camera has drawn into it yet
         if (b.clip.w > 0) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -22,6 +22,7 @@ class UISprite;
 class UILabel;
 class UITexture;
 class Texture2D;
+class RenderTexture;
 struct UIRect;
 }  // namespace engine
 
@@ -40,7 +41,12 @@ public:
     bool initialize();
     // Where texture widgets showing a render texture find its picture; none: they draw nothing.
     void useRenderTargets(const RenderTargets* targets) { renderTargets = targets; }
-    void draw(int screenWidth, int screenHeight);
+    // Lays this frame's widgets out into quads; draw() then puts them on screen. Quads hidden
+    // under a later opaque one that fills the screen (a loading panel) are left out.
+    void prepare(int screenWidth, int screenHeight);
+    void draw();
+    // The prepared frame's UI hides the whole screen: nothing under it need be drawn.
+    bool coversScreen() const { return covered; }
     int quadsLastFrame() const { return quadCount; }
     // Times a label's text was laid out; steady frames add nothing.
     long textLayoutsMadeSoFar() const { return textLayoutsMade; }
@@ -59,7 +65,8 @@ private:
         bool operator==(const Clip&) const = default;
     };
     struct Batch {
-        GLuint texture;
+        GLuint texture;                       // 0: the picture of `target`, looked up as drawn
+        const engine::RenderTexture* target;  // its camera draws after the UI is prepared
         GLint first;
         GLsizei count;
         Clip clip;
@@ -89,8 +96,10 @@ private:
     void forgetOldTextLayouts();
     void addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                  float t1, const float color[4], float centerX, float centerY, const float shape[4],
-                 float kind);
-    GLuint glyphTexture(const GlyphAtlas& atlas);
+                 float kind, const engine::RenderTexture* target = nullptr);
+    bool hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, const float color[4],
+                     const float shape[4], float kind) const;
+    GLuint glyphTexture(GlyphAtlas& atlas);
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
     GlProgram program;
@@ -110,6 +119,8 @@ private:
     long drawnFrames = 0;
     long textLayoutsMade = 0;
     int quadCount = 0;
+    int preparedWidth = 0, preparedHeight = 0;
+    bool covered = false;
 };
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "engine/app/Application.h"
@@ -15,6 +16,7 @@
 #include "frontend/FramePacer.h"
 #include "frontend/Screenshot.h"
 #include "frontend/ScriptMoments.h"
+#include "frontend/VirtualPad.h"
 #include "frontend/Window.h"
 
 namespace frontend {
@@ -25,17 +27,24 @@ constexpr int benchFloorFrames = 300;  // clear-and-present frames measured afte
 constexpr int benchSplitFrames = 120;  // then frames split into their passes (not in the figures)
 constexpr int backgroundWaitMs = 50;   // how often a game in the background looks for its return
 
+// Processor time of the whole program so far (all its threads), in milliseconds.
+double processCpuMs() {
+    return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+}
+
 // The same window and swap, with nothing drawn: the part of a frame the game cannot make cheaper.
 FrameSummary measureFloor(Window& window, ForwardRenderer& renderer) {
     using clock = std::chrono::steady_clock;
     FrameTimer floor(benchFloorFrames);
     for (int frame = 0; frame < benchWarmupFrames + benchFloorFrames; ++frame) {
         const auto began = clock::now();
+        const double cpuBegan = processCpuMs();
         if (!window.pollEvents()) break;
         renderer.clearOnly(window.drawableWidth(), window.drawableHeight());
         window.swapBuffers();
         if (frame >= benchWarmupFrames)
-            floor.record(std::chrono::duration<double, std::milli>(clock::now() - began).count());
+            floor.record(std::chrono::duration<double, std::milli>(clock::now() - began).count(), 0,
+                         processCpuMs() - cpuBegan);
     }
     return floor.summary();
 }
@@ -80,14 +89,27 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                                     if (options.appFocused) options.appFocused(focused);
                                 }});
 
+    // Scripted pad inputs come from a virtual controller plugged in before the first frame.
+    std::optional<VirtualPad> pad;
+    if (!options.pads.empty()) {
+        std::string why;
+        if (!pad.emplace().attach(why)) {
+            engine::log().error("--pad: no virtual game controller: {}", why);
+            result.exitCode = 1;
+            return result;
+        }
+    }
     std::vector<const ScriptMoment*> named;
     for (const ScriptedPress& p : options.presses)
         named.push_back(&p.at);
     for (const ScriptedKey& k : options.keys)
         named.push_back(&k.at);
+    for (const ScriptedPad& p : options.pads)
+        named.push_back(&p.at);
     for (const ScriptedShot& shot : options.shots)
         named.push_back(&shot.at);
     ScriptMoments moments(named);
+    std::vector<bool> shotTaken(options.shots.size(), false);
     // The frame a press or key starts at; -1 while the event it waits for has not come.
     const auto startFrame = [&moments](const ScriptMoment& at) {
         if (at.after.empty()) return at.frame;
@@ -97,6 +119,7 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
         const auto began = clock::now();
+        const double cpuBegan = bench ? processCpuMs() : 0.0;
         const long layoutsBefore = engine::UIWidget::layoutsMadeSoFar();
         if (bench && frame == splitFrom) {
             renderer->passTimer().setFinishBeforeMarks(true);
@@ -112,6 +135,11 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
             const int at = startFrame(k.at);
             if (at == frame) window.pushKey(k.key, true);
             if (at >= 0 && at + 1 == frame) window.pushKey(k.key, false);
+        }
+        for (const ScriptedPad& p : options.pads) {
+            const int at = startFrame(p.at);
+            if (at == frame) pad->set(p.input, true);
+            if (at >= 0 && at + 2 == frame) pad->set(p.input, false);
         }
         if (!window.pollEvents()) break;
         // In the background the game stands still, as a phone stops an app it sent away.
@@ -129,27 +157,34 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
                 options.screenshotFolder / fmt::format("screenshot-{}.png", engine::Time::frameCount());
             saveScreenshot(file, w, h);
         }
-        for (const ScriptedShot& shot : options.shots) {
+        for (size_t i = 0; i < options.shots.size(); ++i) {
+            const ScriptedShot& shot = options.shots[i];
             // A shot's frame counts the frames run before it: after the event's own frame is + 1.
             const int raised = shot.at.after.empty() ? -1 : moments.raisedAt(shot.at);
             if (!shot.at.after.empty() && raised < 0) continue;
-            if (shot.at.frame + raised + 1 == frame + 1 && !saveScreenshot(shot.file, w, h))
-                result.exitCode = 1;
+            if (shot.at.frame + raised + 1 != frame + 1) continue;
+            shotTaken[i] = true;
+            if (!saveScreenshot(shot.file, w, h)) result.exitCode = 1;
         }
         const bool last = lastFrame > 0 && frame + 1 == lastFrame;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;
         window.swapBuffers();
+        if (options.afterPresent) options.afterPresent();
         const int target = engine::Time::targetFrameRate();
         if (paced && FramePacer::needed(target, window.syncedFrameRate()))
             std::this_thread::sleep_for(pacer.waitAfterFrame(clock::now(), target));
         if (bench && frame >= benchWarmupFrames && frame < splitFrom)
             timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count(),
-                         engine::UIWidget::layoutsMadeSoFar() - layoutsBefore);
+                         engine::UIWidget::layoutsMadeSoFar() - layoutsBefore, processCpuMs() - cpuBegan);
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }
     window.setAppStateListener({});
+    // A moment that never came (an event the run did not reach) would otherwise leave no trace.
+    for (size_t i = 0; i < options.shots.size(); ++i)
+        if (!shotTaken[i])
+            engine::log().warn("--shot {}: the run ended before its moment", options.shots[i].file);
     if (bench) {
         renderer->passTimer().setEnabled(false);
         result.bench =

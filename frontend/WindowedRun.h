@@ -41,6 +41,12 @@ struct ScriptedKey {
     ScriptMoment at;
     Name key = Name::Left;
 };
+// An input of the run's virtual pad (VirtualPad): set at the start of its frame, let go two frames later.
+struct ScriptedPad {
+    enum class Input { A, B, Start, Up, Down, Left, Right, StickLeft, StickRight };
+    ScriptMoment at;
+    Input input = Input::A;
+};
 // A screenshot taken after its frame.
 struct ScriptedShot {
     ScriptMoment at;
@@ -56,9 +62,11 @@ struct RunOptions {
     std::filesystem::path screenshotFolder;        // where F12 saves; empty: the working folder
     std::vector<ScriptedPress> presses;            // real SDL mouse events, queued at their frames
     std::vector<ScriptedShot> shots;
-    std::vector<ScriptedKey> keys;      // real SDL key events, queued at their frames
-    std::function<void()> beforeFrame;  // right before each scene frame
-    std::function<void()> afterFrame;   // right after it
+    std::vector<ScriptedKey> keys;       // real SDL key events, queued at their frames
+    std::vector<ScriptedPad> pads;       // a virtual game controller's inputs at their frames
+    std::function<void()> beforeFrame;   // right before each scene frame
+    std::function<void()> afterFrame;    // right after it
+    std::function<void()> afterPresent;  // right after the frame is on screen (the swap)
     // Told of the app's pause and focus changes after the scene is; a replay turns the window's
     // own changes off (`liveAppState` false) and gives the recorded ones instead.
     std::function<void(bool paused)> appPaused;

@@ -1,6 +1,7 @@
 // The overlay shows the desktop services' queue one dialog at a time, oldest first.
 #include "content/hud/DialogOverlay.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/DesktopNativeServices.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
@@ -115,6 +116,8 @@ void DialogOverlay::answer(bool first) {
     const auto& dialog = services->pendingDialogs().front();
     // A message box closes with its one button however it is answered.
     const bool firstButtonChosen = first || dialog.isMessageBox();
+    engine::log().info("Dialog \"{}\" answered \"{}\"", dialog.request.title,
+                       firstButtonChosen ? dialog.request.firstButton : dialog.request.secondButton);
     services->answer(dialog.id,
                      firstButtonChosen ? engine::DialogButton::First : engine::DialogButton::Second);
     refresh();

@@ -10,6 +10,7 @@
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
+#include "engine/ui/UIOrientationLayout.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
@@ -115,6 +116,21 @@ void buildList(engine::Scene& scene, engine::Transform& parent, const std::vecto
         widget.rightAnchor = {w.right.relative, w.right.absolute, nullptr};
         widget.bottomAnchor = {w.bottom.relative, w.bottom.absolute, nullptr};
         widget.topAnchor = {w.top.relative, w.top.absolute, nullptr};
+        if (w.portrait) {
+            auto& turn = o.addComponent<engine::UIOrientationLayout>();
+            turn.wide = {{w.left.relative, w.left.absolute, nullptr},
+                         {w.right.relative, w.right.absolute, nullptr},
+                         {w.bottom.relative, w.bottom.absolute, nullptr},
+                         {w.top.relative, w.top.absolute, nullptr}};
+            turn.upright = {{w.portrait->left.relative, w.portrait->left.absolute, nullptr},
+                            {w.portrait->right.relative, w.portrait->right.absolute, nullptr},
+                            {w.portrait->bottom.relative, w.portrait->bottom.absolute, nullptr},
+                            {w.portrait->top.relative, w.portrait->top.absolute, nullptr}};
+            if (w.portrait->fontSize) {
+                turn.wideFontSize = w.fontSize;
+                turn.uprightFontSize = *w.portrait->fontSize;
+            }
+        }
         widget.color = w.color;
         widget.depth = depthBase + w.depth;
         o.transform().setLocalPosition(w.position);
@@ -166,6 +182,17 @@ BuiltPanel PanelBuilder::build(engine::Scene& scene, engine::Transform& root, co
         link(p.widget->rightAnchor, p.layout->right);
         link(p.widget->bottomAnchor, p.layout->bottom);
         link(p.widget->topAnchor, p.layout->top);
+        if (auto* turn = p.widget->gameObject().getComponent<engine::UIOrientationLayout>()) {
+            link(turn->wide.left, p.layout->left);
+            link(turn->wide.right, p.layout->right);
+            link(turn->wide.bottom, p.layout->bottom);
+            link(turn->wide.top, p.layout->top);
+            link(turn->upright.left, p.layout->portrait->left);
+            link(turn->upright.right, p.layout->portrait->right);
+            link(turn->upright.bottom, p.layout->portrait->bottom);
+            link(turn->upright.top, p.layout->portrait->top);
+            turn->reapply();
+        }
     }
     return out;
 }

@@ -51,10 +51,17 @@ struct ButtonLayout {
     bool focusable = true;
 };
 
+// Where a widget sits on an upright screen when that differs from the wide one.
+struct UprightLayout {
+    EdgeLayout left, right, bottom, top;  // the wide edges where not given
+    std::optional<float> fontSize;        // labels and icons; none: the wide size
+};
+
 struct WidgetLayout {
     std::string name;
     WidgetKind kind = WidgetKind::Group;
     EdgeLayout left{0.0f, 0.0f}, right{1.0f, 0.0f}, bottom{0.0f, 0.0f}, top{1.0f, 0.0f};
+    std::optional<UprightLayout> portrait;
     glm::vec4 color{1.0f};
     int depth = 0;
     bool active = true;

@@ -132,35 +132,9 @@ ButtonLayout readButton(const Json& value, const std::string& place, glm::vec4 w
     return b;
 }
 
-void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
-                std::vector<WidgetLayout>& siblings);
-
-void readWidgetList(const Json& value, const std::string& place, std::vector<WidgetLayout>& out) {
-    if (!value.is_array()) json::refuse(place, "expected a list of widgets, found " + json::describe(value));
-    for (size_t i = 0; i < value.size(); ++i) {
-        WidgetLayout w;
-        readWidget(value[i], json::element(place, i), w, out);
-    }
-}
-
-// A widget; with "repeat" it stands for `count` copies named name0, name1, ... each moved on by `step`.
-void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
-                std::vector<WidgetLayout>& siblings) {
-    if (!value.is_object()) json::refuse(place, "expected a widget object, found " + json::describe(value));
-    Fields f(value, place, {"name",         "kind",   "about",    "box",    "stretch", "left",     "right",
-                            "bottom",       "top",    "color",    "depth",  "active",  "position", "scale",
-                            "cornerRadius", "fill",   "clipping", "text",   "icon",    "fontSize", "bold",
-                            "align",        "effect", "gradient", "button", "tweens",  "children", "repeat"},
-             {.suggestKeys = true});
-    f.require("name", w.name, json::readText);
-    if (w.name.empty()) json::refuse(f.at("name"), "a widget needs a name");
-    w.kind = readChoice<WidgetKind>(f.required("kind"), f.at("kind"),
-                                    {{"group", WidgetKind::Group},
-                                     {"panel", WidgetKind::Panel},
-                                     {"sprite", WidgetKind::Sprite},
-                                     {"label", WidgetKind::Label},
-                                     {"icon", WidgetKind::Icon},
-                                     {"texture", WidgetKind::Texture}});
+// The edges of a widget from "box", "stretch" or the four edge keys (one of the three ways).
+void readPlacement(Fields& f, const std::string& place, EdgeLayout& left, EdgeLayout& right,
+                   EdgeLayout& bottom, EdgeLayout& top) {
     const int placements = (f.has("box") ? 1 : 0) + (f.has("stretch") ? 1 : 0) +
                            ((f.has("left") || f.has("right") || f.has("bottom") || f.has("top")) ? 1 : 0);
     if (placements > 1)
@@ -175,22 +149,80 @@ void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
         b.optional("offset", offset, readVector<2>);
         b.require("size", size, readVector<2>);
         if (size.x < 0 || size.y < 0) json::refuse(b.at("size"), "a size must not be negative");
-        w.left = {rel.x, offset.x - size.x * 0.5f, ""};
-        w.right = {rel.x, offset.x + size.x * 0.5f, ""};
-        w.bottom = {rel.y, offset.y - size.y * 0.5f, ""};
-        w.top = {rel.y, offset.y + size.y * 0.5f, ""};
+        left = {rel.x, offset.x - size.x * 0.5f, ""};
+        right = {rel.x, offset.x + size.x * 0.5f, ""};
+        bottom = {rel.y, offset.y - size.y * 0.5f, ""};
+        top = {rel.y, offset.y + size.y * 0.5f, ""};
     }
     if (const Json* inset = f.find("stretch")) {
         const float d = json::readFloat(*inset, f.at("stretch"));
-        w.left = {0.0f, d, ""};
-        w.right = {1.0f, -d, ""};
-        w.bottom = {0.0f, d, ""};
-        w.top = {1.0f, -d, ""};
+        left = {0.0f, d, ""};
+        right = {1.0f, -d, ""};
+        bottom = {0.0f, d, ""};
+        top = {1.0f, -d, ""};
     }
-    f.optional("left", w.left, readEdge);
-    f.optional("right", w.right, readEdge);
-    f.optional("bottom", w.bottom, readEdge);
-    f.optional("top", w.top, readEdge);
+    f.optional("left", left, readEdge);
+    f.optional("right", right, readEdge);
+    f.optional("bottom", bottom, readEdge);
+    f.optional("top", top, readEdge);
+}
+
+void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
+                std::vector<WidgetLayout>& siblings);
+
+void readWidgetList(const Json& value, const std::string& place, std::vector<WidgetLayout>& out) {
+    if (!value.is_array()) json::refuse(place, "expected a list of widgets, found " + json::describe(value));
+    for (size_t i = 0; i < value.size(); ++i) {
+        WidgetLayout w;
+        readWidget(value[i], json::element(place, i), w, out);
+    }
+}
+
+std::vector<std::string_view> iconNames() {
+    std::vector<std::string_view> names;
+    for (const auto& [name, glyph] : engine::UIIcons::all())
+        names.push_back(name);
+    return names;
+}
+
+// A widget; with "repeat" it stands for `count` copies named name0, name1, ... each moved on by `step`.
+void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
+                std::vector<WidgetLayout>& siblings) {
+    if (!value.is_object()) json::refuse(place, "expected a widget object, found " + json::describe(value));
+    Fields f(value, place,
+             {"name",     "kind",   "about",    "box",      "stretch",  "left",  "right",        "bottom",
+              "top",      "color",  "depth",    "active",   "position", "scale", "cornerRadius", "fill",
+              "clipping", "text",   "icon",     "fontSize", "bold",     "align", "effect",       "gradient",
+              "button",   "tweens", "children", "repeat",   "portrait"},
+             {.suggestKeys = true});
+    f.require("name", w.name, json::readText);
+    if (w.name.empty()) json::refuse(f.at("name"), "a widget needs a name");
+    w.kind = readChoice<WidgetKind>(f.required("kind"), f.at("kind"),
+                                    {{"group", WidgetKind::Group},
+                                     {"panel", WidgetKind::Panel},
+                                     {"sprite", WidgetKind::Sprite},
+                                     {"label", WidgetKind::Label},
+                                     {"icon", WidgetKind::Icon},
+                                     {"texture", WidgetKind::Texture}});
+    readPlacement(f, place, w.left, w.right, w.bottom, w.top);
+    if (const Json* upright = f.find("portrait")) {
+        const std::string at = f.at("portrait");
+        if (!upright->is_object())
+            json::refuse(
+                at, "expected an object of edges for an upright screen, found " + json::describe(*upright));
+        Fields pf(*upright, at, {"about", "box", "stretch", "left", "right", "bottom", "top", "fontSize"},
+                  {.suggestKeys = true});
+        UprightLayout u{w.left, w.right, w.bottom, w.top, std::nullopt};
+        readPlacement(pf, at, u.left, u.right, u.bottom, u.top);
+        if (pf.has("fontSize")) {
+            if (w.kind != WidgetKind::Label && w.kind != WidgetKind::Icon)
+                json::refuse(pf.at("fontSize"), "only a label or an icon has a font size");
+            float size = 0.0f;
+            pf.require("fontSize", size, json::readFloat);
+            u.fontSize = size;
+        }
+        w.portrait = u;
+    }
     f.optional("color", w.color, readColor);
     f.optional("depth", w.depth, json::readInt);
     f.optional("active", w.active, json::readBoolean);
@@ -216,11 +248,7 @@ void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
         const std::string name = json::readText(*icon, f.at("icon"));
         const std::string_view glyph = engine::UIIcons::byName(name);
         if (glyph.empty())
-            json::refuse(f.at("icon"),
-                         "unknown icon \"" + name + "\"" +
-                             json::suggestion(name, {"coin", "lock", "lockOpen", "play", "arrowLeft",
-                                                     "arrowRight", "soundOn", "soundOff", "trophy", "gear",
-                                                     "share", "star", "plus", "check", "gift", "apps"}));
+            json::refuse(f.at("icon"), "unknown icon \"" + name + "\"" + json::suggestion(name, iconNames()));
         w.text = std::string(glyph);
     } else if (w.kind == WidgetKind::Icon) {
         json::refuse(f.shown() == "(top level)" ? "" : place, "an icon widget needs \"icon\"");
@@ -276,6 +304,12 @@ void readWidget(const Json& value, const std::string& place, WidgetLayout& w,
         copy.right.absolute += d.x;
         copy.bottom.absolute += d.y;
         copy.top.absolute += d.y;
+        if (copy.portrait) {
+            copy.portrait->left.absolute += d.x;
+            copy.portrait->right.absolute += d.x;
+            copy.portrait->bottom.absolute += d.y;
+            copy.portrait->top.absolute += d.y;
+        }
         siblings.push_back(std::move(copy));
     }
 }
@@ -305,8 +339,14 @@ void checkNames(const std::vector<WidgetLayout>& widgets) {
         if (s == 1) json::refuse(placeOf[w], "the anchors of \"" + w->name + "\" depend on themselves");
         s = 1;
         if (const WidgetLayout* p = parentOf[w]) follow(p);
-        const std::pair<const char*, const EdgeLayout*> edges[] = {
+        std::vector<std::pair<std::string, const EdgeLayout*>> edges = {
             {"left", &w->left}, {"right", &w->right}, {"bottom", &w->bottom}, {"top", &w->top}};
+        if (w->portrait)
+            for (const auto& [key, edge] : {std::pair{"left", &w->portrait->left},
+                                            {"right", &w->portrait->right},
+                                            {"bottom", &w->portrait->bottom},
+                                            {"top", &w->portrait->top}})
+                edges.emplace_back(json::member("portrait", key), edge);
         for (const auto& [key, edge] : edges) {
             if (edge->target.empty()) continue;
             auto it = byName.find(edge->target);

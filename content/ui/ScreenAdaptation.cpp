@@ -25,6 +25,8 @@ void ScreenAdaptation::build(engine::Scene& scene, const Screens& screens, const
     engine::GameObject& resolutionObject = scene.createObject("GUIResolution");
     out.resolution =
         &resolutionObject.addComponent<GUIResolution>(devices.devices, devices.useForBothLandscapePortrait);
+    out.resolution->wideVirtualWidth = devices.wideVirtualWidth;
+    out.resolution->uprightVirtualWidth = devices.uprightVirtualWidth;
     out.resolution->FixRoot();
     if (!screens.root) return;
     addTouchMargins(*screens.root);

@@ -16,6 +16,8 @@ namespace content {
 struct ScreenDevices {
     std::vector<GUIResolution::Device> devices;
     bool useForBothLandscapePortrait = true;
+    int wideVirtualWidth = 0;     // virtual pixels across a wide screen; 0: the UI root's own
+    int uprightVirtualWidth = 0;  // and across an upright one
 
     struct Result;
     // The refusal is "<file>: <place>: <reason>".

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Log.h"
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
 #include "engine/ui/TweenScale.h"
@@ -22,6 +23,7 @@
 #include "game/ui/UILeaderboard.h"
 #include "game/ui/UILoadingBar.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPanelBars.h"
 #include "game/ui/UIPlay.h"
 #include "game/ui/UIProgress.h"
 #include "game/ui/UIQualityBar.h"
@@ -201,6 +203,20 @@ void wireGameplayWidgets(const BuiltPanel& p) {
     if (auto* combo = addWidget<UIComboNumber>(p, "comboLb"))
         combo->tween = combo->gameObject().getComponent<engine::TweenScale>();
     addWidget<UIDistanceBar>(p, "distanceBar");
+    // A layout may draw any bar as a clipping panel instead of a fill: these names take the panel kind.
+    if (p.byName.contains("timeBarPanel")) addWidget<UITimeBarPanel>(p, "timeBarPanel");
+    if (p.byName.contains("turboBarPanel")) addWidget<UITurboBarPanel>(p, "turboBarPanel");
+    if (p.byName.contains("comboBarPanel")) addWidget<UIComboBarPanel>(p, "comboBarPanel");
+    if (p.byName.contains("distanceBarPanel")) addWidget<UIDistanceBarPanel>(p, "distanceBarPanel");
+    // The marker slides from where the layout puts it to as far in from the bar's other end.
+    if (engine::GameObject* o = p.find("distancePos"))
+        if (const auto* marker = o->getComponent<engine::UISprite>())
+            if (const auto* bar = marker->parentWidget()) {
+                const float width = bar->rightAnchor.absolute - bar->leftAnchor.absolute;
+                const float size = marker->rightAnchor.absolute - marker->leftAnchor.absolute;
+                const int start = static_cast<int>(marker->leftAnchor.absolute);
+                o->addComponent<UIDistancePos>(start, static_cast<int>(width - size) - start);
+            }
     addWidget<UICheckpointBonus>(p, "addTime");
     if (auto* slots = p.find("groupTurbos")) {
         auto& t = slots->addComponent<UITurbos>();
@@ -249,10 +265,12 @@ engine::GameObject* Screens::find(const std::string& name) const {
 bool Screens::goBack(UIManager* ui, UIBestScores* board) {
     if (board && board->isShown()) {
         board->close();
+        engine::log().info("Back: closed the best scores");
         return true;
     }
     if (!ui || !ui->IsPanelOptions()) return false;
     ui->ClosePanelOptions();
+    engine::log().info("Back: closed the options");
     return true;
 }
 
@@ -354,7 +372,6 @@ void Screens::build(engine::Scene& scene, const std::vector<PanelLayout>& layout
         ui.line2TC = s.score.get<engine::TweenColor>("line2");
         ui.line3TC = s.score.get<engine::TweenColor>("line3");
     });
-    managerObject.addComponent<UIGiftRaceCounter>();
     UIManager* ui = out.manager;
     onPress(out.selection.find("bttOptions"), [ui] { ui->OpenPanelOptions(); });
     onPress(out.options.find("bttCloseOptions"), [ui] { ui->ClosePanelOptions(); });

@@ -15,8 +15,18 @@
 
 namespace engine {
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms (over 4 MB, all
+// touched when made); a race has a handful of touching pairs at once, and a pool that runs out
+// falls back to the heap.
+btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct BulletState {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Application.h"
@@ -17,7 +16,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kBestScorePrefix = "LocalGameServices.BestScore.";
-constexpr const char* kTopScoresPrefix = "LocalGameServices.TopScores.";
 constexpr const char* kLeaderboardIds = "LocalGameServices.LeaderboardIds";
 constexpr const char* kUnlockedPrefix = "LocalGameServices.Achievement.Unlocked.";
 constexpr const char* kProgressPrefix = "LocalGameServices.Achievement.Progress.";
@@ -98,37 +96,11 @@ void DesktopNativeServices::submitScore(const std::string& leaderboardId, int64_
         log().warn("Local game services: score {} submitted without a leaderboard id; dropped", score);
         return;
     }
-    rememberId(kLeaderboardIds, leaderboardId);
-    std::vector<int64_t> top = topScores(leaderboardId);
-    // The same value reported again (the saved best synchronised at each sign-in) is one entry.
-    if (std::find(top.begin(), top.end(), score) == top.end()) {
-        top.insert(std::upper_bound(top.begin(), top.end(), score, std::greater<>()), score);
-        if (top.size() > topScoresKept) top.resize(topScoresKept);
-        store().setString(kTopScoresPrefix + leaderboardId, nlohmann::json(top).dump());
-    }
     const auto best = bestScore(leaderboardId);
-    if (!best || *best < score) store().setString(kBestScorePrefix + leaderboardId, std::to_string(score));
+    if (best && *best >= score) return;
+    rememberId(kLeaderboardIds, leaderboardId);
+    store().setString(kBestScorePrefix + leaderboardId, std::to_string(score));
     store().flush();
-}
-
-std::vector<int64_t> DesktopNativeServices::topScores(const std::string& leaderboardId) const {
-    std::vector<int64_t> top;
-    const std::string key = kTopScoresPrefix + leaderboardId;
-    if (store().hasKey(key)) {
-        const auto parsed = nlohmann::json::parse(store().getString(key), nullptr, false);
-        if (parsed.is_array()) {
-            for (const auto& item : parsed)
-                if (item.is_number_integer()) top.push_back(item.get<int64_t>());
-        } else {
-            log().warn("Local game services: saved list \"{}\" is not a JSON array; ignored", key);
-        }
-    }
-    if (top.empty())
-        if (const auto best = bestScore(leaderboardId)) top.push_back(*best);
-    std::sort(top.begin(), top.end(), std::greater<>());
-    top.erase(std::unique(top.begin(), top.end()), top.end());
-    if (top.size() > topScoresKept) top.resize(topScoresKept);
-    return top;
 }
 
 void DesktopNativeServices::showLeaderboard(const std::string& leaderboardId) {

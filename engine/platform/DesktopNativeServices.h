@@ -50,11 +50,6 @@ public:
 
     // The player's saved best on a leaderboard; empty when none was ever submitted.
     std::optional<int64_t> bestScore(const std::string& leaderboardId) const;
-    // The local account's best scores on a leaderboard, best first, each value once, at most
-    // `topScoresKept` (a save from before the list was kept gives its one best).
-    std::vector<int64_t> topScores(const std::string& leaderboardId) const;
-    static constexpr size_t topScoresKept = 10;
-
     // The game's own board: when set and it returns true, showLeaderboard() leaves the rest to it
     // instead of the message box with the best score.
     std::function<bool(const std::string& leaderboardId)> leaderboardView;

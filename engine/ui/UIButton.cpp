@@ -1,5 +1,8 @@
 #include "engine/ui/UIButton.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/ComponentRegistry.h"
 #include "engine/ui/UIRoot.h"
@@ -30,6 +33,17 @@ bool UIButton::hitTest(glm::vec2 screenPixels, int screenWidth, int screenHeight
     area = {area.x - hitPadding.x, area.y - hitPadding.y, area.width + 2.0f * hitPadding.x,
             area.height + 2.0f * hitPadding.y};
     return area.contains(v);
+}
+
+float UIButton::distanceToSprite(glm::vec2 screenPixels, int screenWidth, int screenHeight) const {
+    const UIWidget* w = widget();
+    if (!w) return 0.0f;
+    const UIRoot* r = w->root();
+    const glm::vec2 v = r ? r->screenToVirtual(screenPixels, screenWidth, screenHeight) : screenPixels;
+    const UIRect area = w->rect(screenWidth, screenHeight);
+    const float dx = std::max({area.left() - v.x, 0.0f, v.x - area.right()});
+    const float dy = std::max({area.bottom() - v.y, 0.0f, v.y - area.top()});
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 namespace {

@@ -43,6 +43,8 @@ public:
     // The widget whose rect is the hit area (the one on this object).
     UIWidget* widget() const;
     bool hitTest(glm::vec2 screenPixels, int screenWidth, int screenHeight) const;
+    // Virtual pixels from a screen point to the widget's own rect (0 inside it).
+    float distanceToSprite(glm::vec2 screenPixels, int screenWidth, int screenHeight) const;
     // Runs the action when the button is enabled; false when it was ignored.
     bool click();
     void setPressed(bool value) { pressed = value; }

@@ -40,21 +40,28 @@ UIButton* UIEventSystem::focused() {
     return alive(focus) ? focus : nullptr;
 }
 
-UIButton* UIEventSystem::topmostAt(float x, float y, int screenWidth, int screenHeight) const {
+UIButton* UIEventSystem::topmostAt(float x, float y, int screenWidth, int screenHeight) {
     // The deepest button wins; at the same depth, a press on a button's own rect beats one that only
-    // lands in a neighbour's widened touch area, so touch margins never steal a press from a sprite.
+    // lands in a neighbour's widened touch area, so touch margins never steal a press from a sprite,
+    // and a press in the margins of two buttons goes to the nearer sprite: a finger between two
+    // upgrade rows presses the row it is closer to.
     UIButton* best = nullptr;
     int bestDepth = 0;
     bool bestDirect = false;
+    float bestDistance = 0.0f;
     for (UIButton* b : UIButton::all()) {
         if (!b->hitTest({x, y}, screenWidth, screenHeight)) continue;
         const int depth = b->widget()->depth;
         const bool direct = b->widget()->containsScreenPoint({x, y}, screenWidth, screenHeight);
+        const float distance = direct ? 0.0f : b->distanceToSprite({x, y}, screenWidth, screenHeight);
         // A later one of equal depth is drawn over, so it wins a tie of the same kind.
-        if (!best || depth > bestDepth || (depth == bestDepth && (direct || !bestDirect))) {
+        const bool better = !best || depth > bestDepth ||
+                            (depth == bestDepth && (direct ? true : !bestDirect && distance <= bestDistance));
+        if (better) {
             best = b;
             bestDepth = depth;
             bestDirect = direct;
+            bestDistance = distance;
         }
     }
     return best;

@@ -33,11 +33,13 @@ public:
     // The enabled buttons in keyboard order, for the given screen.
     const std::vector<UIButton*>& focusOrder(int screenWidth, int screenHeight);
 
+    // The button a press at this screen point (pixels, Y up) would take; null when none.
+    static UIButton* topmostAt(float x, float y, int screenWidth, int screenHeight);
+
     static constexpr int maxFingers = 128;
 
 private:
     static bool alive(const UIButton* button);
-    UIButton* topmostAt(float x, float y, int screenWidth, int screenHeight) const;
     void setFocus(UIButton* button);
 
     std::vector<UIButton*> ordered;  // reused every time the order is asked for

@@ -2,7 +2,9 @@
 // fonts-material-design-icons-iconfont); a label with `icons` set draws them from that font.
 #pragma once
 
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace engine::UIIcons {
 
@@ -23,6 +25,8 @@ inline constexpr std::string_view check = "\xee\x97\x8a";       // U+E5CA
 inline constexpr std::string_view gift = "\xee\xa3\xb6";        // U+E8F6 card_giftcard
 inline constexpr std::string_view apps = "\xee\x97\x83";        // U+E5C3
 
+// Every icon: its name as the layout files write it, and its glyph.
+std::span<const std::pair<std::string_view, std::string_view>> all();
 // The icon of a name as the layout files write it ("coin", "lock", ...); empty when unknown.
 std::string_view byName(std::string_view name);
 

@@ -1,6 +1,8 @@
 // The race camera's start, zoom, follow and shake rules, run once per physics step.
 #include "game/camera/CameraFollow.h"
 
+#include "engine/app/Screen.h"
+
 #include <algorithm>
 #include <glm/common.hpp>
 
@@ -91,10 +93,12 @@ void CameraFollow::resetForRace() {
     if (const Player* racer = GameplayData::Player) {
         const glm::vec3 at = racer->transform().position();
         playerPos = {at.x, 0.0f, at.z};
-        myTran->setPosition(playerPos - fw * distToPlayerIni + up * heightToPlayer);
+        const float upright = uprightShare();
+        myTran->setPosition(playerPos - fw * (distToPlayerIni + upright * uprightDistanceAdd) +
+                            up * (heightToPlayer + upright * uprightHeightAdd));
         sideGoal = at.x * followSideShare;
     }
-    myTran->setEulerAngles({rotationDefault, 0.0f, 0.0f});
+    myTran->setEulerAngles({rotationDefault + uprightShare() * uprightRotationAdd, 0.0f, 0.0f});
     if (cam != nullptr) cam->fieldOfView = fovDefault;
     following = true;
 }
@@ -150,8 +154,10 @@ void CameraFollow::updatePose(float dt) {
     playerPos = {racer.x, 0.0f, racer.z};
     const glm::vec3 current = myTran->position();
     const float punch = punchStrength();
-    glm::vec3 goal = playerPos - fw * (distToPlayer - punchDistance * punch) +
-                     up * (heightToPlayer + std::max(racer.y, 0.0f) * followHeightShare);
+    const float upright = uprightShare();
+    glm::vec3 goal =
+        playerPos - fw * (distToPlayer + upright * uprightDistanceAdd - punchDistance * punch) +
+        up * (heightToPlayer + upright * uprightHeightAdd + std::max(racer.y, 0.0f) * followHeightShare);
     // Sideways the camera keeps to its share of the racer's lane (the centre line at share 0); a
     // shake swings about that goal and moves along with it.
     const float sideShift = racer.x * followSideShare - sideGoal;
@@ -165,9 +171,18 @@ void CameraFollow::updatePose(float dt) {
     const float follow = std::clamp(speedDeltaPos * dt, 0.0f, 1.0f);
     myTran->setPosition(glm::mix(current, goal, follow));
 
-    const glm::quat pitch = engine::quatFromEuler({rotation, 0.0f, 0.0f});
+    const glm::quat pitch = engine::quatFromEuler({rotation + upright * uprightRotationAdd, 0.0f, 0.0f});
     myTran->setRotation(glm::slerp(myTran->rotation(), pitch, std::clamp(dt * 100.0f, 0.0f, 1.0f)));
     if (cam != nullptr) cam->fieldOfView = fov + punchFov * punch;
+}
+
+float CameraFollow::uprightShare() const {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (cam == nullptr || w <= 0 || h <= 0) return 0.0f;
+    const float wide = cam->narrowestAspect;
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    if (wide <= uprightAspect || aspect >= wide) return 0.0f;
+    return std::clamp((wide - aspect) / (wide - uprightAspect), 0.0f, 1.0f);
 }
 
 float CameraFollow::punchStrength() const {

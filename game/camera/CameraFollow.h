@@ -116,6 +116,16 @@ public:
     float shakeDir = 0.0f;  // +1 or -1
     glm::vec3 shakeInitPosition{0.0f};
 
+    // An upright screen: the camera stands closer, climbs and looks further down, so the racer sits
+    // low in the tall picture with the road ahead above it rather than sky and empty road below.
+    // Blended in from the camera's narrowest aspect (none) to uprightAspect and narrower (all).
+    float uprightAspect = 0.5625f;    // width / height where the upright framing is whole
+    float uprightDistanceAdd = 0.0f;  // world units added to the distance behind the racer
+    float uprightHeightAdd = 0.0f;    // world units added to the height above the road
+    float uprightRotationAdd = 0.0f;  // degrees added to the downward pitch
+    // 0 on a wide screen .. 1 at uprightAspect or narrower, for the screen of this frame.
+    float uprightShare() const;
+
     // Far clipping plane the race start sets: how much road ahead is drawn.
     float farClipPlaneRace = 200.0f;
 

@@ -16,6 +16,9 @@ EventBase::~EventBase() {
 EventBase::Snapshot& EventBase::writable() {
     if (current == nullptr) {
         current = new Snapshot();
+        // Room for the racers and items of a busy race from the start, so that the first frame that
+        // meets more of them at once than any before does not grow the list.
+        current->subscribers.reserve(64);
     } else if (current->raisesInFlight > 0) {
         // The raises walking the old list retire it when the last of them is done.
         Snapshot* copy = spare != nullptr ? spare : new Snapshot();

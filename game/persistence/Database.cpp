@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -159,6 +160,43 @@ void Database::SaveGiftRaces(int races) {
 }
 int Database::LoadGiftRaces() {
     return std::max(0, store().getInt("GiftRaces", 0));
+}
+
+// "BestRaces" holds the totals as decimal numbers separated by commas, best first.
+void Database::SaveBestRace(float meters) {
+    if (!(meters >= 0.0f)) return;  // no race scores below zero; NaN never ranks
+    const auto total = static_cast<int64_t>(meters);
+    std::vector<int64_t> best = LoadBestRaces();
+    if (std::find(best.begin(), best.end(), total) != best.end()) return;
+    best.insert(std::upper_bound(best.begin(), best.end(), total, std::greater<>()), total);
+    if (best.size() > bestRacesKept) best.resize(bestRacesKept);
+    std::string text;
+    for (const int64_t value : best)
+        text += (text.empty() ? "" : ",") + std::to_string(value);
+    store().setString("BestRaces", text);
+}
+
+std::vector<int64_t> Database::LoadBestRaces() {
+    const std::string text = store().getString("BestRaces", "");
+    std::vector<int64_t> best;
+    // Each number ends at a comma or at the end; a comma at the end leaves an empty one.
+    for (size_t at = 0; !text.empty() && at <= text.size();) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + comma, value);
+        if (error != std::errc() || end != text.data() + comma || value < 0) {
+            engine::log().warn(
+                "Saved progress: \"BestRaces\" holds \"{}\", not a list of whole numbers; ignored",
+                text.substr(0, 80));
+            return {};
+        }
+        best.push_back(value);
+        at = comma + 1;
+    }
+    std::sort(best.begin(), best.end(), std::greater<>());
+    best.erase(std::unique(best.begin(), best.end()), best.end());
+    if (best.size() > bestRacesKept) best.resize(bestRacesKept);
+    return best;
 }
 
 void Database::SaveUnlockPlayer(int player, bool bought) {

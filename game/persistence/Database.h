@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Database {
 public:
@@ -36,6 +37,11 @@ public:
     // Races finished since the menu's gift was last taken.
     static void SaveGiftRaces(int races);
     static int LoadGiftRaces();
+    // The best race totals (whole meters), best first, each value once, at most bestRacesKept; a
+    // race's total joins them when it ranks.
+    static constexpr size_t bestRacesKept = 5;
+    static void SaveBestRace(float meters);
+    static std::vector<int64_t> LoadBestRaces();
 
     static void SaveUnlockPlayer(int player, bool bought);
     static bool LoadUnlockPlayer(int player);

@@ -101,6 +101,7 @@ void AppEventHandler::initGameCenterHandler(void* /*sender*/, EventArgs& /*args*
 void AppEventHandler::update() {
     if (!engine::Input::getKeyUp(engine::Key::Escape) && !engine::Input::getKeyUp(engine::Key::Back)) return;
     if (goBackOneScreen && goBackOneScreen()) return;
+    engine::log().info("Back: no screen to go back from; asking to quit");
     auto dialog = Quindar::Dialog::Create("Quit", "Are you sure you want to quit app?", "Yes", "No");
     dialog->OnComplete.add(this, &AppEventHandler::OnQuitDialogComplete);
     std::erase_if(quitDialogs, [](const auto& weak) { return weak.expired(); });

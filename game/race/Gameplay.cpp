@@ -290,6 +290,9 @@ void Gameplay::endRaceHandler(void* /*sender*/, EventArgs& /*args*/) {
 
     Database::SaveCoins(saturatingCoinSum(Database::LoadCoins(), GameplayData::Coins));
     Database::SaveLastScore(GameplayData::TotalMeters);
+    // For the menus: the best-scores board and the count toward the next gift.
+    Database::SaveBestRace(GameplayData::TotalMeters);
+    Database::SaveGiftRaces(Database::LoadGiftRaces() + 1);
     if (GameplayData::TotalMeters > Database::LoadHighscore()) {
         Database::SaveHighscore(GameplayData::TotalMeters);
         if (RaceServices::isSignedIn()) {

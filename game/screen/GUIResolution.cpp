@@ -74,12 +74,21 @@ void GUIResolution::FixRoot() {
         engine::log().warn("GUIResolution: no UI root found (the virtual height would be {})", h);
         return;
     }
+    const int width =
+        isUpright(engine::Screen::width(), engine::Screen::height()) ? uprightVirtualWidth : wideVirtualWidth;
     for (engine::UIRoot* root : roots) {
         root->scaling = engine::UIScaling::FitBoth;
+        if (width > 0) root->manualWidth = width;
         root->manualHeight = h;
         root->minimumHeight = h;
         root->maximumHeight = h;
     }
+}
+
+float GUIResolution::millimetresPerVirtualPixel(const engine::UIRoot& root, int w, int h) const {
+    if (!hasDevice() || GetDevice().pixelsPerInch <= 0.0f) return 0.0f;
+    constexpr float millimetresPerInch = 25.4f;
+    return root.pixelScale(w, h) * millimetresPerInch / GetDevice().pixelsPerInch;
 }
 
 void GUIResolution::RefreshPanel(engine::GameObject* go) {

@@ -10,12 +10,17 @@
 
 #include "engine/Engine.h"
 
+namespace engine {
+class UIRoot;
+}
+
 class GUIResolution : public engine::Behaviour {
 public:
     struct Device {
         std::string name;
-        int width = 0, height = 0;  // pixels
-        float pixelSize = 1.0f;     // virtual pixels per device pixel
+        int width = 0, height = 0;    // pixels
+        float pixelSize = 1.0f;       // virtual pixels per device pixel
+        float pixelsPerInch = 96.0f;  // the screen's density, for sizes in millimetres
     };
 
     GUIResolution() = default;
@@ -26,6 +31,10 @@ public:
     std::vector<Device> deviceList;
     int device = -1;  // index of the chosen entry; -1 while none
     bool useForBothLandscapePortrait = false;
+    // Virtual pixels across a wide and an upright screen (the roots' manual width); 0 keeps each
+    // root's own.
+    int wideVirtualWidth = 0;
+    int uprightVirtualWidth = 0;
 
     static GUIResolution* instance;
 
@@ -44,6 +53,11 @@ public:
     // The entry of `list` for a screen of w x h pixels: an exact match first, else the nearest aspect
     // (the earlier entry wins a tie); -1 for an empty list.
     static int chooseDevice(const std::vector<Device>& list, int w, int h, bool bothOrientations);
+    // A screen taller than it is wide.
+    static bool isUpright(int w, int h) { return h > w; }
+    // Millimetres of glass one virtual pixel of `root` covers on this w x h screen, with the density
+    // of the chosen entry; 0 while none is chosen.
+    float millimetresPerVirtualPixel(const engine::UIRoot& root, int w, int h) const;
     // The virtual height entry `e` gives a screen of w x h.
     static int virtualHeightFor(const Device& e, int w, int h, bool bothOrientations);
 

@@ -49,15 +49,3 @@ void UIGift::press() {
 void UIGift::revMobFailedHandler(void*, EventArgs&) {
     if (AdsManager* ads = AdsManager::Instance()) ads->ShowPromotion(true);
 }
-
-void UIGiftRaceCounter::onEnable() {
-    EventManager::EndRace.subscribe(this, &UIGiftRaceCounter::endRaceHandler);
-}
-
-void UIGiftRaceCounter::onDisable() {
-    EventManager::EndRace.unsubscribe(this, &UIGiftRaceCounter::endRaceHandler);
-}
-
-void UIGiftRaceCounter::endRaceHandler(void*, EventArgs&) {
-    Database::SaveGiftRaces(Database::LoadGiftRaces() + 1);
-}

@@ -28,13 +28,3 @@ private:
     void revMobFailedHandler(void* sender, EventArgs& args);
     bool listening = false;
 };
-
-// Counts each finished race toward the next gift; lives beside the panel flow for the whole run.
-class UIGiftRaceCounter : public engine::Behaviour {
-public:
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    void endRaceHandler(void* sender, EventArgs& args);
-};

@@ -211,7 +211,7 @@ void UIManager::placeOptionButtons() {
 
 engine::Routine UIManager::loadingWait() {
     bool analyticsSent = false;
-    while (!(loading >= 1.0f && engine::Time::time() >= 2.0f)) {
+    while (!(loading >= 1.0f && engine::Time::time() >= loadingFloorSeconds)) {
         co_await engine::NextFrame{};
         if (!analyticsSent && engine::Time::time() > 1.0f) {
             analyticsSent = true;

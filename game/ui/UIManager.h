@@ -121,6 +121,8 @@ public:
     bool SocialNetworkReward() const { return socialNetworkReward; }
     void setSocialNetworkReward(bool v) { socialNetworkReward = v; }
     bool loadingEnded() const { return loadingEndedRaised; }
+    // The loading screen stays at least this long (game time), however fast the pools are made.
+    static constexpr float loadingFloorSeconds = 2.0f;
 
     void OpenPanelSelect();
     void ClosePanelSelect();

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/storage/TempDir.h"  // tests/engine/storage
@@ -97,6 +98,44 @@ TEST_F(CameraBuilderTest, TheFiveLanesStayInViewAtEveryScreenShape) {
     // A wide screen keeps the designed field of view; only a narrow one widens it.
     EXPECT_FLOAT_EQ(rig.camera->verticalFieldOfView(16.0f / 9.0f), rig.camera->fieldOfView);
     EXPECT_GT(rig.camera->verticalFieldOfView(720.0f / 1280.0f), rig.camera->fieldOfView);
+}
+
+// Where the race start puts the camera on each screen: upright it stands higher and looks further
+// down, so the racer sits in the lower part of the tall picture with the road ahead above it, and
+// the five lanes stay in view; wide screens keep the designed framing.
+TEST_F(CameraBuilderTest, AnUprightScreenFramesTheRacerLowWithTheRoadAhead) {
+    CoreConfig config;
+    content::CameraRig rig;
+    ASSERT_FALSE(content::CameraBuilder::build(*scene, config, &rig));
+    const CameraFollow& f = *rig.follow;
+    struct Case {
+        int w, h;
+        float share;  // of the upright framing
+    };
+    const Case cases[] = {{720, 1280, 1.0f}, {1080, 2400, 1.0f}, {1600, 2560, 0.915f},
+                          {1280, 720, 0.0f}, {1920, 1080, 0.0f}, {800, 600, 0.0f}};
+    for (const Case& c : cases) {
+        engine::Input::setScreenSize(c.w, c.h);
+        const float share = f.uprightShare();
+        EXPECT_NEAR(share, c.share, 0.01f) << c.w << "x" << c.h;
+        rig.camera->transform().setPosition({0.0f, f.heightToPlayerDefault + share * f.uprightHeightAdd,
+                                             -(f.distToPlayerIni + share * f.uprightDistanceAdd)});
+        rig.camera->transform().setEulerAngles({f.rotationDefault + share * f.uprightRotationAdd, 0.0f, 0.0f});
+        const float h = static_cast<float>(c.h);
+        for (float laneX : {-7.0f, -3.5f, 0.0f, 3.5f, 7.0f}) {
+            const glm::vec3 p = rig.camera->worldToScreenPoint({laneX, 0.0f, 0.0f}, c.w, c.h);
+            EXPECT_GT(p.x, 0.0f) << c.w << "x" << c.h << " lane at " << laneX;
+            EXPECT_LT(p.x, static_cast<float>(c.w)) << c.w << "x" << c.h << " lane at " << laneX;
+        }
+        if (share < 0.5f) continue;
+        // Screen y counts up from the bottom edge.
+        const float racerY = rig.camera->worldToScreenPoint({0.0f, 0.7f, 0.0f}, c.w, c.h).y;
+        const float aheadY = rig.camera->worldToScreenPoint({0.0f, 0.0f, 150.0f}, c.w, c.h).y;
+        EXPECT_LT(racerY, h * 0.4f) << c.w << "x" << c.h << ": the racer in the lower part";
+        EXPECT_GT(racerY, h * 0.15f) << c.w << "x" << c.h << ": but not at the bottom edge";
+        EXPECT_GT(aheadY, h * 0.6f) << c.w << "x" << c.h << ": the road ahead fills the middle";
+        EXPECT_LT(aheadY, h * 0.8f) << c.w << "x" << c.h << ": under a strip of sky";
+    }
 }
 
 }  // namespace

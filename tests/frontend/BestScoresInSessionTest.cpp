@@ -1,6 +1,7 @@
 // The leaderboard button of the game as it ships, on the desktop's local game-services account:
-// the best races show in the game's own panel (not a message box), best first, kept in the real
-// progress file across starts; its back button, or Escape, closes it and leaves the options open.
+// the best races show in the game's own panel (not a message box), best first, with the account's
+// own best, kept in the real progress file across starts; its back button, or Escape, closes it and leaves
+// the options open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "engine/ui/UIWidget.h"
 #include "frontend/GameSession.h"
 #include "game/core/GameplayData.h"
+#include "game/persistence/Database.h"
 #include "game/platform/AppEventHandlerData.h"
 #include "game/platform/Bridge.h"
 #include "game/ui/UIBestScores.h"
@@ -85,9 +87,10 @@ protected:
 TEST_F(BestScoresInSessionTest, TheLeaderboardButtonShowsTheBestRacesInTheGamesOwnPanel) {
     start();
     ASSERT_TRUE(Quindar::Bridge::IsPlayerConnected()) << "the local account signs in at start";
-    const std::string board_ = AppEventHandlerData::Instance().leaderboardIdAndroid;
-    for (int64_t score : {4200, 13050, 980, 13050, 7777})
-        Quindar::Bridge::reportScore(score, board_);
+    // Races finished on this save, and an older best the local account holds from before they were kept.
+    for (const float total : {4200.0f, 980.0f, 7777.0f, 4200.0f})
+        Database::SaveBestRace(total);
+    Quindar::Bridge::reportScore(13050, AppEventHandlerData::Instance().leaderboardIdAndroid);
 
     click("bttOptions");
     ASSERT_TRUE(session->race().screens.manager->IsPanelOptions());

@@ -4,7 +4,9 @@
 // markings, the racer in front of the camera and the traffic ahead, and at night the racer's tail
 // lights. Also the frame-time summary of the benchmark mode, and the message when there is no display.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -204,6 +206,26 @@ TEST_F(GameWindowTest, BenchmarkPrintsTheFrameSummaryAsItsLastLine) {
     const size_t at = last.find(gpu);
     ASSERT_NE(at, std::string::npos) << last;
     EXPECT_GT(std::stoi(last.substr(at + gpu.size())), 0) << "the timer queries came back: " << last;
+}
+
+TEST_F(GameWindowTest, StartupReportStopsAtTheSelectionScreenAndPrintsItsTimes) {
+    const fs::path log = folder / "startup.log";
+    ASSERT_EQ(runGame({"--startup"}, display->name(), log), 0) << window_check::readFile(log);
+    std::string text = window_check::readFile(log);
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    const auto report = nlohmann::json::parse(text.substr(text.rfind('\n') + 1));
+    const double firstFrame = report.at("firstFrameSeconds"), interactive = report.at("interactiveSeconds");
+    EXPECT_GT(firstFrame, 0.0);
+    EXPECT_LT(firstFrame, interactive);
+    // Not before the loading floor on the game clock, which starts after the process does.
+    EXPECT_GE(report.at("interactiveGameSeconds").get<double>(),
+              report.at("loadingFloorSeconds").get<double>());
+    EXPECT_GT(interactive, report.at("interactiveGameSeconds").get<double>());
+    EXPECT_EQ(report.at("loadingFloorSeconds"), 2.0);
+    EXPECT_GT(report.at("memoryMb").at("interactive").get<double>(), 10.0);
+    EXPECT_GE(report.at("memoryMb").at("peak").get<double>(),
+              report.at("memoryMb").at("interactive").get<double>());
 }
 
 TEST_F(GameWindowTest, NoDisplayIsOneClearMessageAndAFailingExit) {

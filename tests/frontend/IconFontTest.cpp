@@ -11,10 +11,11 @@ namespace {
 
 TEST(IconFontTest, EveryIconTheWidgetsUseIsInTheFont) {
     std::vector<uint32_t> codepoints;
-    const char* names[] = {"coin",    "lock",     "lockOpen", "play", "arrowLeft", "arrowRight",
-                           "soundOn", "soundOff", "trophy",   "gear", "share",     "star",
-                           "plus",    "check",    "gift",     "apps"};
-    for (const char* name : names) {
+    std::vector<std::string> names;
+    for (const auto& [name, glyph] : engine::UIIcons::all())
+        names.emplace_back(name);
+    EXPECT_GE(names.size(), 16u);
+    for (const std::string& name : names) {
         const std::string_view glyph = engine::UIIcons::byName(name);
         ASSERT_FALSE(glyph.empty()) << name;
         size_t i = 0;
@@ -27,7 +28,7 @@ TEST(IconFontTest, EveryIconTheWidgetsUseIsInTheFont) {
     ASSERT_TRUE(atlas);
     std::vector<frontend::GlyphQuad> quads, missing;
     atlas->layoutLine("?", 0, 0, missing);
-    for (const char* name : names) {
+    for (const std::string& name : names) {
         quads.clear();
         atlas->layoutLine(engine::UIIcons::byName(name), 0, 0, quads);
         ASSERT_EQ(quads.size(), 1u) << name;

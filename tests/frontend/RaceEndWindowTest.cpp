@@ -22,6 +22,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/persistence/Database.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedUiRoot.h"
 #include "support/WindowCheck.h"
 
 namespace {
@@ -46,11 +47,8 @@ protected:
         fs::create_directories(folder);
         display = std::make_unique<window_check::PrivateDisplay>(folder, "1920x1920x24");
         ASSERT_FALSE(display->name().empty()) << display->log();
-        auto& rootObject = scene->createObject("UI");
-        root = &rootObject.addComponent<engine::UIRoot>();
-        root->scaling = engine::UIScaling::FitBoth;
-        root->manualWidth = content::Screens::virtualWidth;
-        root->manualHeight = content::Screens::virtualHeight;
+        root = testing_support::shippedUiRoot(*scene, size.x, size.y);
+        auto& rootObject = root->gameObject();
         for (const char* file : {"selection.json", "gameplay.json", "saveme.json", "score.json"}) {
             auto read = content::PanelLayout::loadFile(fs::path(SLIPSTREAM_RESOURCE_DIR) / "ui" / file);
             ASSERT_TRUE(read.ok()) << read.error;
@@ -207,7 +205,8 @@ std::vector<nlohmann::json> readTrace(const fs::path& file) {
 TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAClickAndGivesUp) {
     // Every input is a real SDL event at a moment of the game: the tutorial's keys 30 frames after
     // each stop, the clicks on the widgets' laid-out places a second after each time-out and
-    // after the count-up. One run, screenshots at the moments that matter.
+    // after the count-up. One run, screenshots at the moments that matter; the back press comes at
+    // about frame 3270, the frame count leaves room for a slower race.
     const fs::path trace = folder / "trace.jsonl";
     const auto at = [&](const std::string& moment, const std::string& what) { return moment + ":" + what; };
     const auto shotFile = [&](const char* name) { return (folder / (std::string(name) + ".png")).string(); };
@@ -219,7 +218,7 @@ TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAC
         {"scoreIn", "DeadEnd+45"},          {"counted", "EndScoreCounting+10"},
         {"doubled", "DoubleScoreCoins+20"}, {"selection", "EndRace+30"}};
     std::vector<std::string> args{
-        "--frames", "3400",
+        "--frames", "3600",
         "--trace",  trace.string(),
         "--press",  at("LoadingEnded+10", centre("selection.json", "playFace")),
         "--key",    "Pause+30:left",
@@ -276,7 +275,8 @@ TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAC
     EXPECT_GT(share(both, box("gameplay.json", "rightArrowHighlight"), highlight), 0.02);
     const Image racing = shot("racing");
     EXPECT_LT(share(racing, box("gameplay.json", "leftArrowHighlight"), highlight), 0.01) << "no prompt";
-    EXPECT_LT(share(racing, box("saveme.json", "bttContinueFace"), green), 0.05);
+    // No offer's dark box: upright, the higher race camera puts grass where the continue button would be.
+    EXPECT_LT(share(racing, box("saveme.json", "saveMeFace"), darkPanel), 0.05);
 
     for (const char* name : {"saveMe", "saveMeAgain"}) {
         const Image offer = shot(name);

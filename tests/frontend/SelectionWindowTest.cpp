@@ -16,6 +16,7 @@
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UIWidget.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedUiRoot.h"
 #include "support/WindowCheck.h"
 
 namespace {
@@ -44,11 +45,8 @@ protected:
         auto read =
             content::PanelLayout::loadFile(fs::path(SLIPSTREAM_RESOURCE_DIR) / "ui" / "selection.json");
         ASSERT_TRUE(read.ok()) << read.error;
-        auto& rootObject = scene->createObject("UI");
-        root = &rootObject.addComponent<engine::UIRoot>();
-        root->scaling = engine::UIScaling::FitBoth;
-        root->manualWidth = content::Screens::virtualWidth;
-        root->manualHeight = content::Screens::virtualHeight;
+        root = testing_support::shippedUiRoot(*scene, size.x, size.y);
+        auto& rootObject = root->gameObject();
         layout = content::PanelBuilder::build(*scene, rootObject.transform(), *read.layout);
     }
     void TearDown() override {

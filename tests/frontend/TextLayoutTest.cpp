@@ -115,4 +115,74 @@ TEST(FontTest, AMissingFileIsNoFont) {
     EXPECT_FALSE(frontend::Font::load("/etc/hostname"));
 }
 
+// An atlas is as tall as its lowest glyph needs, never the whole square it was packed in, and once
+// the renderer has taken its bitmap the text still measures and lays out the same.
+TEST(GlyphAtlasTest, TheBitmapEndsBelowTheLowestGlyphAndCanBeReleased) {
+    auto font = frontend::Font::load(frontend::Font::regularPath());
+    ASSERT_TRUE(font);
+    for (const int size : {16, 32, 48, 100, 256}) {
+        SCOPED_TRACE(size);
+        frontend::GlyphAtlas* atlas = font->atlas(size);
+        ASSERT_TRUE(atlas);
+        ASSERT_EQ(atlas->bitmap().size(), static_cast<size_t>(atlas->width()) * atlas->height());
+        EXPECT_LT(atlas->height(), atlas->width()) << "the unused rows are cut off";
+        // Some glyph reaches the last rows, and no glyph lies outside the bitmap.
+        const std::string text = "AbgjQy|_\xC3\xA9\xC3\x85";
+        std::vector<frontend::GlyphQuad> quads;
+        atlas->layoutLine(text, 0.0f, 0.0f, quads);
+        for (const frontend::GlyphQuad& q : quads) {
+            EXPECT_GE(q.t0, 0.0f);
+            EXPECT_LE(q.t1, 1.0f);
+        }
+        int lastInkRow = -1;
+        for (int row = 0; row < atlas->height(); ++row)
+            for (int x = 0; x < atlas->width() && lastInkRow < row; ++x)
+                if (atlas->bitmap()[static_cast<size_t>(row) * atlas->width() + x] != 0) lastInkRow = row;
+        EXPECT_GE(lastInkRow, atlas->height() - 3);
+
+        const float width = atlas->measure(text);
+        atlas->releaseBitmap();
+        EXPECT_TRUE(atlas->bitmap().empty());
+        EXPECT_FLOAT_EQ(atlas->measure(text), width);
+        std::vector<frontend::GlyphQuad> again;
+        atlas->layoutLine(text, 0.0f, 0.0f, again);
+        ASSERT_EQ(again.size(), quads.size());
+        for (size_t i = 0; i < quads.size(); ++i)
+            EXPECT_EQ(again[i].t1, quads[i].t1);
+    }
+}
+
+// Big text leaves the accented letters out of its atlas until a text asks for them; small text always
+// has them.
+TEST(GlyphAtlasTest, LargeSizesBakeTheAccentsOnlyWhenATextHasThem) {
+    auto font = frontend::Font::load(frontend::Font::regularPath());
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->atlas(30, false), font->atlas(30, true)) << "small text: one atlas with everything";
+
+    frontend::GlyphAtlas* plain = font->atlas(100, false);
+    ASSERT_TRUE(plain);
+    const int plainBytes = plain->width() * plain->height();
+    EXPECT_FLOAT_EQ(plain->measure("\xC3\xA9"), plain->measure("?"));  // é is not in it
+    EXPECT_FLOAT_EQ(plain->measure("Go 123"), font->atlas(100, true)->measure("Go 123"));
+
+    frontend::GlyphAtlas* full = font->atlas(100, true);
+    ASSERT_NE(full, plain);
+    EXPECT_NEAR(full->measure("\xC3\xA9"), full->measure("e"), 1.0f);
+    EXPECT_LT(plainBytes, full->width() * full->height() * 3 / 4);
+    EXPECT_EQ(font->atlas(100, false), full) << "once baked, the full atlas serves plain text too";
+    EXPECT_EQ(font->bakedSizes(), 3u);
+
+    struct Case {
+        const char* text;
+        bool latin1;
+    };
+    const Case cases[] = {
+        {"Slipstream 123", false}, {"Caf\xC3\xA9", true}, {"\xC2\xA0", true},  // no-break space
+        {"\xCE\xA9", false},                                                   // Greek omega: not Latin-1
+        {"\xEE\x80\x80", false},  // an icon's private-use code point
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frontend::usesLatin1Supplement(c.text), c.latin1) << c.text;
+}
+
 }  // namespace

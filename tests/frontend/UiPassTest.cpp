@@ -1,6 +1,7 @@
 // The UI pass on a real OpenGL context (a private X server, in a child run of this test program):
 // a label's text is laid out once and kept while nothing about it changes; a new text, a new place
-// or a new size lays it out again.
+// or a new size lays it out again. A fully opaque panel over the whole screen drops the quads
+// under it and says the screen is covered; anything less leaves them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
 #include "support/WindowCheck.h"
@@ -36,8 +38,10 @@ TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
         frontend::UiRenderer pass;
         ASSERT_TRUE(pass.initialize());
         auto draw = [&](int frames) {
-            for (int i = 0; i < frames; ++i)
-                pass.draw(640, 360);
+            for (int i = 0; i < frames; ++i) {
+                pass.prepare(640, 360);
+                pass.draw();
+            }
         };
         draw(10);
         EXPECT_EQ(pass.textLayoutsMadeSoFar(), 1) << "ten steady frames, one layout";
@@ -53,6 +57,69 @@ TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
         label.fontSize = 40;
         draw(1);
         EXPECT_EQ(pass.textLayoutsMadeSoFar(), 4);
+    }
+    window.reset();
+}
+
+TEST(UiPass, CoversTheScreenOnAPrivateDisplay) {
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-cover", childVariable, "UiCoverOnDisplay");
+}
+
+TEST(UiCoverOnDisplay, AnOpaquePanelOverTheWholeScreenHidesWhatIsUnderIt) {
+    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
+    std::string error;
+    auto window = frontend::Window::create({.width = 640, .height = 360, .vsync = false}, error);
+    ASSERT_TRUE(window) << error;
+    struct Case {
+        const char* what;
+        float alpha, cornerRadius, inset;  // inset > 0: the panel leaves a border of the screen
+        bool covers;
+    };
+    const Case cases[] = {
+        {"opaque, square, edge to edge", 1.0f, 0.0f, 0.0f, true},
+        {"a little past the edges", 1.0f, 0.0f, -4.0f, true},
+        {"nearly opaque", 0.99f, 0.0f, 0.0f, false},
+        {"rounded corners show the picture", 1.0f, 12.0f, 0.0f, false},
+        {"a border of the screen left", 1.0f, 0.0f, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::VirtualClock clock;
+        engine::Scene scene(clock);
+        auto& root = scene.createObject("UI").addComponent<engine::UIRoot>();
+        auto& below = scene.createObject("Below", &root.transform()).addComponent<engine::UISprite>();
+        below.setAnchoredBox({0.5f, 0.5f}, {0, 0}, {200, 100});
+        below.color = {1.0f, 0.0f, 0.0f, 1.0f};
+        auto& label = scene.createObject("Label", &root.transform()).addComponent<engine::UILabel>();
+        label.text = "UNDER";
+        label.setAnchoredBox({0.5f, 0.5f}, {0, 0}, {300, 60});
+        auto& panel = scene.createObject("Panel", &root.transform()).addComponent<engine::UISprite>();
+        panel.stretch(c.inset);
+        panel.cornerRadius = c.cornerRadius;
+        panel.color = {0.1f, 0.3f, 0.7f, c.alpha};
+        panel.depth = 10;
+        auto& above = scene.createObject("Above", &root.transform()).addComponent<engine::UISprite>();
+        above.setAnchoredBox({0.0f, 0.0f}, {40, 40}, {20, 20});
+        above.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        above.depth = 20;
+
+        frontend::UiRenderer pass;
+        ASSERT_TRUE(pass.initialize());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pass.prepare(640, 360);
+        EXPECT_EQ(pass.coversScreen(), c.covers);
+        if (c.covers)
+            EXPECT_EQ(pass.quadsLastFrame(), 2) << "the panel and the square above it";
+        else
+            EXPECT_GT(pass.quadsLastFrame(), 3);
+        pass.draw();
+        uint8_t centre[4] = {};
+        glReadPixels(320, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+        if (c.alpha >= 1.0f) {
+            EXPECT_NEAR(centre[0], 26, 1) << "the panel's colour, not the red under it";
+            EXPECT_NEAR(centre[2], 179, 1);
+        }
     }
     window.reset();
 }

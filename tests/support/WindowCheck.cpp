@@ -137,7 +137,7 @@ std::string readFile(const std::filesystem::path& file) {
 }
 
 void runSuiteOnPrivateDisplay(const std::string& folderName, const char* childVariable,
-                              const std::string& suite) {
+                              const std::string& suite, int tests) {
     namespace fs = std::filesystem;
     if (!PrivateDisplay::available()) GTEST_SKIP() << "Xvfb is not installed";
     const fs::path folder = fs::temp_directory_path() / (folderName + "-" + std::to_string(getpid()));
@@ -152,7 +152,8 @@ void runSuiteOnPrivateDisplay(const std::string& folderName, const char* childVa
                              environment, log);
         const std::string output = readFile(log);
         EXPECT_EQ(code, 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        EXPECT_NE(output.find("[  PASSED  ] " + std::to_string(tests) + " test"), std::string::npos)
+            << output;
     }
     std::error_code ec;
     fs::remove_all(folder, ec);

@@ -60,9 +60,9 @@ std::string readFile(const std::filesystem::path& file);
 
 // The whole body of a test that runs the tests of `suite` again in a child of this test program on
 // a private display, with `childVariable` set so that they run there (and skip everywhere else).
-// It skips without Xvfb and expects the child to pass its one test; `folderName` (made unique per
+// It skips without Xvfb and expects the child to pass its `tests` tests; `folderName` (made unique per
 // process) holds the display's and the child's logs while it runs.
 void runSuiteOnPrivateDisplay(const std::string& folderName, const char* childVariable,
-                              const std::string& suite);
+                              const std::string& suite, int tests = 1);
 
 }  // namespace window_check

@@ -36,6 +36,9 @@ public:
 class FlowRecorder : public engine::Behaviour {
 public:
     int saveMe = 0, deadEnd = 0, pauseAudio = 0, unpauseAudio = 0;
+    // The clock as the first unpause is heard: the ads manager lets the clock go right after it, so
+    // this is what the clock was while the video showed, however the callbacks fell between frames.
+    float timeScaleAtUnpause = -1.0f;
     void onEnable() override {
         EventManager::SaveMe.subscribe(this, &FlowRecorder::onSaveMe);
         EventManager::DeadEnd.subscribe(this, &FlowRecorder::onDeadEnd);
@@ -51,7 +54,9 @@ public:
     void onSaveMe(void*, EventArgs&) { ++saveMe; }
     void onDeadEnd(void*, EventArgs&) { ++deadEnd; }
     void onPause(void*, EventArgs&) { ++pauseAudio; }
-    void onUnpause(void*, EventArgs&) { ++unpauseAudio; }
+    void onUnpause(void*, EventArgs&) {
+        if (unpauseAudio++ == 0) timeScaleAtUnpause = engine::Time::timeScale();
+    }
 };
 
 class AdsManagerBridgeTest : public BridgeFixture {
@@ -119,11 +124,8 @@ TEST_P(SaveMeVideoTest, TheVideoOnTheSaveMeOfferContinuesOrEndsTheRace) {
         EventManager::OnSaveMe();
         ads->panels.openGameplay();
     });
-    float lowestTimeScale = 1.0f;
-    ASSERT_TRUE(framesUntil([&] {
-        lowestTimeScale = std::min(lowestTimeScale, engine::Time::timeScale());
-        return recorder->saveMe + recorder->deadEnd > 0 && !AdsManager::showingAd;
-    }));
+    ASSERT_TRUE(
+        framesUntil([&] { return recorder->saveMe + recorder->deadEnd > 0 && !AdsManager::showingAd; }));
     // Give a late close or a second reward the chance to show up.
     for (int i = 0; i < 20; ++i)
         framesUntil([] { return true; });
@@ -132,7 +134,7 @@ TEST_P(SaveMeVideoTest, TheVideoOnTheSaveMeOfferContinuesOrEndsTheRace) {
     EXPECT_EQ(recorder->deadEnd, c.deadEnd);
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     if (!c.fail) {
-        EXPECT_EQ(lowestTimeScale, 0.0f) << "the clock stands still while the video shows";
+        EXPECT_EQ(recorder->timeScaleAtUnpause, 0.0f) << "the clock stands still while the video shows";
         EXPECT_EQ(recorder->pauseAudio, 1);
     }
     EXPECT_GE(recorder->unpauseAudio, 1);

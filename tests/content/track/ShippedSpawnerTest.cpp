@@ -11,20 +11,12 @@
 #include "game/racers/Player.h"
 #include "game/racers/PlayerFactory.h"
 #include "game/track/SpawnManager.h"
+#include "support/RoadDriver.h"
 
 namespace {
 
 using shipped_track::ShippedTrackFixture;
-
-// Moves the racer along the road by its transform at a set speed, every physics step.
-class RoadDriver : public engine::Behaviour {
-public:
-    float speed = 0.0f;  // units per second along +z
-    void fixedUpdate() override {
-        engine::Transform& t = transform();
-        t.setPosition(t.position() + glm::vec3(0.0f, 0.0f, speed * engine::Time::deltaTime()));
-    }
-};
+using testing_support::RoadDriver;
 
 class ShippedSpawnerTest : public ShippedTrackFixture {};
 

@@ -12,6 +12,7 @@
 #include "content/ui/PanelBuilder.h"
 #include "content/ui/Screens.h"
 #include "engine/app/AppPaths.h"
+#include "engine/input/Input.h"
 #include "engine/ui/TweenScale.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
@@ -140,6 +141,50 @@ TEST_F(PanelLayoutTest, RepeatsAnchorsToOtherWidgetsTweensAndButtonsBuildAsDescr
     EXPECT_EQ(tween->style, engine::TweenStyle::PingPong);
 }
 
+// A widget with a "portrait" place takes it on an upright screen and its wide place back when the
+// screen turns again; an anchor the game moves in between stays until the next turn.
+TEST_F(PanelLayoutTest, AnUprightScreenTakesThePortraitPlaces) {
+    const auto read = content::PanelLayout::parse(R"({
+      "panel": "panelTest",
+      "widgets": [
+        {"name": "play", "kind": "label", "text": "PLAY", "fontSize": 40,
+         "box": {"at": [1, 0], "offset": [-175, 75], "size": [300, 100]},
+         "portrait": {"box": {"at": [0.5, 0], "offset": [0, 85], "size": [380, 110]}, "fontSize": 48}},
+        {"name": "row", "kind": "sprite", "left": [0, 0], "right": [1, 0], "bottom": [1, -54], "top": [1, -8],
+         "portrait": {"bottom": [1, -104]}, "repeat": {"count": 2, "step": [0, -60]}}
+      ]})",
+                                                  "test.json");
+    ASSERT_TRUE(read.ok()) << read.error;
+    engine::Input::setScreenSize(1280, 720);
+    const content::BuiltPanel panel = build(*read.layout);
+    root->manualWidth = 1280;
+    auto* play = panel.get<engine::UILabel>("play");
+    auto* row1 = panel.get<engine::UISprite>("row1");
+    ASSERT_TRUE(play && row1);
+    frame();
+    EXPECT_EQ(play->rect(1280, 720), (engine::UIRect{955, 25, 300, 100}));
+    EXPECT_FLOAT_EQ(play->fontSize, 40.0f);
+
+    engine::Input::setScreenSize(720, 1280);
+    root->manualWidth = 720;
+    frame();
+    EXPECT_EQ(play->rect(720, 1280), (engine::UIRect{170, 30, 380, 110}));
+    EXPECT_FLOAT_EQ(play->fontSize, 48.0f);
+    EXPECT_FLOAT_EQ(row1->rect(720, 1280).bottom(), 1280.0f - 104.0f - 60.0f)
+        << "the repeat steps the upright edges too";
+    EXPECT_FLOAT_EQ(row1->rect(720, 1280).top(), 1280.0f - 8.0f - 60.0f)
+        << "an edge not given stays the wide one";
+
+    play->leftAnchor.relative = 0.25f;  // the game moves it
+    frame();
+    EXPECT_FLOAT_EQ(play->leftAnchor.relative, 0.25f) << "no turn, nothing put back";
+    engine::Input::setScreenSize(1280, 720);
+    root->manualWidth = 1280;
+    frame();
+    EXPECT_EQ(play->rect(1280, 720), (engine::UIRect{955, 25, 300, 100}));
+    EXPECT_FLOAT_EQ(play->fontSize, 40.0f);
+}
+
 TEST(PanelLayoutRefusal, ABadFileIsRefusedWithItsPlace) {
     struct Case {
         const char* what;
@@ -176,6 +221,22 @@ TEST(PanelLayoutRefusal, ABadFileIsRefusedWithItsPlace) {
         {"a widget without a name", R"({"panel": "p", "widgets": [{"kind": "sprite"}]})",
          "t.json: widgets[0]"},
         {"no widget list", R"({"panel": "p"})", "t.json"},
+        {"an upright place that is no object",
+         R"({"panel": "p", "widgets": [{"name": "a", "kind": "sprite", "portrait": [0, 1]}]})",
+         "t.json: widgets[0].portrait: expected an object of edges for an upright screen"},
+        {"an unknown key in an upright place",
+         R"({"panel": "p", "widgets": [{"name": "a", "kind": "sprite", "portrait": {"color": [1, 1, 1, 1]}}]})",
+         "t.json: widgets[0].portrait.color: unknown key"},
+        {"a font size for a sprite upright",
+         R"({"panel": "p", "widgets": [{"name": "a", "kind": "sprite", "portrait": {"fontSize": 20}}]})",
+         "t.json: widgets[0].portrait.fontSize: only a label or an icon has a font size"},
+        {"an upright box and edges at once",
+         R"({"panel": "p", "widgets": [{"name": "a", "kind": "sprite",
+             "portrait": {"box": {"size": [1, 1]}, "left": [0, 0]}}]})",
+         "give one of \"box\", \"stretch\" or edges, not several"},
+        {"an upright anchor target that is not there",
+         R"({"panel": "p", "widgets": [{"name": "a", "kind": "sprite", "portrait": {"left": {"target": "b"}}}]})",
+         "no widget named \"b\" in this file"},
         {"not JSON", R"({"panel": )", "t.json: not valid JSON"},
     };
     for (const Case& c : cases) {

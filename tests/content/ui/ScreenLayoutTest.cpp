@@ -1,12 +1,14 @@
-// The shipped menus at the screen sizes players bring, upright and wide: the known-screen choice of
-// data/ui/screens.json, every shown button inside the screen and clear of every other, and every
-// touch area the margin larger than its sprite.
-// Buttons of one panel are compared with each other; a panel opened over another dims it.
+// The shipped panels at the screen sizes players bring, upright and wide: the known-screen choice of
+// data/ui/screens.json and its virtual size, and every screen (loading, selection, options, the race
+// HUD, save-me, score) keeping the layout rules of LayoutCheck: on screen, no overlap, touch margins
+// and a finger's square (9 mm of glass) around every button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/ui/LayoutCheck.h"
 #include "content/ui/ScreenAdaptation.h"
 #include "content/ui/Screens.h"
 #include "engine/app/AppPaths.h"
@@ -26,25 +28,19 @@ namespace {
 struct ScreenCase {
     int w, h;
     const char* device;  // the entry of data/ui/screens.json it is taken for
-    int virtualHeight;
+    int virtualWidth, virtualHeight;
 };
 
+// The six screens players bring (a 5" phone, a 6.5" phone and a 10" tablet upright; desktop windows
+// at 96 dpi), then others the list also knows: a phone and tablets lying wide, and a window size of
+// no entry of its own.
 const ScreenCase screenCases[] = {
-    {720, 1280, "Phone16x9", 1280}, {1080, 2400, "Phone20x9", 1600},   {1600, 2560, "Tablet16x10", 1280},
-    {1280, 720, "Phone16x9", 720},  {1920, 1080, "Desktop1080p", 720}, {800, 600, "Desktop4x3", 720},
-    {2048, 1536, "iPad", 768},      {1366, 768, "Phone16x9", 720},
+    {720, 1280, "Phone9x16", 720, 1280},     {1080, 2400, "Phone9x20", 720, 1600},
+    {1600, 2560, "Tablet10x16", 800, 1280},  {1280, 720, "Desktop720p", 1280, 720},
+    {1920, 1080, "Desktop1080p", 1280, 720}, {800, 600, "Desktop4x3", 1280, 960},
+    {1536, 2048, "iPadUpright", 960, 1280},  {2048, 1536, "iPad", 1280, 960},
+    {2560, 1600, "Tablet16x10", 1280, 800},  {1366, 768, "Desktop720p", 1280, 720},
 };
-
-bool overlap(const engine::UIRect& a, const engine::UIRect& b) {
-    const float eps = 0.5f;  // edges that touch are not an overlap
-    return a.left() + eps < b.right() && b.left() + eps < a.right() && a.bottom() + eps < b.top() &&
-           b.bottom() + eps < a.top();
-}
-
-std::string describe(const engine::UIRect& r) {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-           std::to_string(r.height) + ")";
-}
 
 class ScreenLayoutTest : public testing_support::SelectionFixture,
                          public ::testing::WithParamInterface<ScreenCase> {
@@ -72,70 +68,51 @@ protected:
         SelectionFixture::TearDown();
     }
 
-    // The shown buttons: none outside the screen, none over another, each with its full margin.
-    void checkShownButtons(const char* screenName) {
+    // The shown panels keep every layout rule: on screen, apart, margins, a finger's square each.
+    void checkLayout(const char* screenName, std::initializer_list<const char*> expectedPanels) {
         const ScreenCase& c = GetParam();
-        const engine::UIRoot* root = screens.root->getComponent<engine::UIRoot>();
-        ASSERT_NE(root, nullptr);
-        const engine::UIRect screen = root->virtualRect(c.w, c.h);
-        std::vector<const engine::UIButton*> shown;
-        // A blocker (a backdrop that takes presses so nothing beneath does) is no control.
-        for (const engine::UIButton* b : engine::UIButton::all())
-            if (b->focusable && b->widget() && b->widget()->gameObject().activeInHierarchy() &&
-                b->widget()->finalColor().a > 0.0f)
-                shown.push_back(b);
-        ASSERT_FALSE(shown.empty()) << screenName;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            const auto& a = *shown[i];
-            const std::string name = a.gameObject().name();
-            const engine::UIRect r = a.widget()->rect(c.w, c.h);
-            EXPECT_GE(r.left(), screen.left() - 0.5f) << screenName << ": " << name << " " << describe(r);
-            EXPECT_LE(r.right(), screen.right() + 0.5f) << screenName << ": " << name << " " << describe(r);
-            EXPECT_GE(r.bottom(), screen.bottom() - 0.5f) << screenName << ": " << name << " " << describe(r);
-            EXPECT_LE(r.top(), screen.top() + 0.5f) << screenName << ": " << name << " " << describe(r);
-            const auto* margin = a.gameObject().getComponent<UIAdjustCollider>();
-            ASSERT_NE(margin, nullptr) << name;
-            EXPECT_EQ(a.hitPadding, glm::vec2(margin->addX * 0.5f, margin->addY * 0.5f)) << name;
-            for (size_t j = i + 1; j < shown.size(); ++j) {
-                // A panel opened over another (the options over the selection) dims what lies below.
-                if (panelOf(a) != panelOf(*shown[j])) continue;
-                const engine::UIRect s = shown[j]->widget()->rect(c.w, c.h);
-                EXPECT_FALSE(overlap(r, s))
-                    << screenName << ": " << name << " " << describe(r) << " overlaps "
-                    << shown[j]->gameObject().name() << " " << describe(s);
-            }
+        const content::LayoutSnapshot snap =
+            content::LayoutCheck::take(screens, *adaptation.resolution, c.w, c.h);
+        for (const char* panel : expectedPanels)
+            EXPECT_NE(std::find(snap.panels.begin(), snap.panels.end(), panel), snap.panels.end())
+                << screenName << ": " << panel << " is not shown";
+        int buttons = 0;
+        for (const content::LaidOutWidget& w : snap.widgets)
+            if (w.button && !w.covered) ++buttons;
+        // The loading screen and the race HUD have nothing to press.
+        if (std::string(screenName) != "race" && std::string(screenName) != "loading") {
+            EXPECT_GT(buttons, 0) << screenName << ": no button to press";
         }
-    }
-
-    // The panel a widget belongs to: its ancestor right under the UI root.
-    const engine::GameObject* panelOf(const engine::UIButton& b) const {
-        const engine::Transform* t = &b.transform();
-        while (t->parent() && t->parent() != &screens.root->transform())
-            t = t->parent();
-        return &t->gameObject();
+        std::string all;
+        for (const std::string& p : snap.problems)
+            all += "\n  " + p;
+        EXPECT_TRUE(snap.problems.empty())
+            << screenName << " at " << c.w << "x" << c.h << " (" << snap.millimetresPerVirtualPixel
+            << " mm per virtual pixel):" << all;
     }
 
     content::Screens screens;
     content::ScreenAdaptation adaptation;
 };
 
-TEST_P(ScreenLayoutTest, TheKnownScreenSetsTheVirtualHeight) {
+TEST_P(ScreenLayoutTest, TheKnownScreenSetsTheVirtualSize) {
     const ScreenCase& c = GetParam();
     ASSERT_TRUE(adaptation.resolution->hasDevice());
     EXPECT_EQ(adaptation.resolution->GetDevice().name, c.device);
     const auto* root = screens.root->getComponent<engine::UIRoot>();
     ASSERT_NE(root, nullptr);
-    const int height = root->manualHeight;
-    EXPECT_EQ(height, c.virtualHeight);
+    EXPECT_NEAR(root->virtualWidth(c.w, c.h), c.virtualWidth, 1.0f);
+    EXPECT_NEAR(root->virtualHeight(c.w, c.h), c.virtualHeight, 1.0f);
 }
 
-TEST_P(ScreenLayoutTest, SelectionAndOptionsButtonsStayOnScreenApartWithTheirMargins) {
+TEST_P(ScreenLayoutTest, LoadingAndSelectionAndOptionsKeepTheLayoutRules) {
+    checkLayout("loading", {"panelLoad"});
     screens.manager->OpenPanelSelect();
     frames(3);
-    checkShownButtons("selection");
+    checkLayout("selection", {"panelSelect"});
     screens.manager->OpenPanelOptions();
     frames(3);
-    checkShownButtons("selection with options");
+    checkLayout("selection with options", {"panelSelect", "panelOptions"});
 }
 
 TEST_P(ScreenLayoutTest, TheGiftAndTheTuningColumnShowBesideTheSelection) {
@@ -151,20 +128,22 @@ TEST_P(ScreenLayoutTest, TheBestScoresPanelKeepsItsBackButtonOnScreen) {
     ASSERT_NE(screens.bestScoresBoard, nullptr);
     screens.bestScoresBoard->show({9000, 7000, 5000, 3000, 1000});
     frames(3);
-    checkShownButtons("best scores");
+    checkLayout("best scores", {"panelBestScores"});
     EXPECT_TRUE(content::Screens::goBack(screens.manager, screens.bestScoresBoard));
     EXPECT_FALSE(screens.bestScoresBoard->isShown());
     EXPECT_TRUE(screens.manager->IsPanelOptions()) << "one screen at a time";
 }
 
-TEST_P(ScreenLayoutTest, SaveMeAndScoreButtonsStayOnScreenApartWithTheirMargins) {
+TEST_P(ScreenLayoutTest, RaceSaveMeAndScoreKeepTheLayoutRules) {
     screens.manager->OpenPanelGameplay();
+    frames(3);
+    checkLayout("race", {"panelGameplay"});
     screens.manager->OpenPanelSaveMe();
     frames(3);
-    checkShownButtons("save-me");
+    checkLayout("save-me", {"panelSaveMe"});
     screens.manager->OpenPanelScore();
     frames(3);
-    checkShownButtons("score");
+    checkLayout("score", {"panelScore"});
 }
 
 TEST_P(ScreenLayoutTest, BackClosesTheOptionsAndThenHasNothingToGoBackFrom) {

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "content/CameraBuilder.h"
+#include "engine/input/Input.h"
 #include "tests/game/camera/CameraFixture.h"
 
 namespace camera_test {
@@ -89,6 +91,14 @@ TEST(CameraSettingsTest, RefusesWhatTheCameraCannotWorkWith) {
          "camera.json: heightToPlayerSpeedUpLand: must not be below heightToPlayerDefault (5), found 4"},
         {"far plane at the near plane", with("farClipPlaneRace", 0.3),
          "camera.json: farClipPlaneRace: must lie beyond nearClipPlane (0.3), found 0.3"},
+        {"upright camera past the racer", with("uprightDistanceAdd", -10),
+         "camera.json: uprightDistanceAdd: must leave the camera behind the racer (10 behind at the "
+         "nearest), "
+         "found -10"},
+        {"upright camera looking straight down", with("uprightRotationAdd", 90),
+         "camera.json: uprightRotationAdd: must lie between -90 and 90 degrees, found 90"},
+        {"upright camera under the road", with("uprightHeightAdd", -1),
+         "camera.json: uprightHeightAdd: must not be negative, found -1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +199,34 @@ TEST_F(CameraSettingsSceneTest, ShippedCameraFramesTheRacerAndTheRoad) {
     }
     EXPECT_GT(camera->fov, camera->fovDefault) << "speed-up widens the view";
     EXPECT_GT(camera->distToPlayer, camera->distToPlayerDefault);
+}
+
+// A phone held upright: the camera climbs and looks further down, so the racer sits lower in the
+// tall picture with the road ahead filling its middle; the lanes beside the racer stay in view.
+TEST_F(CameraSettingsSceneTest, ShippedCameraFramesAnUprightPhoneLowWithTheRoadAhead) {
+    ASSERT_EQ(CameraSettings::loadInto(shipped, *camera), std::nullopt);
+    const int w = 720, h = 1280;
+    engine::Input::setScreenSize(w, h);
+    lens().narrowestAspect = content::CameraBuilder::narrowestAspect;  // as the scene builds it
+    startRaceAndSettle();
+    for (int combo : {0, 5}) {
+        SCOPED_TRACE(combo);
+        GameplayData::ComboAmount = combo;
+        drive(600, 1.0f);
+        const glm::vec3 at = racer->transform().position();
+        const glm::vec3 racerOnScreen = lens().worldToScreenPoint(at, w, h);
+        EXPECT_NEAR(racerOnScreen.x, w / 2.0f, 1.0f);
+        EXPECT_GT(racerOnScreen.y, 0.2f * h);
+        EXPECT_LT(racerOnScreen.y, 0.4f * h) << "below the middle, not mid-screen";
+        for (float side : {-8.0f, 8.0f}) {
+            const glm::vec3 outer = lens().worldToScreenPoint({side, 0.0f, at.z}, w, h);
+            EXPECT_GT(outer.x, 0.0f);
+            EXPECT_LT(outer.x, static_cast<float>(w));
+        }
+        const glm::vec3 ahead = lens().worldToScreenPoint({0.0f, 0.0f, at.z + 150.0f}, w, h);
+        EXPECT_GT(ahead.y, 0.6f * h) << "the road ahead, not empty road near the camera, fills the middle";
+        EXPECT_LT(ahead.y, 0.8f * h) << "under a strip of sky";
+    }
 }
 
 TEST_F(CameraSettingsSceneTest, ShippedSpeedUpArrivesInAboutASecondAndSettlesWithinFour) {

@@ -305,3 +305,27 @@ TEST(DatabaseWithoutFile, WorksOnTheInMemoryStore) {
     KeyValueStore::Instance().deleteKey("Coins");
     EXPECT_EQ(Database::LoadCoins(), 0);
 }
+
+namespace {
+
+TEST_F(DatabaseTest, ABestRacesListThatDoesNotReadIsIgnoredWithOneLine) {
+    struct Case {
+        const char* saved;
+        std::vector<int64_t> read;
+        size_t warnings;
+    };
+    const Case cases[] = {{"", {}, 0},       {"900,4000,900,12", {4000, 900, 12}, 0},
+                          {"12,abc", {}, 1}, {"12,,5", {}, 1},
+                          {"-3", {}, 1},     {"7,", {}, 1}};
+    for (const Case& c : cases) {
+        store.setString("BestRaces", c.saved);
+        LogCapture log;
+        EXPECT_EQ(Database::LoadBestRaces(), c.read) << c.saved;
+        EXPECT_EQ(log.lines().size(), c.warnings) << c.saved;
+    }
+    // A bad list never costs the next race its place.
+    Database::SaveBestRace(250.9f);
+    EXPECT_EQ(Database::LoadBestRaces(), (std::vector<int64_t>{250}));
+}
+
+}  // namespace

@@ -64,6 +64,21 @@ TEST_F(GameplayEndRace, ScoresAndCoinsReachTheStoreFile) {
     EXPECT_TRUE(Database::LoadFirstRaceDone());
 }
 
+TEST_F(GameplayEndRace, EachRaceCountsTowardTheGiftAndRanksAmongTheBestRacesInTheStoreFile) {
+    const float totals[] = {1200.0f, 3400.7f, 800.0f, 3400.2f, 5000.0f, 2500.0f, 100.0f};
+    for (const float total : totals) {
+        startRace();
+        driveToScore(total);
+        EventManager::OnEndRace();
+    }
+    EventManager::OnEndRace();  // a second end of the last race is ignored, and counts nothing
+
+    reopenStore();
+    EXPECT_EQ(Database::LoadGiftRaces(), 7);
+    EXPECT_EQ(Database::LoadBestRaces(), (std::vector<int64_t>{5000, 3400, 2500, 1200, 800}))
+        << "best first, a total once, five kept";
+}
+
 TEST_F(GameplayEndRace, HighScoreAndLeaderboardReport) {
     struct Case {
         const char* name;

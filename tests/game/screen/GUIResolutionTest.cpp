@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
@@ -217,3 +218,36 @@ TEST_F(GUIResolutionTest, TheReadOutHidesAtStartAndSmoothsTheFrameTimeOnceShown)
 }
 
 }  // namespace
+
+// Two upgrade rows at the same depth, 60 virtual pixels apart with 40-pixel-high sprites and the
+// default margins: a press goes to the sprite it lands on, else (in both margins) to the nearer one.
+TEST_F(GUIResolutionTest, APressBetweenTwoButtonsGoesToTheNearerSprite) {
+    engine::Input::setScreenSize(1280, 720);
+    auto& uiObject = scene->createObject("UI");
+    uiObject.addComponent<engine::UIRoot>().manualHeight = 720;
+    auto makeRow = [&](const char* name, float centreY) -> engine::UIButton& {
+        auto& o = scene->createObject(name);
+        o.transform().setParent(&uiObject.transform(), false);
+        o.addComponent<engine::UISprite>().setAnchoredBox({0.5f, 0.0f}, {0.0f, centreY}, {200.0f, 40.0f});
+        auto& b = o.addComponent<engine::UIButton>();
+        o.addComponent<UIAdjustCollider>();
+        return b;
+    };
+    engine::UIButton& upper = makeRow("Upper", 360.0f);
+    engine::UIButton& lower = makeRow("Lower", 300.0f);  // made later: it would win a tie of equal kind
+    frame();
+    struct Probe {
+        float y;
+        const engine::UIButton* expected;
+        const char* what;
+    };
+    const Probe probes[] = {{375, &upper, "on the upper sprite"},
+                            {335, &upper, "in both margins, 5 from the upper sprite, 15 from the lower"},
+                            {331, &upper, "1 nearer the upper sprite"},
+                            {329, &lower, "1 nearer the lower sprite"},
+                            {318, &lower, "on the lower sprite, inside the upper margin"},
+                            {395, &upper, "in the upper margin alone"},
+                            {500, nullptr, "beyond every margin"}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(engine::UIEventSystem::topmostAt(640, p.y, 1280, 720), p.expected) << p.what;
+}

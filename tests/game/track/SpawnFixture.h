@@ -28,6 +28,7 @@
 #include "game/track/TurboTrigger.h"
 #include "support/FixtureRaceSetup.h"
 #include "support/RaceSceneFixture.h"
+#include "support/RoadDriver.h"
 
 namespace spawn_test {
 
@@ -85,15 +86,7 @@ private:
     void onJumpRamp(void*, EventArgs&) { notes.push_back({"JumpRamp"}); }
 };
 
-// Moves the player's racer along the road by its transform, at a set speed, every physics step.
-class RoadDriver : public engine::Behaviour {
-public:
-    float speed = 0.0f;  // units per second along +z
-    void fixedUpdate() override {
-        engine::Transform& t = transform();
-        t.setPosition(t.position() + glm::vec3(0.0f, 0.0f, speed * engine::Time::deltaTime()));
-    }
-};
+using testing_support::RoadDriver;  // drives the player's racer
 
 // A schedule entry with one spacing range for both directions, not moving with checkpoints.
 inline SpawnObj entry(PoolObjType type, int priority, float distMin, float distMax, bool ignore = false) {

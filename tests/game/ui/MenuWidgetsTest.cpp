@@ -11,7 +11,6 @@
 #include "engine/storage/LogCapture.h"  // tests/engine/storage
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UILabel.h"
-#include "game/events/EventManager.h"
 #include "game/platform/AppEventHandler.h"
 #include "game/platform/Bridge.h"
 #include "game/sound/SoundManager.h"
@@ -204,11 +203,10 @@ TEST_F(MenuWidgetsTest, AGiftWaitsAfterEveryThirdRaceAndAPressBanksItsCoinsOnce)
     Database::SaveCoins(250);
     frame();
     EXPECT_FALSE(shown("bttGift")) << "a fresh save has no gift yet";
-    for (int race = 1; race <= UIGift::racesPerGift; ++race) {
-        EventManager::OnEndRace();
-        frame();
-    }
-    EXPECT_EQ(Database::LoadGiftRaces(), UIGift::racesPerGift);
+    Database::SaveGiftRaces(UIGift::racesPerGift - 1);
+    reopen("giftArea");
+    EXPECT_FALSE(shown("bttGift")) << "one race short";
+    Database::SaveGiftRaces(UIGift::racesPerGift);
     screens.manager->OpenPanelSelect();
     frame();
     ASSERT_TRUE(shown("bttGift")) << "the selection screen shows the waiting gift";
