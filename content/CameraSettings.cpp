@@ -74,6 +74,7 @@ constexpr std::array keys{
     Key{"uprightDistanceAdd",        false, Rule::Offset,      &CameraFollow::uprightDistanceAdd},
     Key{"uprightHeightAdd",          false, Rule::NotNegative, &CameraFollow::uprightHeightAdd},
     Key{"uprightRotationAdd",        false, Rule::Pitch,       &CameraFollow::uprightRotationAdd},
+    Key{"uprightSideShare",          false, Rule::Share,       &CameraFollow::uprightSideShare},
     Key{"shakeHitMaxDisplacement",   true,  Rule::NotNegative, &CameraFollow::shakeHitMaxDisplacement},
     Key{"shakeHitSpeed",             true,  Rule::NotNegative, &CameraFollow::shakeHitSpeed},
     Key{"shakeHitDuration",          true,  Rule::NotNegative, &CameraFollow::shakeHitDuration},

@@ -24,7 +24,7 @@ namespace content {
 //   nearClipPlane, farClipPlaneRace
 //                              numbers, required: the camera has no values of its own for these
 //   incDistToPlayer ... decRotationAfterHitAir, jumpRampDuration, followSideShare, followHeightShare,
-//   uprightAspect, uprightDistanceAdd, uprightHeightAdd, uprightRotationAdd
+//   uprightAspect, uprightDistanceAdd, uprightHeightAdd, uprightRotationAdd, uprightSideShare
 //                              numbers, optional: left out, the camera keeps its own defaults
 //
 // Refused, with "<file>: <key>: <what is wrong>": text that is not JSON, a key given twice, an

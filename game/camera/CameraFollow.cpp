@@ -96,7 +96,7 @@ void CameraFollow::resetForRace() {
         const float upright = uprightShare();
         myTran->setPosition(playerPos - fw * (distToPlayerIni + upright * uprightDistanceAdd) +
                             up * (heightToPlayer + upright * uprightHeightAdd));
-        sideGoal = at.x * followSideShare;
+        sideGoal = at.x * sideShare();
     }
     myTran->setEulerAngles({rotationDefault + uprightShare() * uprightRotationAdd, 0.0f, 0.0f});
     if (cam != nullptr) cam->fieldOfView = fovDefault;
@@ -160,7 +160,7 @@ void CameraFollow::updatePose(float dt) {
         up * (heightToPlayer + upright * uprightHeightAdd + std::max(racer.y, 0.0f) * followHeightShare);
     // Sideways the camera keeps to its share of the racer's lane (the centre line at share 0); a
     // shake swings about that goal and moves along with it.
-    const float sideShift = racer.x * followSideShare - sideGoal;
+    const float sideShift = racer.x * sideShare() - sideGoal;
     sideGoal += sideShift;
     if (isShaking()) {
         shakeInitPosition.x += sideShift;
@@ -215,4 +215,9 @@ float CameraFollow::shakeX() {
         shakeDir = 1.0f;
     }
     return shakeSpeed * shakeDir;
+}
+
+float CameraFollow::sideShare() const {
+    const float upright = uprightShare();
+    return followSideShare + upright * (uprightSideShare - followSideShare);
 }

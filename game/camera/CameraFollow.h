@@ -123,8 +123,13 @@ public:
     float uprightDistanceAdd = 0.0f;  // world units added to the distance behind the racer
     float uprightHeightAdd = 0.0f;    // world units added to the height above the road
     float uprightRotationAdd = 0.0f;  // degrees added to the downward pitch
+    // Share of the racer's sideways offset the camera takes on at the upright framing: less than on a
+    // wide screen, so a racer in an outer lane still sees the lane farthest from it.
+    float uprightSideShare = 0.0f;
     // 0 on a wide screen .. 1 at uprightAspect or narrower, for the screen of this frame.
     float uprightShare() const;
+    // followSideShare on a wide screen, blended toward uprightSideShare as the screen turns upright.
+    float sideShare() const;
 
     // Far clipping plane the race start sets: how much road ahead is drawn.
     float farClipPlaneRace = 200.0f;

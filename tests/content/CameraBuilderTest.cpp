@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -102,7 +103,7 @@ TEST_F(CameraBuilderTest, TheFiveLanesStayInViewAtEveryScreenShape) {
 
 // Where the race start puts the camera on each screen: upright it stands higher and looks further
 // down, so the racer sits in the lower part of the tall picture with the road ahead above it, and
-// the five lanes stay in view; wide screens keep the designed framing.
+// the five lanes stay in view from every lane; wide screens keep the designed framing.
 TEST_F(CameraBuilderTest, AnUprightScreenFramesTheRacerLowWithTheRoadAhead) {
     CoreConfig config;
     content::CameraRig rig;
@@ -120,13 +121,26 @@ TEST_F(CameraBuilderTest, AnUprightScreenFramesTheRacerLowWithTheRoadAhead) {
         EXPECT_NEAR(share, c.share, 0.01f) << c.w << "x" << c.h;
         rig.camera->transform().setPosition({0.0f, f.heightToPlayerDefault + share * f.uprightHeightAdd,
                                              -(f.distToPlayerIni + share * f.uprightDistanceAdd)});
-        rig.camera->transform().setEulerAngles({f.rotationDefault + share * f.uprightRotationAdd, 0.0f, 0.0f});
+        rig.camera->transform().setEulerAngles(
+            {f.rotationDefault + share * f.uprightRotationAdd, 0.0f, 0.0f});
         const float h = static_cast<float>(c.h);
-        for (float laneX : {-7.0f, -3.5f, 0.0f, 3.5f, 7.0f}) {
-            const glm::vec3 p = rig.camera->worldToScreenPoint({laneX, 0.0f, 0.0f}, c.w, c.h);
-            EXPECT_GT(p.x, 0.0f) << c.w << "x" << c.h << " lane at " << laneX;
-            EXPECT_LT(p.x, static_cast<float>(c.w)) << c.w << "x" << c.h << " lane at " << laneX;
+        // Every lane beside the racer; upright, whichever lane it drives in (the camera stands at its
+        // share of the racer's sideways offset). A wide screen shows the far lane ahead of the racer.
+        const std::vector<float> racerLanes =
+            share < 0.5f ? std::vector<float>{0.0f} : std::vector<float>{0.0f, -7.0f, 7.0f};
+        for (float racerX : racerLanes) {
+            glm::vec3 at = rig.camera->transform().position();
+            at.x = racerX * f.sideShare();
+            rig.camera->transform().setPosition(at);
+            for (float laneX : {-7.0f, -3.5f, 0.0f, 3.5f, 7.0f}) {
+                const glm::vec3 p = rig.camera->worldToScreenPoint({laneX, 0.0f, 0.0f}, c.w, c.h);
+                EXPECT_GT(p.x, 0.0f) << c.w << "x" << c.h << " racer at " << racerX << ", lane at " << laneX;
+                EXPECT_LT(p.x, static_cast<float>(c.w))
+                    << c.w << "x" << c.h << " racer at " << racerX << ", lane at " << laneX;
+            }
         }
+        rig.camera->transform().setPosition({0.0f, f.heightToPlayerDefault + share * f.uprightHeightAdd,
+                                             -(f.distToPlayerIni + share * f.uprightDistanceAdd)});
         if (share < 0.5f) continue;
         // Screen y counts up from the bottom edge.
         const float racerY = rig.camera->worldToScreenPoint({0.0f, 0.7f, 0.0f}, c.w, c.h).y;
