@@ -86,9 +86,7 @@ RemoteConfigSettings::Result RemoteConfigSettings::parse(std::string_view text, 
 }
 
 RemoteConfigSettings::Result RemoteConfigSettings::loadFile(const std::filesystem::path& file) {
-    const json::FileText text = json::readFileText(file);
-    if (!text.ok()) return {std::nullopt, file.string() + ": " + text.fault};
-    return parse(text.text, file.string());
+    return json::loadResult<Result>(file, &RemoteConfigSettings::parse);
 }
 
 RemoteConfigSettings RemoteConfigSettings::loadForGame() {

@@ -81,9 +81,7 @@ SoundSettings::Result SoundSettings::parse(const std::string& text, const std::s
 }
 
 SoundSettings::Result SoundSettings::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) return {std::nullopt, file.string() + ": " + fileText.fault};
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &SoundSettings::parse);
 }
 
 }  // namespace content

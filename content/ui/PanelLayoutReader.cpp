@@ -383,13 +383,7 @@ PanelLayout::Result PanelLayout::parse(std::string_view text, const std::string&
 }
 
 PanelLayout::Result PanelLayout::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &PanelLayout::parse);
 }
 
 }  // namespace content

@@ -80,13 +80,7 @@ ScreenDevices::Result ScreenDevices::parse(std::string_view text, const std::str
 }
 
 ScreenDevices::Result ScreenDevices::loadFile(const std::filesystem::path& file) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) {
-        Result result;
-        result.error = file.string() + ": " + fileText.fault;
-        return result;
-    }
-    return parse(fileText.text, file.string());
+    return json::loadResult<Result>(file, &ScreenDevices::parse);
 }
 
 }  // namespace content
