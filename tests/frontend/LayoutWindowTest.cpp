@@ -21,6 +21,7 @@
 #include "engine/ui/UIRoot.h"
 #include "game/persistence/Database.h"
 #include "support/SceneFixture.h"
+#include "support/ShippedScenes.h"
 #include "support/ShippedUiRoot.h"
 #include "support/WindowCheck.h"
 
@@ -60,11 +61,7 @@ protected:
         store.flush();
         engine::KeyValueStore::setInstance(nullptr);
         store.close();
-        nlohmann::json sceneFile =
-            nlohmann::json::parse(std::ifstream(fs::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json"));
-        sceneFile["checkpointTimes_ShotsOff"] = {3.0};
-        variant = folder / "short-stretch.json";
-        std::ofstream(variant) << sceneFile.dump();
+        variant = testing_support::shortStretchScene(folder, 3.0);
     }
     void TearDown() override {
         SceneFixture::TearDown();

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace testing_support {
 
@@ -29,6 +32,18 @@ inline std::string shippedSceneName(const ::testing::TestParamInfo<std::filesyst
         name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; },
         '_');
     return name;
+}
+
+// The shipped scene with a first checkpoint stretch of `seconds`, written to folder/file, so a
+// race run by a test times out soon. Returns the written file.
+inline std::filesystem::path shortStretchScene(const std::filesystem::path& folder, double seconds,
+                                               const std::string& file = "short-stretch.json") {
+    nlohmann::json scene =
+        nlohmann::json::parse(std::ifstream(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json"));
+    scene["checkpointTimes_ShotsOff"] = {seconds};
+    const std::filesystem::path written = folder / file;
+    std::ofstream(written) << scene.dump();
+    return written;
 }
 
 }  // namespace testing_support

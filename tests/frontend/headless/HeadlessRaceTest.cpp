@@ -192,12 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EveryVariant, ::testing::ValuesIn(testing_supp
 // The shortest first stretch the loader takes ends the race before the racer has gone far from
 // its start behind road position 0: the score is small but never below zero.
 TEST(HeadlessRace, TheShortestStretchScoresNoLessThanZero) {
-    const std::filesystem::path shipped = std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
-    nlohmann::json scene = nlohmann::json::parse(std::ifstream(shipped));
-    scene["checkpointTimes_ShotsOff"] = {1.0};
     TempDir folder;
-    const std::string file = folder.file("short-stretch.json");
-    std::ofstream(file) << scene.dump();
+    const std::string file = testing_support::shortStretchScene(folder.path(), 1.0).string();
 
     HeadlessRunner runner(optionsFor(file, 2, 5));
     // Without the tutorial's turbo, which would hold the time-out well past the stretch.
