@@ -385,12 +385,8 @@ bool PhysicsWorld::mayHitAlongRay(const glm::vec3& origin, const glm::vec3& dire
             const PhysicsBody* body =
                 PhysicsBody::of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             if (!body) return true;
-            if (body->collider) {
-                found = wanted(reportObject(*body->collider));
-            } else {
-                for (const Collider* c : body->rigidbody->colliders)
-                    if (wanted(reportObject(*c))) found = true;
-            }
+            // A Rigidbody's colliders all report its object.
+            found = wanted(body->collider ? reportObject(*body->collider) : body->rigidbody->gameObject());
             return !found;
         }
         const NearestRayHit& filter;
