@@ -143,6 +143,7 @@ ForwardRenderer::GpuMesh* ForwardRenderer::gpuMesh(const std::shared_ptr<engine:
                  source->indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(source->indices.size());
     g.version = source->version();
+    ++frameStats.uploads;
     return &g;
 }
 
@@ -332,7 +333,7 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     for (const VisibleItem& v : visible) {
         const DrawItem& item = items[v.index];
         const engine::MeshFilter* filter = item.renderer->meshFilter();
-        GpuMesh* g = gpuMesh(filter->mesh);
+        GpuMesh* g = gpuMesh(filter->meshAt(v.distance));
         if (!g || g->indexCount == 0) continue;
         const engine::Material& material = item.renderer->material;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
@@ -348,6 +349,7 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
         if (mirrored) glFrontFace(GL_CW);
         ++frameStats.drawn;
+        frameStats.triangles += g->indexCount / 3;
     }
     glBindVertexArray(0);
 

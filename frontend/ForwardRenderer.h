@@ -39,6 +39,8 @@ struct RenderStats {
     int particles = 0;  // particle quads drawn
     int cameras = 0;
     int targetCameras = 0;  // of them, drawn into a render texture
+    long triangles = 0;     // of the mesh draws
+    int uploads = 0;        // meshes sent to the GPU (new or changed)
 };
 
 class ForwardRenderer final : public engine::SceneSystem {

@@ -1,6 +1,7 @@
 #include "content/models/RoadModels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -185,35 +186,73 @@ std::shared_ptr<engine::Mesh> lampPostMesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> buildingMesh(int variant) {
-    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
-    const auto v = static_cast<size_t>(std::abs(variant) % 4);
-    if (meshes[v]) return meshes[v];
+namespace {
+
+// Walls, cornice and window rows of a building variant. A window is a shallow box standing out of
+// the wall, without the face inside the wall that nothing outside the building sees. The far look
+// also leaves out each window's top and bottom: from afar the camera sees them so nearly edge on
+// that they hardly ever cover a pixel. (The sides stay: on a wall seen at a grazing angle they
+// face the camera and draw the window.)
+std::shared_ptr<engine::Mesh> makeBuilding(size_t variant, bool farLook) {
     static const std::array<vec3, 4> walls{rgb255(190, 170, 140), rgb255(150, 160, 175), rgb255(200, 120, 90),
                                            rgb255(225, 220, 205)};
     static const std::array<glm::vec3, 4> sizes{vec3{12, 14, 12}, vec3{10, 26, 10}, vec3{16, 9, 14},
                                                 vec3{9, 18, 11}};
-    const vec3 size = sizes[v];
-    engine::MeshBuilder b("building");
-    b.color(lit(walls[v]));
+    const vec3 size = sizes[variant];
+    // The far look is the renderer's alone: its ids must not move those of the game's objects.
+    engine::MeshBuilder b =
+        farLook ? engine::MeshBuilder("building", engine::Mesh::DrawOnly{}) : engine::MeshBuilder("building");
+    b.color(lit(walls[variant]));
     b.box({0, size.y * 0.5f, 0}, size);
-    b.color(lit(walls[v] * 0.7f));
+    b.color(lit(walls[variant] * 0.7f));
     b.box({0, size.y + 0.3f, 0}, {size.x + 0.4f, 0.6f, size.z + 0.4f});
     // Window rows on the four sides; some glow at night as they do by day.
     int n = 0;
     for (float y = 2.5f; y < size.y - 1.0f; y += 3.0f)
         for (int side = 0; side < 4; ++side) {
             const bool alongX = side < 2;
-            const float face = (side % 2 ? 1.0f : -1.0f) * ((alongX ? size.z : size.x) * 0.5f + 0.03f);
+            const float outwardSign = side % 2 ? 1.0f : -1.0f;
+            const vec3 outward = alongX ? vec3{0, 0, outwardSign} : vec3{outwardSign, 0, 0};
+            const float face = outwardSign * ((alongX ? size.z : size.x) * 0.5f + 0.03f);
             const float span = alongX ? size.x : size.z;
             for (float t = -span * 0.5f + 1.5f; t <= span * 0.5f - 1.5f; t += 2.5f) {
                 const bool lamp = (n++ * 7 + static_cast<int>(y)) % 5 == 0;
                 b.color(lamp ? glow({1.0f, 0.85f, 0.5f}) : lit(rgb255(60, 80, 110)));
                 const vec3 c = alongX ? vec3{t, y, face} : vec3{face, y, t};
-                b.box(c, alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f});
+                const vec3 half = (alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f}) * 0.5f;
+                // The corners and faces in the order box() makes them, so the faces kept are the same.
+                const std::array<vec3, 8> v{
+                    c + vec3{-half.x, -half.y, -half.z}, c + vec3{half.x, -half.y, -half.z},
+                    c + vec3{half.x, -half.y, half.z},   c + vec3{-half.x, -half.y, half.z},
+                    c + vec3{-half.x, half.y, -half.z},  c + vec3{half.x, half.y, -half.z},
+                    c + vec3{half.x, half.y, half.z},    c + vec3{-half.x, half.y, half.z}};
+                constexpr int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+                for (const auto& f : faces) {
+                    const vec3 middle = (v[f[0]] + v[f[1]] + v[f[2]] + v[f[3]]) * 0.25f;
+                    const float out = glm::dot(middle - c, outward);
+                    if (out < -1e-4f) continue;
+                    if (farLook && std::abs(middle.y - c.y) > 1e-4f) continue;
+                    b.quad(v[f[0]], v[f[1]], v[f[2]], v[f[3]], c);
+                }
             }
         }
-    meshes[v] = b.build();
+    return b.build();
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> buildingMesh(int variant) {
+    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
+    const auto v = static_cast<size_t>(std::abs(variant) % 4);
+    if (!meshes[v]) meshes[v] = makeBuilding(v, false);
+    return meshes[v];
+}
+
+std::shared_ptr<engine::Mesh> buildingFarMesh(int variant) {
+    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
+    const auto v = static_cast<size_t>(std::abs(variant) % 4);
+    if (!meshes[v]) meshes[v] = makeBuilding(v, true);
     return meshes[v];
 }
 

@@ -8,6 +8,15 @@ Mesh::Mesh() : meshId(nextInstanceId()) {}
 
 Mesh::Mesh(std::string name) : meshId(nextInstanceId()), meshName(std::move(name)) {}
 
+namespace {
+int nextDrawOnlyId() {
+    static int counter = 0;  // main thread only, like nextInstanceId
+    return --counter;
+}
+}  // namespace
+
+Mesh::Mesh(std::string name, DrawOnly) : meshId(nextDrawOnlyId()), meshName(std::move(name)) {}
+
 void Mesh::markChanged() {
     localBounds = Aabb{};
     for (const auto& p : positions)

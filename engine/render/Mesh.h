@@ -16,6 +16,10 @@ class Mesh {
 public:
     Mesh();
     explicit Mesh(std::string meshName);
+    // A mesh only the renderer sees (a far copy of another): its id comes from a count of its own,
+    // below zero, so making one leaves the ids of every later object, and all seeded by them, alone.
+    struct DrawOnly {};
+    Mesh(std::string meshName, DrawOnly);
 
     int id() const { return meshId; }  // unique per process; the renderer keys its buffers on it
     const std::string& name() const { return meshName; }

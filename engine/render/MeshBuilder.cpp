@@ -10,6 +10,9 @@ namespace engine {
 
 MeshBuilder::MeshBuilder(std::string name) : target(std::make_shared<Mesh>(std::move(name))) {}
 
+MeshBuilder::MeshBuilder(std::string name, Mesh::DrawOnly)
+    : target(std::make_shared<Mesh>(std::move(name), Mesh::DrawOnly{})), drawOnly(true) {}
+
 MeshBuilder& MeshBuilder::color(const glm::vec4& rgba) {
     currentColor = rgba;
     return *this;
@@ -177,7 +180,8 @@ void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int ri
 std::shared_ptr<Mesh> MeshBuilder::build() {
     target->markChanged();
     auto done = std::move(target);
-    target = std::make_shared<Mesh>(done->name());
+    target = drawOnly ? std::make_shared<Mesh>(done->name(), Mesh::DrawOnly{})
+                      : std::make_shared<Mesh>(done->name());
     return done;
 }
 

@@ -16,6 +16,8 @@ namespace engine {
 class MeshBuilder {
 public:
     explicit MeshBuilder(std::string name = {});
+    // Builds meshes only the renderer sees (Mesh::DrawOnly ids).
+    MeshBuilder(std::string name, Mesh::DrawOnly);
 
     // Colour of the faces added from now on.
     MeshBuilder& color(const glm::vec4& rgba);
@@ -56,6 +58,7 @@ private:
     glm::mat4 matrix{1.0f};
     glm::mat3 normalMatrix{1.0f};
     bool mirrors = false;  // the placement flips handedness
+    bool drawOnly = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace {
@@ -92,6 +93,22 @@ TEST(MeshBuilderTest, BuiltMeshesKnowTheirBoundsAndVersion) {
     EXPECT_EQ(mesh->bounds().max, glm::vec3(10, 10, 10));
     mesh->indices.push_back(99);
     EXPECT_FALSE(mesh->isValid());  // an index past the end
+}
+
+// Draw-only meshes (far copies for the renderer) count ids of their own: building one, and the
+// builder's fresh mesh after it, leaves the game's object ids where they would have been.
+TEST(MeshBuilderTest, DrawOnlyMeshesLeaveTheObjectIdsAlone) {
+    const int first = engine::nextInstanceId();
+    engine::MeshBuilder far("far", engine::Mesh::DrawOnly{});
+    far.box({0, 0, 0}, {1, 1, 1});
+    const auto a = far.build();
+    far.box({0, 0, 0}, {2, 2, 2});
+    const auto b = far.build();
+    EXPECT_EQ(engine::nextInstanceId(), first + 1);
+    EXPECT_LT(a->id(), 0);
+    EXPECT_LT(b->id(), 0);
+    EXPECT_NE(a->id(), b->id());
+    EXPECT_EQ(b->triangleCount(), 12u);
 }
 
 }  // namespace
