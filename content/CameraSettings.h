@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/LoadResult.h"
+
 class CameraFollow;
 
 namespace content {
@@ -35,7 +37,7 @@ namespace content {
 // not beyond the near plane, an upright distance that would put the camera at or past the racer.
 class CameraSettings {
 public:
-    struct Result;
+    using Result = engine::json::LoadResult<CameraSettings>;
 
     // Checks text already read; `fileName` names it in messages.
     static Result parse(std::string_view text, const std::string& fileName);
@@ -55,13 +57,6 @@ public:
 
 private:
     std::vector<std::pair<std::string_view, float>> values;  // keys as in the file, in document order
-};
-
-struct CameraSettings::Result {
-    std::optional<CameraSettings> settings;  // set on success
-    std::string error;                       // the one refusal message on failure
-
-    bool ok() const { return settings.has_value(); }
 };
 
 }  // namespace content

@@ -53,9 +53,8 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     auto loaded = SceneDataLoader::loadFile(options.sceneFile);
     if (!loaded.ok()) return loaded.error;
     SceneData& data = *loaded.data;
-    RacingSettings racing;
-    if (auto refused = RacingSettings::loadFile(engine::AppPaths::resource("racing.json"), racing))
-        return refused;
+    auto racing = RacingSettings::loadFile(engine::AppPaths::resource("racing.json"));
+    if (!racing.ok()) return racing.error;
     const std::filesystem::path trackFile = engine::AppPaths::resource("track.json");
     auto track = TrackSettings::loadFile(trackFile);
     if (!track.ok()) return track.error;
@@ -63,16 +62,15 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     if (!traffic.ok()) return traffic.error;
     auto spawn = SpawnSettings::loadFile(engine::AppPaths::resource("spawn.json"));
     if (!spawn.ok()) return spawn.error;
-    SelectionSettings selection;
-    if (auto refused = SelectionSettings::loadFile(engine::AppPaths::resource("selection.json"), selection))
-        return refused;
+    auto selection = SelectionSettings::loadFile(engine::AppPaths::resource("selection.json"));
+    if (!selection.ok()) return selection.error;
     std::vector<PanelLayout> layouts;
     if (auto refused = Screens::readLayouts(layouts)) return refused;
     auto devices = ScreenDevices::loadFile(engine::AppPaths::resource("ui") / ScreenAdaptation::file);
     if (!devices.ok()) return devices.error;
     if (auto refused = CameraBuilder::build(scene, data.config)) return refused;
 
-    racing.applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
+    racing.settings->applyPhysics(scene.getOrAddSystem<engine::PhysicsWorld>());
 
     // The game manager carries the configuration first, so every later component finds
     // CoreConfig::Instance() with the bought levels already loaded.
@@ -93,7 +91,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     AppEventHandler& appHandler = manager.addComponent<AppEventHandler>();
     // The ads live on an object of their own, which names itself after the class at its start.
     out.ads = &scene.createObject("AdsManager").addComponent<AdsManager>();
-    RacersBuilder::build(scene, manager, out.config->config, out.racers, racing);
+    RacersBuilder::build(scene, manager, out.config->config, out.racers, *racing.settings);
     RacerVisuals::build(scene, out.config->config, out.racers);
     for (size_t i = 0; i < out.racers.size() && i < out.config->config.players.size(); ++i)
         if (engine::GameObject* racer = out.config->config.players[i].playerGameplay)
@@ -123,7 +121,7 @@ std::optional<std::string> RaceScene::build(engine::Scene& scene, const RaceScen
     };
     auto& spawner = manager.addComponent<SpawnManager>();
     SpawnSettings::apply(*spawn.data, spawner);
-    SelectionScene::build(scene, manager, out.config->config, out.racers, selection, out.selection);
+    SelectionScene::build(scene, manager, out.config->config, out.racers, *selection.settings, out.selection);
     Screens::build(scene, layouts, out.screens);
     if (engine::GameObject* preview = out.screens.find("racerPreview"))
         if (auto* picture = preview->getComponent<engine::UITexture>())

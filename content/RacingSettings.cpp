@@ -169,9 +169,9 @@ RacingSettings readSettings(const Json& document) {
     return s;
 }
 
-std::optional<std::string> refused(std::string message) {
+RacingSettings::Result refused(std::string message) {
     engine::log().error("Racing settings refused: {}", message);
-    return message;
+    return {.settings = std::nullopt, .error = std::move(message)};
 }
 
 }  // namespace
@@ -190,21 +190,22 @@ void RacingSettings::applyPhysics(engine::PhysicsWorld& physics) const {
     engine::Time::setFixedDeltaTime(fixedDeltaTime);
 }
 
-std::optional<std::string> RacingSettings::parse(std::string_view text, const std::string& fileName,
-                                                 RacingSettings& settings) {
+RacingSettings::Result RacingSettings::parse(std::string_view text, const std::string& fileName) {
+    Result result;
     if (auto error =
             json::readDocument(text, fileName, json::DuplicatePlace::LastKey,
-                               [&settings](const Json& document) { settings = readSettings(document); }))
+                               [&result](const Json& document) { result.settings = readSettings(document); }))
         return refused(std::move(*error));
-    return std::nullopt;
+    return result;
 }
 
-std::optional<std::string> RacingSettings::loadFile(const std::filesystem::path& file,
-                                                    RacingSettings& settings) {
-    if (auto error = json::readFile(file, json::DuplicatePlace::LastKey,
-                                    [&settings](const Json& document) { settings = readSettings(document); }))
+RacingSettings::Result RacingSettings::loadFile(const std::filesystem::path& file) {
+    Result result;
+    if (auto error = json::readFile(file, json::DuplicatePlace::LastKey, [&result](const Json& document) {
+            result.settings = readSettings(document);
+        }))
         return refused(std::move(*error));
-    return std::nullopt;
+    return result;
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/LoadResult.h"
 #include "game/racers/PlayerFactory.h"
 
 namespace engine {
@@ -55,12 +56,11 @@ struct RacingSettings {
     // the fixed step. Call before any racer is built.
     void applyPhysics(engine::PhysicsWorld& physics) const;
 
-    // Reads a file into `settings`; on refusal returns the one message (also logged) and leaves
-    // `settings` as it was.
-    static std::optional<std::string> loadFile(const std::filesystem::path& file, RacingSettings& settings);
+    using Result = engine::json::LoadResult<RacingSettings>;
+    // Reads a file; a refusal is the one message, also logged.
+    static Result loadFile(const std::filesystem::path& file);
     // Checks text already read; `fileName` names it in the message.
-    static std::optional<std::string> parse(std::string_view text, const std::string& fileName,
-                                            RacingSettings& settings);
+    static Result parse(std::string_view text, const std::string& fileName);
 };
 
 }  // namespace content

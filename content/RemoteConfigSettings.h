@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/LoadResult.h"
 #include "engine/net/WebRequest.h"
 #include "game/remoteconfig/GoogleDatabase.h"
 #include "game/remoteconfig/GoogleSpreadsheet.h"
@@ -39,18 +40,12 @@ struct RemoteConfigSettings {
     Quindar::GoogleSpreadsheet::Settings client;  // webServiceUrl and dataName are set per document
     engine::WebRequestOptions transfers;
 
-    struct Result;
+    using Result = engine::json::LoadResult<RemoteConfigSettings>;
     static Result parse(std::string_view text, const std::string& fileName);
     static Result loadFile(const std::filesystem::path& file);
     // The game's settings: the data folder's file when there is one, else the shipped one; a refused
     // file is logged and the defaults (offline, shipped copies) apply.
     static RemoteConfigSettings loadForGame();
-};
-
-struct RemoteConfigSettings::Result {
-    std::optional<RemoteConfigSettings> settings;  // set on success
-    std::string error;                             // the one refusal message on failure
-    bool ok() const { return settings.has_value(); }
 };
 
 }  // namespace content

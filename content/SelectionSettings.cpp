@@ -31,8 +31,7 @@ void SelectionSettings::applyTo(CameraSelection& camera) const {
     camera.zoomInc = zoomInc;
 }
 
-std::optional<std::string> SelectionSettings::parse(std::string_view text, const std::string& fileName,
-                                                    SelectionSettings& out) {
+SelectionSettings::Result SelectionSettings::parse(std::string_view text, const std::string& fileName) {
     SelectionSettings s;
     auto refused = json::readDocument(text, fileName, json::DuplicatePlace::Path, [&](const Json& doc) {
         if (!doc.is_object()) json::refuse("", "expected an object, found " + json::describe(doc));
@@ -67,16 +66,12 @@ std::optional<std::string> SelectionSettings::parse(std::string_view text, const
                          "the ring needs 4 to 32 blocks, found " + std::to_string(s.blockCount));
         json::requireAbove(s.blockLength, 0.0, sc.at("blockLength"));
     });
-    if (refused) return refused;
-    out = s;
-    return std::nullopt;
+    if (refused) return {.settings = std::nullopt, .error = std::move(*refused)};
+    return {.settings = s, .error = {}};
 }
 
-std::optional<std::string> SelectionSettings::loadFile(const std::filesystem::path& file,
-                                                       SelectionSettings& out) {
-    const json::FileText fileText = json::readFileText(file);
-    if (!fileText.ok()) return file.string() + ": " + fileText.fault;
-    return parse(fileText.text, file.string(), out);
+SelectionSettings::Result SelectionSettings::loadFile(const std::filesystem::path& file) {
+    return json::loadResult<Result>(file, &SelectionSettings::parse);
 }
 
 }  // namespace content

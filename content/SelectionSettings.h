@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/LoadResult.h"
+
 class CameraSelection;
 
 namespace content {
@@ -25,9 +27,9 @@ struct SelectionSettings {
     void applyTo(CameraSelection& camera) const;
 
     // The refusal is "<file>: <place>: <reason>".
-    static std::optional<std::string> loadFile(const std::filesystem::path& file, SelectionSettings& out);
-    static std::optional<std::string> parse(std::string_view text, const std::string& fileName,
-                                            SelectionSettings& out);
+    using Result = engine::json::LoadResult<SelectionSettings>;
+    static Result loadFile(const std::filesystem::path& file);
+    static Result parse(std::string_view text, const std::string& fileName);
 };
 
 }  // namespace content

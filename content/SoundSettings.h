@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/LoadResult.h"
+
 namespace content {
 
 struct SoundSlotSettings {
@@ -27,18 +29,12 @@ struct SoundSettings {
     float enginePitchMin = 0.75f;
     float enginePitchMax = 1.35f;
 
-    struct Result;
+    using Result = engine::json::LoadResult<SoundSettings>;
     static Result parse(const std::string& text, const std::string& fileName);
     static Result loadFile(const std::filesystem::path& file);
 
     // The slot names the sound manager has, in its own order (explosion apart).
     static const std::vector<std::string_view>& slotNames();
-};
-
-struct SoundSettings::Result {
-    std::optional<SoundSettings> settings;
-    std::string error;  // the file's one refusal message when settings is empty
-    bool ok() const { return settings.has_value(); }
 };
 
 }  // namespace content

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/LoadResult.h"
 #include "game/track/PoolManager.h"
 #include "game/track/TrackGenerator.h"
 
@@ -49,7 +50,7 @@ public:
         glm::vec3 posFromPlayer{10.0f, 10.0f, 10.0f};
     };
 
-    struct Result;  // below: it holds a whole TrackSettings
+    using Result = engine::json::LoadResult<TrackSettings>;
 
     std::vector<PoolManager::PoolData> poolList;       // for PoolManager::poolList
     std::vector<TrackGenerator::ThemeData> themeList;  // for TrackGenerator::themeList
@@ -70,13 +71,6 @@ public:
     static Result parse(std::string_view text, const std::string& fileName);
     // The app's entry: the settings, or nothing after logging the one refusal message.
     static std::optional<TrackSettings> load(const std::filesystem::path& file);
-};
-
-struct TrackSettings::Result {
-    std::optional<TrackSettings> settings;  // set on success
-    std::string error;                      // the one refusal message on failure
-
-    bool ok() const { return settings.has_value(); }
 };
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/data/LoadResult.h"
 #include "game/racers/OpponentSettings.h"
 
 namespace content {
@@ -39,20 +40,13 @@ struct TrafficSettings {
         int odds = 12;         // chance per frame in thousandths between the two
     } randomOrders;
 
-    struct Result;
+    using Result = engine::json::LoadResult<TrafficSettings>;
 
     static Result loadFile(const std::filesystem::path& file);
     static Result parse(std::string_view text, const std::string& fileName);
     // Loads the file, or logs the refusal once and returns the defaults, so the race goes on with
     // the game's own values.
     static TrafficSettings loadOrDefault(const std::filesystem::path& file);
-};
-
-struct TrafficSettings::Result {
-    std::optional<TrafficSettings> settings;  // set on success
-    std::string error;                        // the one refusal message on failure
-
-    bool ok() const { return settings.has_value(); }
 };
 
 }  // namespace content

@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkMessage(content::TrafficSettings::parse(text, "traffic.json").error);
     checkMessage(content::VehicleStyles::parse(text, "vehicles.json").error);
     checkMessage(content::ScreenDevices::parse(text, "screens.json").error);
-    content::RacingSettings racing;
-    if (auto error = content::RacingSettings::parse(text, "racing.json", racing)) checkMessage(*error);
+    checkMessage(content::RacingSettings::parse(text, "racing.json").error);
     (void)AppEventHandlerData::parse(text, "AppEventHandlerData.json");
     return 0;
 }

@@ -55,9 +55,22 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
 void Scene::registerComponent(Component& component) {
     liveComponents.push_back(&component);
     unstarted.push_back(&component);
-    fixedUpdaters.push_back(&component);
-    updaters.push_back(&component);
-    lateUpdaters.push_back(&component);
+    // The frame lists take a component once it has started; room for every live one is made now,
+    // while objects are being built, so a start in the middle of a race does not allocate.
+    for (auto* list : {&fixedUpdaters, &updaters, &lateUpdaters})
+        if (list->capacity() < liveComponents.capacity()) list->reserve(liveComponents.capacity());
+}
+
+void Scene::joinFrameLists(Component& component) {
+    // In creation order, which is the order of instance ids: a pooled object that starts late
+    // goes back among the older ones. Only started components are called, and starts happen
+    // between the passes, so no pass sees a list change under it.
+    for (auto* list : {&fixedUpdaters, &updaters, &lateUpdaters}) {
+        size_t at = list->size();
+        while (at > 0 && ((*list)[at - 1] == nullptr || (*list)[at - 1]->id > component.id))
+            --at;
+        list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), &component);
+    }
 }
 
 void Scene::destroy(GameObject& object) {
@@ -148,7 +161,7 @@ void Scene::forEachLive(std::vector<Component*>& callers, unsigned char idleBit,
     const size_t count = callers.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = callers[i];
-        if (!c || !c->started || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled()) continue;
         fn(*c);
         // The slot is null if the call destroyed the component at once.
         if (callers[i] == c && (c->idleCallbacks & idleBit)) {
@@ -170,6 +183,7 @@ void Scene::runPendingStarts() {
         if (c == nullptr || c->started || c->destroyed) continue;
         if (c->isActiveAndEnabled()) {
             c->started = true;
+            joinFrameLists(*c);
             c->start();
         } else {
             unstarted[kept++] = c;

@@ -66,6 +66,7 @@ private:
     friend class Component;
 
     void registerComponent(Component& component);
+    void joinFrameLists(Component& component);  // once it has started
     void runPendingStarts();
     template <class Fn>
     void forEachLive(std::vector<Component*>& callers, unsigned char idleBit, Fn&& fn);
@@ -76,7 +77,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> liveComponents;  // in creation order; null where one was destroyed
     std::vector<Component*> unstarted;       // not yet started (inactive ones wait here), in creation order
-    // The components still called each fixed step, frame and late frame: live ones in creation
+    // The components still called each fixed step, frame and late frame: started ones in creation
     // order, less those found to keep the empty default.
     std::vector<Component*> fixedUpdaters;
     std::vector<Component*> updaters;

@@ -48,16 +48,50 @@ uint64_t pairKey(const Collider& a, const Collider& b) {
     return ia < ib ? (uint64_t{ia} << 32) | ib : (uint64_t{ib} << 32) | ia;
 }
 
+// How far past its own bounds a body's exact ray test can report a hit: Bullet stops stepping
+// along the ray within a hundredth of a unit of the surface, so half a unit is plenty.
+constexpr float rayBoundsPad = 0.5f;
+
+// Fraction of the segment from `from` along `delta` at which it enters the box; above 1 when it
+// misses the box.
+float entryFraction(const btVector3& from, const btVector3& delta, const btVector3& lo, const btVector3& hi) {
+    float enter = 0.0f, leave = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (delta[axis] == 0.0f) {
+            if (from[axis] < lo[axis] || from[axis] > hi[axis]) return 2.0f;
+            continue;
+        }
+        float near = (lo[axis] - from[axis]) / delta[axis], far = (hi[axis] - from[axis]) / delta[axis];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return 2.0f;
+    }
+    return enter;
+}
+
 // Nearest hit along a ray on the wanted layers, remembering which compound child it was.
 class NearestRayHit : public btCollisionWorld::RayResultCallback {
 public:
-    NearestRayHit(uint32_t layers, bool withTriggers) : layerMask(layers), triggers(withTriggers) {}
+    NearestRayHit(uint32_t layers, bool withTriggers, const btVector3& rayFrom, const btVector3& rayTo)
+        : layerMask(layers), triggers(withTriggers), from(rayFrom), delta(rayTo - rayFrom) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) return false;
-        const PhysicsBody* body =
-            PhysicsBody::of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return body && (triggers || !body->trigger);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsBody* body = PhysicsBody::of(object);
+        return body && (triggers || !body->trigger) && mayBeatNearest(*object);
+    }
+
+    // The broadphase hands over every body whose (older, padded) bounds the ray crosses, and
+    // Bullet's exact test of one costs thousands of instructions. A body the ray misses, or meets
+    // only behind the nearest hit so far, cannot change the answer: its exact test is skipped.
+    // What the exact test reports, and in which order bodies are tried, stays Bullet's.
+    bool mayBeatNearest(const btCollisionObject& object) const {
+        btVector3 lo, hi;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+        const btVector3 pad(rayBoundsPad, rayBoundsPad, rayBoundsPad);
+        return entryFraction(from, delta, lo - pad, hi + pad) < m_closestHitFraction;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -73,6 +107,7 @@ public:
 
     uint32_t layerMask;
     bool triggers;
+    btVector3 from, delta;
     int child = -1;
     btVector3 normal{0, 0, 0};
 };
@@ -337,7 +372,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, longestRay);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
-    NearestRayHit nearest(layerMask, triggers == QueryTriggerInteraction::Collide);
+    NearestRayHit nearest(layerMask, triggers == QueryTriggerInteraction::Collide, from, to);
     bullet->world.rayTest(from, to, nearest);
     if (!nearest.hasHit()) return false;
     const PhysicsBody* body = PhysicsBody::of(nearest.m_collisionObject);

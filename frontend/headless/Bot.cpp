@@ -28,13 +28,14 @@ void Bot::tap(bool left) {
     ++tapCount;
 }
 
-void Bot::readRoad(const glm::vec3& racerPos, float racerSpeed) {
+void Bot::readRoad(const glm::vec3& racerPos, float racerSpeed, int current) {
     const engine::PhysicsWorld* physics = scene().system<engine::PhysicsWorld>();
     view = {};
     if (!physics) return;
     const uint32_t opponents = physics->layerMask({"Opponent"});
     const uint32_t rewards = physics->layerMask({"Item", "Ramp"});
-    for (int i = 0; i < 5; ++i) {
+    // Only the racer's lane and its two neighbours can be chosen, so only they are read.
+    for (int i = std::max(0, current - 1); i <= std::min(4, current + 1); ++i) {
         LaneView& lane = view[static_cast<size_t>(i)];
         const float x = Lane::At(i)->Pos();
         // From a little behind the racer, so a car alongside counts as in the way.
@@ -126,7 +127,7 @@ void Bot::update() {
     const int current = Lane::IndexOf(racer->NewLane());
     if (current < 0) return;
 
-    readRoad(racer->transform().position(), racer->rb->velocity().z);
+    readRoad(racer->transform().position(), racer->rb->velocity().z, current);
     int best = current;
     float bestScore = laneScore(current, current);
     for (int lane : {current - 1, current + 1}) {

@@ -37,7 +37,7 @@ private:
         bool blockedBeside = false;  // an opponent alongside the racer in this lane
     };
 
-    void readRoad(const glm::vec3& racerPos, float racerSpeed);
+    void readRoad(const glm::vec3& racerPos, float racerSpeed, int current);
     float laneScore(int lane, int current) const;
     void tap(bool left);
     bool followTutorial();  // true while the tutorial decides what to press

@@ -72,12 +72,11 @@ void UITimeBarPanel::endRaceHandler(void*, EventArgs&) {
 // The race state moves the deadline forward in its own handler; a frame later it is current.
 engine::Routine UITimeBarPanel::measureAfterFrame() {
     co_await engine::NextFrame{};
-    checkpointTime = GameplayData::CheckpointTime - GameplayData::RaceTime;
+    checkpointTime = RaceBarRatio::checkpointIntervalNow();
 }
 
 void UITimeBarPanel::update() {
-    if (!GameplayData::Player || checkpointTime == 0.0f) return;
-    edge.show(panel, (GameplayData::CheckpointTime - GameplayData::RaceTime) / checkpointTime);
+    if (const auto ratio = RaceBarRatio::checkpointTimeLeft(checkpointTime)) edge.show(panel, *ratio);
 }
 
 // ---- Turbo -------------------------------------------------------------------------------------
@@ -97,9 +96,7 @@ void UITurboBarPanel::onDisable() {
 }
 
 void UITurboBarPanel::update() {
-    if (!GameplayData::Player || GameplayData::TurboDuration <= 0.0f) return;
-    edge.show(panel, (turboTime + GameplayData::TurboDuration - GameplayData::RaceTime) /
-                         GameplayData::TurboDuration);
+    if (const auto ratio = RaceBarRatio::turboLeft(turboTime)) edge.show(panel, *ratio);
 }
 
 // ---- Combo -------------------------------------------------------------------------------------
@@ -125,12 +122,7 @@ void UIComboBarPanel::addSlipSteamHandler(void*, EventArgs&) {
 }
 
 void UIComboBarPanel::update() {
-    const float duration = GameplayData::ComboDuration;
-    if (GameplayData::ComboAmount <= 0 || duration <= 0.0f) {
-        edge.show(panel, 0.0f);
-        return;
-    }
-    edge.show(panel, (comboTime + duration - UIComboBar::now()) / duration);
+    edge.show(panel, RaceBarRatio::comboLeft(comboTime));
 }
 
 // ---- Distance to the next checkpoint -----------------------------------------------------------

@@ -14,7 +14,33 @@ namespace {
 void fill(engine::UISprite* sprite, float ratio) {
     if (sprite) sprite->fillAmount = ratio;
 }
+void fill(engine::UISprite* sprite, std::optional<float> ratio) {
+    if (ratio) fill(sprite, *ratio);
+}
 }  // namespace
+
+// ---- What the bars show ------------------------------------------------------------------------
+
+std::optional<float> RaceBarRatio::checkpointTimeLeft(float interval) {
+    if (!GameplayData::Player || interval == 0.0f) return std::nullopt;
+    return (GameplayData::CheckpointTime - GameplayData::RaceTime) / interval;
+}
+
+float RaceBarRatio::checkpointIntervalNow() {
+    return GameplayData::CheckpointTime - GameplayData::RaceTime;
+}
+
+std::optional<float> RaceBarRatio::turboLeft(float turboStart) {
+    const float duration = GameplayData::TurboDuration;
+    if (!GameplayData::Player || duration <= 0.0f) return std::nullopt;
+    return (turboStart + duration - GameplayData::RaceTime) / duration;
+}
+
+float RaceBarRatio::comboLeft(float comboTime) {
+    const float duration = GameplayData::ComboDuration;
+    if (GameplayData::ComboAmount <= 0 || duration <= 0.0f) return 0.0f;
+    return (comboTime + duration - UIComboBar::now()) / duration;
+}
 
 // ---- Checkpoint time ---------------------------------------------------------------------------
 
@@ -45,12 +71,11 @@ void UITimeBar::endRaceHandler(void*, EventArgs&) {
 // The race state moves the deadline forward in its own handler; a frame later it is current.
 engine::Routine UITimeBar::measureAfterFrame() {
     co_await engine::NextFrame{};
-    checkpointTime = GameplayData::CheckpointTime - GameplayData::RaceTime;
+    checkpointTime = RaceBarRatio::checkpointIntervalNow();
 }
 
 void UITimeBar::update() {
-    if (!GameplayData::Player || checkpointTime == 0.0f) return;
-    fill(sprite, (GameplayData::CheckpointTime - GameplayData::RaceTime) / checkpointTime);
+    fill(sprite, RaceBarRatio::checkpointTimeLeft(checkpointTime));
 }
 
 // ---- Checkpoint shine --------------------------------------------------------------------------
@@ -84,9 +109,7 @@ void UITurboBar::onDisable() {
 }
 
 void UITurboBar::update() {
-    if (!GameplayData::Player || GameplayData::TurboDuration <= 0.0f) return;
-    fill(sprite,
-         (turboTime + GameplayData::TurboDuration - GameplayData::RaceTime) / GameplayData::TurboDuration);
+    fill(sprite, RaceBarRatio::turboLeft(turboTime));
 }
 
 // ---- Combo -------------------------------------------------------------------------------------
@@ -111,12 +134,7 @@ void UIComboBar::addSlipSteamHandler(void*, EventArgs&) {
 }
 
 void UIComboBar::update() {
-    const float duration = GameplayData::ComboDuration;
-    if (GameplayData::ComboAmount <= 0 || duration <= 0.0f) {
-        fill(sprite, 0.0f);
-        return;
-    }
-    fill(sprite, (comboTime + duration - now()) / duration);
+    fill(sprite, RaceBarRatio::comboLeft(comboTime));
 }
 
 // ---- Distance to the next checkpoint -----------------------------------------------------------

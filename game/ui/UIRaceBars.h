@@ -4,6 +4,7 @@
 // them clamped to 0..1.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -14,6 +15,19 @@ class UILabel;
 class UISprite;
 class TweenScale;
 }  // namespace engine
+
+// What the bars show, shared by the fill bars here and the clipping-panel bars: the share of a
+// span still left, not clamped; empty when there is nothing to show (no racer, an empty span).
+namespace RaceBarRatio {
+// Seconds to the checkpoint deadline over the interval the bar measured.
+std::optional<float> checkpointTimeLeft(float interval);
+// The interval the bar measures: seconds from now to the checkpoint deadline.
+float checkpointIntervalNow();
+// The turbo that began at race time `turboStart`.
+std::optional<float> turboLeft(float turboStart);
+// The combo that last grew at `comboTime` on the combo's clock; 0 with no combo running.
+float comboLeft(float comboTime);
+}  // namespace RaceBarRatio
 
 class UITimeBar : public engine::Behaviour {
 public:

@@ -30,7 +30,9 @@ protected:
     void SetUp() override {
         GameplayData::reset();
         SceneFixture::SetUp();
-        ASSERT_FALSE(content::RacingSettings::loadFile(engine::AppPaths::resource("racing.json"), racing));
+        auto loaded = content::RacingSettings::loadFile(engine::AppPaths::resource("racing.json"));
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        racing = std::move(*loaded.settings);
         racing.applyPhysics(scene->getOrAddSystem<engine::PhysicsWorld>());
     }
     void TearDown() override {

@@ -11,10 +11,10 @@
 namespace {
 
 TEST(SelectionSettingsTest, TheShippedFileSetsTheCameraAndTheRing) {
-    content::SelectionSettings settings;
-    const auto refused = content::SelectionSettings::loadFile(
-        std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "selection.json", settings);
-    ASSERT_FALSE(refused.has_value()) << *refused;
+    const auto loaded = content::SelectionSettings::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) /
+                                                             "selection.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const content::SelectionSettings& settings = *loaded.settings;
     EXPECT_GE(settings.blockCount, 4);
     EXPECT_GT(settings.blockLength, 0.0f);
     // The camera hovers behind the racer (−Z) and above it, looking ahead and down.
@@ -37,8 +37,7 @@ TEST(SelectionSettingsTest, ABadFileIsRefusedWithItsPlace) {
         "posFromPlayerAir": [0, 0, 0], "rotationAir": [0, 0, 0]})";
     const std::string ok =
         std::string("{") + camera + R"(, "scenery": {"blockCount": 6, "blockLength": 100}})";
-    content::SelectionSettings s;
-    ASSERT_FALSE(content::SelectionSettings::parse(ok, "s.json", s).has_value());
+    ASSERT_TRUE(content::SelectionSettings::parse(ok, "s.json").ok());
     const Case cases[] = {
         {R"({"scenery": {"blockCount": 6, "blockLength": 100}})", "s.json"},
         {"{" + std::string(camera) + R"(, "scenery": {"blockCount": 2, "blockLength": 100}})",
@@ -49,9 +48,9 @@ TEST(SelectionSettingsTest, ABadFileIsRefusedWithItsPlace) {
          "scenery.blocks: unknown key"},
     };
     for (const Case& c : cases) {
-        const auto refused = content::SelectionSettings::parse(c.text, "s.json", s);
-        ASSERT_TRUE(refused.has_value()) << c.text;
-        EXPECT_NE(refused->find(c.message), std::string::npos) << *refused;
+        const auto refused = content::SelectionSettings::parse(c.text, "s.json");
+        ASSERT_FALSE(refused.ok()) << c.text;
+        EXPECT_NE(refused.error.find(c.message), std::string::npos) << refused.error;
     }
 }
 

@@ -2,6 +2,9 @@
 // widgets use is baked as its own glyph, not as the stand-in for a missing one.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "engine/ui/UIIcons.h"
@@ -35,6 +38,46 @@ TEST(IconFontTest, EveryIconTheWidgetsUseIsInTheFont) {
         EXPECT_GT(quads[0].x1 - quads[0].x0, 10.0f) << name << " is drawn at icon size";
         EXPECT_FALSE(!missing.empty() && quads[0].s0 == missing[0].s0 && quads[0].t0 == missing[0].t0)
             << name << " is its own glyph";
+    }
+}
+
+// The font package lists each icon's code point by its Material name; a code point taken from
+// another version of the font draws some other icon (the trophy once drew a party popper).
+TEST(IconFontTest, EveryIconIsTheMaterialIconItIsMeantToBe) {
+    std::ifstream list("/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss");
+    ASSERT_TRUE(list) << "install fonts-material-design-icons-iconfont";
+    std::map<std::string, uint32_t> byMaterialName;
+    const std::regex entry(R"re(^\s*"([a-z0-9_]+)":\s*([0-9a-f]+),?\s*$)re");
+    for (std::string line; std::getline(list, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, entry)) byMaterialName[m[1]] = std::stoul(m[2], nullptr, 16);
+    }
+    ASSERT_GT(byMaterialName.size(), 1000u) << "the package's code point list was not read";
+    const std::pair<const char*, const char*> meant[] = {
+        {"coin", "monetization_on"},
+        {"lock", "lock"},
+        {"lockOpen", "lock_open"},
+        {"play", "play_arrow"},
+        {"arrowLeft", "chevron_left"},
+        {"arrowRight", "chevron_right"},
+        {"soundOn", "volume_up"},
+        {"soundOff", "volume_off"},
+        {"trophy", "emoji_events"},
+        {"gear", "settings"},
+        {"share", "share"},
+        {"star", "star"},
+        {"plus", "add"},
+        {"check", "check"},
+        {"gift", "card_giftcard"},
+        {"apps", "apps"},
+    };
+    EXPECT_EQ(std::size(meant), engine::UIIcons::all().size()) << "every icon is in the table";
+    for (const auto& [name, material] : meant) {
+        const std::string_view glyph = engine::UIIcons::byName(name);
+        ASSERT_FALSE(glyph.empty()) << name;
+        ASSERT_TRUE(byMaterialName.contains(material)) << material;
+        size_t i = 0;
+        EXPECT_EQ(frontend::nextCodepoint(glyph, i), byMaterialName[material]) << name << " is " << material;
     }
 }
 

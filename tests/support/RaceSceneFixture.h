@@ -22,9 +22,10 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         GameplayData::reset();
-        const auto error = content::RacingSettings::loadFile(
-            std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json", settings);
-        ASSERT_FALSE(error.has_value()) << *error;
+        auto loaded =
+            content::RacingSettings::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json");
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        settings = std::move(*loaded.settings);
         physics = &scene->getOrAddSystem<engine::PhysicsWorld>();
         settings.applyPhysics(*physics);
         lanes = &scene->createObject("Lanes").addComponent<LaneManager>();

@@ -101,9 +101,10 @@ protected:
         SceneFixture::SetUp();
         GameplayData::reset();
         engine::Time::setFixedDeltaTime(0.02f);
-        const auto error = content::RacingSettings::loadFile(
-            std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json", racing);
-        ASSERT_FALSE(error.has_value()) << *error;
+        auto loaded =
+            content::RacingSettings::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json");
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        racing = std::move(*loaded.settings);
         racing.applyPhysics(world());
         const auto traffic = content::TrafficSettings::loadFile(
             std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "traffic.json");

@@ -23,10 +23,10 @@ std::string shippedText() {
 class RacingSettingsScene : public testing_support::SceneFixture {};
 
 TEST_F(RacingSettingsScene, ShippedFileLoadsAndSetsUpTheLayers) {
-    content::RacingSettings s;
-    const auto error =
-        content::RacingSettings::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json", s);
-    ASSERT_FALSE(error.has_value()) << *error;
+    const auto loaded =
+        content::RacingSettings::loadFile(std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "racing.json");
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    const content::RacingSettings& s = *loaded.settings;
     EXPECT_EQ(s.playerBody.mass, 1000.0f);
     EXPECT_TRUE(s.playerBody.continuousCollision);
     EXPECT_EQ(s.opponentBody.layer, "Opponent");
@@ -91,21 +91,17 @@ TEST(RacingSettingsRefusals, BadInputNamesTheFileThePlaceAndTheProblem) {
     for (const Case& c : cases) {
         Json spoiled = good;
         c.spoil(spoiled);
-        content::RacingSettings s;
-        s.deltaSensitive = 123.0f;
-        const auto error = content::RacingSettings::parse(spoiled.dump(), "racing.json", s);
-        ASSERT_TRUE(error.has_value()) << c.what;
-        EXPECT_EQ(*error, c.message) << c.what;
-        EXPECT_EQ(s.deltaSensitive, 123.0f) << c.what << ": a refused file changes nothing";
+        const auto result = content::RacingSettings::parse(spoiled.dump(), "racing.json");
+        ASSERT_FALSE(result.ok()) << c.what;
+        EXPECT_EQ(result.error, c.message) << c.what;
+        EXPECT_FALSE(result.settings.has_value()) << c.what << ": a refused file hands out nothing";
     }
-    content::RacingSettings s;
-    EXPECT_EQ(content::RacingSettings::parse("{\"about\": 1,", "racing.json", s)
-                  .value()
-                  .rfind("racing.json: not valid JSON", 0),
+    EXPECT_EQ(content::RacingSettings::parse("{\"about\": 1,", "racing.json")
+                  .error.rfind("racing.json: not valid JSON", 0),
               0u);
-    EXPECT_EQ(content::RacingSettings::parse(R"({"about": "a", "about": "b"})", "racing.json", s).value(),
+    EXPECT_EQ(content::RacingSettings::parse(R"({"about": "a", "about": "b"})", "racing.json").error,
               "racing.json: about: the key is given twice");
-    EXPECT_EQ(content::RacingSettings::loadFile("/nonexistent/racing.json", s).value(),
+    EXPECT_EQ(content::RacingSettings::loadFile("/nonexistent/racing.json").error,
               "/nonexistent/racing.json: cannot be read (No such file or directory)");
 }
 
