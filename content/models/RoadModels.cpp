@@ -206,37 +206,53 @@ std::shared_ptr<engine::Mesh> makeBuilding(size_t variant, bool farLook) {
     b.box({0, size.y * 0.5f, 0}, size);
     b.color(lit(walls[variant] * 0.7f));
     b.box({0, size.y + 0.3f, 0}, {size.x + 0.4f, 0.6f, size.z + 0.4f});
-    // Window rows on the four sides; some glow at night as they do by day.
+    // Window rows on the four sides; some glow at night as they do by day. Each side's windows
+    // make one part that only a camera in front of that wall can see.
+    struct Window {
+        int side;
+        float y, t;
+        bool lamp;
+    };
+    std::vector<Window> windows;
     int n = 0;
     for (float y = 2.5f; y < size.y - 1.0f; y += 3.0f)
         for (int side = 0; side < 4; ++side) {
-            const bool alongX = side < 2;
-            const float outwardSign = side % 2 ? 1.0f : -1.0f;
-            const vec3 outward = alongX ? vec3{0, 0, outwardSign} : vec3{outwardSign, 0, 0};
-            const float face = outwardSign * ((alongX ? size.z : size.x) * 0.5f + 0.03f);
-            const float span = alongX ? size.x : size.z;
-            for (float t = -span * 0.5f + 1.5f; t <= span * 0.5f - 1.5f; t += 2.5f) {
-                const bool lamp = (n++ * 7 + static_cast<int>(y)) % 5 == 0;
-                b.color(lamp ? glow({1.0f, 0.85f, 0.5f}) : lit(rgb255(60, 80, 110)));
-                const vec3 c = alongX ? vec3{t, y, face} : vec3{face, y, t};
-                const vec3 half = (alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f}) * 0.5f;
-                // The corners and faces in the order box() makes them, so the faces kept are the same.
-                const std::array<vec3, 8> v{
-                    c + vec3{-half.x, -half.y, -half.z}, c + vec3{half.x, -half.y, -half.z},
-                    c + vec3{half.x, -half.y, half.z},   c + vec3{-half.x, -half.y, half.z},
-                    c + vec3{-half.x, half.y, -half.z},  c + vec3{half.x, half.y, -half.z},
-                    c + vec3{half.x, half.y, half.z},    c + vec3{-half.x, half.y, half.z}};
-                constexpr int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
-                                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
-                for (const auto& f : faces) {
-                    const vec3 middle = (v[f[0]] + v[f[1]] + v[f[2]] + v[f[3]]) * 0.25f;
-                    const float out = glm::dot(middle - c, outward);
-                    if (out < -1e-4f) continue;
-                    if (farLook && std::abs(middle.y - c.y) > 1e-4f) continue;
-                    b.quad(v[f[0]], v[f[1]], v[f[2]], v[f[3]], c);
-                }
+            const float span = side < 2 ? size.x : size.z;
+            for (float t = -span * 0.5f + 1.5f; t <= span * 0.5f - 1.5f; t += 2.5f)
+                windows.push_back({side, y, t, (n++ * 7 + static_cast<int>(y)) % 5 == 0});
+        }
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side < 2;
+        const float outwardSign = side % 2 ? 1.0f : -1.0f;
+        const vec3 outward = alongX ? vec3{0, 0, outwardSign} : vec3{outwardSign, 0, 0};
+        const float wall = (alongX ? size.z : size.x) * 0.5f;
+        const float face = outwardSign * (wall + 0.03f);
+        // The plane through the windows' outer faces: from behind it those are turned away, and
+        // the rest stands in front of a wall turned away too.
+        b.beginFacingPart(outward, outward * (wall + 0.07f));
+        for (const Window& w : windows) {
+            if (w.side != side) continue;
+            b.color(w.lamp ? glow({1.0f, 0.85f, 0.5f}) : lit(rgb255(60, 80, 110)));
+            const vec3 c = alongX ? vec3{w.t, w.y, face} : vec3{face, w.y, w.t};
+            const vec3 half = (alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f}) * 0.5f;
+            // The corners and faces in the order box() makes them, so the faces kept are the same.
+            const std::array<vec3, 8> v{
+                c + vec3{-half.x, -half.y, -half.z}, c + vec3{half.x, -half.y, -half.z},
+                c + vec3{half.x, -half.y, half.z},   c + vec3{-half.x, -half.y, half.z},
+                c + vec3{-half.x, half.y, -half.z},  c + vec3{half.x, half.y, -half.z},
+                c + vec3{half.x, half.y, half.z},    c + vec3{-half.x, half.y, half.z}};
+            constexpr int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                         {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+            for (const auto& f : faces) {
+                const vec3 middle = (v[f[0]] + v[f[1]] + v[f[2]] + v[f[3]]) * 0.25f;
+                const float out = glm::dot(middle - c, outward);
+                if (out < -1e-4f) continue;
+                if (farLook && std::abs(middle.y - c.y) > 1e-4f) continue;
+                b.quad(v[f[0]], v[f[1]], v[f[2]], v[f[3]], c);
             }
         }
+        b.endFacingPart();
+    }
     return b.build();
 }
 

@@ -88,6 +88,18 @@ TEST_F(ModelsTest, BuildingsSwapToAPlainerCopyOfTheSameFacesFarAway) {
             nearFaces.insert(key(nearMesh, t));
         for (size_t t = 0; t < farMesh.triangleCount(); ++t)
             ASSERT_TRUE(nearFaces.contains(key(farMesh, t))) << "far triangle " << t;
+        // Each wall's windows are a part whose plane nothing of it stands in front of: from behind
+        // that plane the part's outer faces are all turned away.
+        for (const engine::Mesh* m : {&nearMesh, &farMesh}) {
+            ASSERT_EQ(m->facingParts.size(), 4u);
+            for (const engine::Mesh::FacingPart& part : m->facingParts) {
+                ASSERT_GT(part.indexCount, 0u);
+                for (uint32_t k = part.firstIndex; k < part.firstIndex + part.indexCount; ++k)
+                    ASSERT_LE(glm::dot(part.normal, m->positions[m->indices[k]]), part.offset + 1e-4f);
+                EXPECT_TRUE(part.seenFrom(part.normal * (part.offset + 50.0f)));
+                EXPECT_FALSE(part.seenFrom(part.normal * (part.offset - 50.0f)));
+            }
+        }
         EXPECT_EQ(filter->meshAt(10.0f * 10.0f).get(), filter->mesh.get());
         EXPECT_EQ(filter->meshAt(400.0f * 400.0f).get(), filter->farMesh.get());
     }
