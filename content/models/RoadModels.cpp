@@ -69,6 +69,23 @@ LookStyle styleOf(RoadLook look) {
             0.12f};
 }
 
+// One raised kerb block standing on the ground from `start` along +z: the faces box() would make,
+// in its order, less the bottom (on the ground, seen by no camera above it) and the ends shared
+// with the next block of the row (inside the kerb), except at the row's own two ends.
+void kerbBlock(engine::MeshBuilder& b, const vec3& start, const vec3& size, bool rowStart, bool rowEnd) {
+    const float hx = size.x * 0.5f, x = start.x, y0 = start.y, y1 = start.y + size.y;
+    const float z0 = start.z, z1 = start.z + size.z;
+    const std::array<vec3, 8> v{vec3{x - hx, y0, z0}, vec3{x + hx, y0, z0}, vec3{x + hx, y0, z1},
+                                vec3{x - hx, y0, z1}, vec3{x - hx, y1, z0}, vec3{x + hx, y1, z0},
+                                vec3{x + hx, y1, z1}, vec3{x - hx, y1, z1}};
+    const vec3 inside{x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f};
+    b.quad(v[4], v[5], v[6], v[7], inside);                // top
+    if (rowStart) b.quad(v[0], v[1], v[5], v[4], inside);  // the row's first end
+    b.quad(v[1], v[2], v[6], v[5], inside);                // +x side
+    if (rowEnd) b.quad(v[2], v[3], v[7], v[6], inside);    // the row's last end
+    b.quad(v[3], v[0], v[4], v[7], inside);                // -x side
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> roadBlockMesh(RoadLook look) {
@@ -105,8 +122,8 @@ std::shared_ptr<engine::Mesh> roadBlockMesh(RoadLook look) {
         for (float side : {-1.0f, 1.0f}) {
             const float inner = side * R::halfWidth, outer = side * edge;
             if (style.kerbHeight > 0.0f)
-                b.box({(inner + outer) * 0.5f, style.kerbHeight * 0.5f, z + kerbStep * 0.5f},
-                      {R::kerbWidth, style.kerbHeight, kerbStep});
+                kerbBlock(b, {(inner + outer) * 0.5f, 0.0f, z}, {R::kerbWidth, style.kerbHeight, kerbStep},
+                          z == 0.0f, z + kerbStep >= L);
             else
                 strip(b, std::min(inner, outer), std::max(inner, outer), z, z + kerbStep, 0.01f);
         }
