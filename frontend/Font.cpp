@@ -44,10 +44,9 @@ int Font::bakedSizeFor(int pixelHeight) {
 }
 
 GlyphAtlas* Font::atlas(int pixelHeight, bool accents) {
-    constexpr int alwaysFullUpTo = 48;
     const int size = std::clamp(pixelHeight, 4, 256);
     if (auto it = atlases.find(size); it != atlases.end()) return it->second.get();
-    const bool full = accents || size <= alwaysFullUpTo;
+    const bool full = accents;
     auto& baked = full ? atlases : plainAtlases;
     if (auto it = baked.find(size); it != baked.end()) return it->second.get();
     auto made = GlyphAtlas::bake(data, size, extra, full);

@@ -19,10 +19,11 @@ public:
     static std::unique_ptr<Font> loadIcons(const std::filesystem::path& file,
                                            std::vector<uint32_t> codepoints);
 
-    // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for. Above
-    // 48 pixels (big numbers and titles, baked large) an atlas asked for without `accents` holds
-    // only ASCII and the extra code points, which takes half the memory; text with accented
-    // letters asks for them, and the full atlas of that size then serves both.
+    // The atlas for a pixel height (clamped to 4..256); baked the first time it is asked for. An
+    // atlas asked for without `accents` holds only ASCII and the extra code points: half the
+    // memory, and half the milliseconds of the frame that first shows text of that size (a label
+    // pulsing through new sizes bakes one a few frames). Text with accented letters asks for them,
+    // and the full atlas of that size then serves both.
     GlyphAtlas* atlas(int pixelHeight, bool accents = true);
     // The size whose atlas draws text of this pixel height: exact up to 48 pixels, above that one
     // of a few sizes a quarter apart (never smaller than asked, at most 256), so a label that grows

@@ -143,6 +143,7 @@ ForwardRenderer::GpuMesh* ForwardRenderer::gpuMesh(const std::shared_ptr<engine:
                  source->indices.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(source->indices.size());
     g.version = source->version();
+    ++frameStats.uploads;
     return &g;
 }
 
@@ -332,7 +333,8 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     for (const VisibleItem& v : visible) {
         const DrawItem& item = items[v.index];
         const engine::MeshFilter* filter = item.renderer->meshFilter();
-        GpuMesh* g = gpuMesh(filter->mesh);
+        const std::shared_ptr<engine::Mesh>& source = filter->meshAt(v.distance);
+        GpuMesh* g = gpuMesh(source);
         if (!g || g->indexCount == 0) continue;
         const engine::Material& material = item.renderer->material;
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.world)));
@@ -345,7 +347,7 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
         const bool mirrored = glm::determinant(glm::mat3(item.world)) < 0.0f;
         if (mirrored) glFrontFace(GL_CCW);
         glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        drawSeenParts(*source, *g, item.world, cameraPos);
         if (mirrored) glFrontFace(GL_CW);
         ++frameStats.drawn;
     }
@@ -360,6 +362,31 @@ void ForwardRenderer::drawCamera(engine::Camera& camera, const engine::RenderSet
     gpuTimer.mark(GpuPass::Scene);  // a next camera's meshes
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void ForwardRenderer::drawSeenParts(const engine::Mesh& source, const GpuMesh& g, const glm::mat4& world,
+                                    const glm::vec3& cameraPos) {
+    const auto drawRange = [&](uint32_t first, uint32_t count) {
+        if (count == 0) return;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(size_t{first} * sizeof(uint32_t)));
+        frameStats.triangles += count / 3;
+    };
+    const auto total = static_cast<uint32_t>(g.indexCount);
+    if (source.facingParts.empty() || source.indices.size() != total) {
+        drawRange(0, total);
+        return;
+    }
+    // The camera in the mesh's own space, where the parts' planes are; the runs it sees (and the
+    // indices in no run) go out in as few draws as they join up into.
+    const glm::vec3 eye = glm::vec3(glm::inverse(world) * glm::vec4(cameraPos, 1.0f));
+    uint32_t runStart = 0;
+    for (const engine::Mesh::FacingPart& part : source.facingParts) {
+        if (part.seenFrom(eye)) continue;  // the run goes on through it
+        drawRange(runStart, part.firstIndex - runStart);
+        runStart = part.firstIndex + part.indexCount;
+    }
+    drawRange(runStart, total - runStart);
 }
 
 void ForwardRenderer::drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos,

@@ -39,6 +39,8 @@ struct RenderStats {
     int particles = 0;  // particle quads drawn
     int cameras = 0;
     int targetCameras = 0;  // of them, drawn into a render texture
+    long triangles = 0;     // of the mesh draws
+    int uploads = 0;        // meshes sent to the GPU (new or changed)
 };
 
 class ForwardRenderer final : public engine::SceneSystem {
@@ -85,6 +87,9 @@ private:
     GpuMesh* gpuMesh(const std::shared_ptr<engine::Mesh>& mesh);
     void releaseUnusedMeshes();
     void collect();
+    // The mesh's indices less its facing parts turned away from the camera.
+    void drawSeenParts(const engine::Mesh& source, const GpuMesh& g, const glm::mat4& world,
+                       const glm::vec3& cameraPos);
     void drawCamera(engine::Camera& camera, const engine::RenderSettings& settings, int screenW, int screenH);
     // Cameras with a target texture draw into it first, so the UI pass shows this frame's picture.
     void drawIntoTargets(const engine::RenderSettings& settings);

@@ -182,10 +182,30 @@ void main() {
 }
 )";
 
-const std::array<ShaderSource, 4> sources{{{"mesh", meshVertex, meshFragment},
+// Quads without rounded corners or a radial fill (text, plain panels, pictures): the same colour
+// as the shaped program gives them, without its per-pixel distance and angle, which a software
+// rasteriser pays for on every pixel of a full-screen panel even when the quad has no shape.
+constexpr const char* uiPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+in float vKind;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vColor * (vKind > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
+    if (c.a <= 0.003) discard;
+    fragColor = c;
+}
+)";
+
+const std::array<ShaderSource, 5> sources{{{"mesh", meshVertex, meshFragment},
                                            {"sky", skyVertex, skyFragment},
                                            {"fx", fxVertex, fxFragment},
-                                           {"ui", uiVertex, uiFragment}}};
+                                           {"ui", uiVertex, uiFragment},
+                                           {"uiPlain", uiVertex, uiPlainFragment}}};
 
 }  // namespace
 

@@ -28,11 +28,16 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::initialize() {
     const ShaderSource& source = Shaders::named("ui");
-    ready = program.build("ui", source.vertex, source.fragment, GlProgram::contextDialect());
+    const ShaderSource& plain = Shaders::named("uiPlain");
+    ready = program.build("ui", source.vertex, source.fragment, GlProgram::contextDialect()) &&
+            plainProgram.build("uiPlain", plain.vertex, plain.fragment, GlProgram::contextDialect());
     if (!ready) return false;
     screenLocation = program.uniform("uScreen");
     program.use();
     glUniform1i(program.uniform("uTexture"), 0);
+    plainScreenLocation = plainProgram.uniform("uScreen");
+    plainProgram.use();
+    glUniform1i(plainProgram.uniform("uTexture"), 0);
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -58,6 +63,7 @@ bool UiRenderer::initialize() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    opaqueTextures.insert(whiteTexture);
 
     regular = Font::load(Font::regularPath());
     bold = Font::load(Font::boldPath());
@@ -103,17 +109,26 @@ GLuint UiRenderer::spriteTexture(const std::shared_ptr<engine::Texture2D>& textu
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     g.version = texture->version();
+    const std::vector<uint8_t>& texels = texture->pixels();
+    bool opaque = !texels.empty();
+    for (size_t i = 3; opaque && i < texels.size(); i += 4)
+        opaque = texels[i] == 255;
+    if (opaque)
+        opaqueTextures.insert(g.id);
+    else
+        opaqueTextures.erase(g.id);
     return g.id;
 }
 
 bool UiRenderer::hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, const float color[4],
                              const float shape[4], float kind) const {
-    // Plain white texture, fully opaque, square corners, no radial cut, no scissor: every pixel
-    // of the screen comes out as exactly this colour, whatever was under it.
-    return texture == whiteTexture && kind == 0.0f && color[3] >= 1.0f && shape[2] <= 0.0f &&
-           shape[3] < 0.0f && currentClip.w == 0 && std::min(x0, x1) <= 0.0f && std::min(y0, y1) <= 0.0f &&
+    // A texture without a see-through texel (plain white, a gradient), fully opaque colour, square
+    // corners, no radial cut, no scissor: every pixel of the screen comes out as this quad's,
+    // whatever was under it. (Clamped edges and filtering of opaque texels stay opaque.)
+    return kind == 0.0f && color[3] >= 1.0f && shape[2] <= 0.0f && shape[3] < 0.0f && currentClip.w == 0 &&
+           std::min(x0, x1) <= 0.0f && std::min(y0, y1) <= 0.0f &&
            std::max(x0, x1) >= static_cast<float>(preparedWidth) &&
-           std::max(y0, y1) >= static_cast<float>(preparedHeight);
+           std::max(y0, y1) >= static_cast<float>(preparedHeight) && opaqueTextures.contains(texture);
 }
 
 void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
@@ -125,9 +140,10 @@ void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1,
         quadCount = 0;
         covered = true;
     }
+    const bool shaped = shape[2] > 0.0f || shape[3] >= 0.0f;
     if (batches.empty() || batches.back().texture != texture || batches.back().target != target ||
-        batches.back().clip != currentClip)
-        batches.push_back({texture, target, static_cast<GLint>(vertices.size()), 0, currentClip});
+        batches.back().clip != currentClip || batches.back().shaped != shaped)
+        batches.push_back({texture, target, static_cast<GLint>(vertices.size()), 0, currentClip, shaped});
     auto v = [&](float x, float y, float s, float t) {
         vertices.push_back({{x, y},
                             {s, t},
@@ -394,6 +410,9 @@ void UiRenderer::draw() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program.use();
     glUniform2f(screenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    plainProgram.use();
+    glUniform2f(plainScreenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    bool shapedInUse = false;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -410,6 +429,10 @@ void UiRenderer::draw() {
             glScissor(b.clip.x, b.clip.y, b.clip.w, b.clip.h);
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        if (b.shaped != shapedInUse) {
+            (b.shaped ? program : plainProgram).use();
+            shapedInUse = b.shaped;
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);

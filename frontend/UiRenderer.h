@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ui/UILabel.h"
@@ -70,6 +71,7 @@ private:
         GLint first;
         GLsizei count;
         Clip clip;
+        bool shaped;  // rounded corners or a radial fill: the shaped program; else the plain one
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -102,16 +104,19 @@ private:
     GLuint glyphTexture(GlyphAtlas& atlas);
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
-    GlProgram program;
+    GlProgram program, plainProgram;
     const RenderTargets* renderTargets = nullptr;
     bool ready = false;
     GLuint vao = 0, vbo = 0, whiteTexture = 0;
     size_t capacity = 0;
-    GLint screenLocation = -1;
+    GLint screenLocation = -1, plainScreenLocation = -1;
     std::unique_ptr<Font> regular, bold, icons;
     Clip currentClip;
     std::unordered_map<const GlyphAtlas*, GLuint> glyphTextures;
     std::unordered_map<int, GpuTexture> spriteTextures;
+    // Textures whose every texel is fully opaque (the white one, gradients): a quad of one of them
+    // at full alpha hides what is under it.
+    std::unordered_set<GLuint> opaqueTextures;
     std::vector<const engine::UIWidget*> order;
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;

@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/MeshFilter.h"
 
 namespace content {
 namespace {
@@ -101,8 +102,13 @@ engine::GameObject* ModelLibrary::build(engine::Scene& scene, const std::string&
         addLightPool(scene, root.transform(), {2.2f, 0, 0}, {9.0f, 9.0f}, {0.5f, 0.42f, 0.25f});
         return &root;
     }
-    if (id.rfind("scenery.building", 0) == 0 && id.size() == 17 && id[16] >= '0' && id[16] <= '3')
-        return &single(scene, rootName, buildingMesh(id[16] - '0'));
+    if (id.rfind("scenery.building", 0) == 0 && id.size() == 17 && id[16] >= '0' && id[16] <= '3') {
+        engine::GameObject& root = single(scene, rootName, buildingMesh(id[16] - '0'));
+        auto* filter = root.transform().find("Model")->gameObject().getComponent<engine::MeshFilter>();
+        filter->farMesh = buildingFarMesh(id[16] - '0');
+        filter->farDistance = buildingFarDistance;
+        return &root;
+    }
     if (id == "item.coin" || id == "item.turbo") {
         engine::GameObject& root = single(scene, rootName, id == "item.coin" ? coinMesh() : turboMesh());
         auto* model = root.transform().find("Model");

@@ -1,6 +1,7 @@
 #include "content/models/RoadModels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -68,6 +69,23 @@ LookStyle styleOf(RoadLook look) {
             0.12f};
 }
 
+// One raised kerb block standing on the ground from `start` along +z: the faces box() would make,
+// in its order, less the bottom (on the ground, seen by no camera above it) and the ends shared
+// with the next block of the row (inside the kerb), except at the row's own two ends.
+void kerbBlock(engine::MeshBuilder& b, const vec3& start, const vec3& size, bool rowStart, bool rowEnd) {
+    const float hx = size.x * 0.5f, x = start.x, y0 = start.y, y1 = start.y + size.y;
+    const float z0 = start.z, z1 = start.z + size.z;
+    const std::array<vec3, 8> v{vec3{x - hx, y0, z0}, vec3{x + hx, y0, z0}, vec3{x + hx, y0, z1},
+                                vec3{x - hx, y0, z1}, vec3{x - hx, y1, z0}, vec3{x + hx, y1, z0},
+                                vec3{x + hx, y1, z1}, vec3{x - hx, y1, z1}};
+    const vec3 inside{x, (y0 + y1) * 0.5f, (z0 + z1) * 0.5f};
+    b.quad(v[4], v[5], v[6], v[7], inside);                // top
+    if (rowStart) b.quad(v[0], v[1], v[5], v[4], inside);  // the row's first end
+    b.quad(v[1], v[2], v[6], v[5], inside);                // +x side
+    if (rowEnd) b.quad(v[2], v[3], v[7], v[6], inside);    // the row's last end
+    b.quad(v[3], v[0], v[4], v[7], inside);                // -x side
+}
+
 }  // namespace
 
 std::shared_ptr<engine::Mesh> roadBlockMesh(RoadLook look) {
@@ -104,8 +122,8 @@ std::shared_ptr<engine::Mesh> roadBlockMesh(RoadLook look) {
         for (float side : {-1.0f, 1.0f}) {
             const float inner = side * R::halfWidth, outer = side * edge;
             if (style.kerbHeight > 0.0f)
-                b.box({(inner + outer) * 0.5f, style.kerbHeight * 0.5f, z + kerbStep * 0.5f},
-                      {R::kerbWidth, style.kerbHeight, kerbStep});
+                kerbBlock(b, {(inner + outer) * 0.5f, 0.0f, z}, {R::kerbWidth, style.kerbHeight, kerbStep},
+                          z == 0.0f, z + kerbStep >= L);
             else
                 strip(b, std::min(inner, outer), std::max(inner, outer), z, z + kerbStep, 0.01f);
         }
@@ -185,35 +203,89 @@ std::shared_ptr<engine::Mesh> lampPostMesh() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> buildingMesh(int variant) {
-    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
-    const auto v = static_cast<size_t>(std::abs(variant) % 4);
-    if (meshes[v]) return meshes[v];
+namespace {
+
+// Walls, cornice and window rows of a building variant. A window is a shallow box standing out of
+// the wall, without the face inside the wall that nothing outside the building sees. The far look
+// also leaves out each window's top and bottom: from afar the camera sees them so nearly edge on
+// that they hardly ever cover a pixel. (The sides stay: on a wall seen at a grazing angle they
+// face the camera and draw the window.)
+std::shared_ptr<engine::Mesh> makeBuilding(size_t variant, bool farLook) {
     static const std::array<vec3, 4> walls{rgb255(190, 170, 140), rgb255(150, 160, 175), rgb255(200, 120, 90),
                                            rgb255(225, 220, 205)};
     static const std::array<glm::vec3, 4> sizes{vec3{12, 14, 12}, vec3{10, 26, 10}, vec3{16, 9, 14},
                                                 vec3{9, 18, 11}};
-    const vec3 size = sizes[v];
-    engine::MeshBuilder b("building");
-    b.color(lit(walls[v]));
+    const vec3 size = sizes[variant];
+    // The far look is the renderer's alone: its ids must not move those of the game's objects.
+    engine::MeshBuilder b =
+        farLook ? engine::MeshBuilder("building", engine::Mesh::DrawOnly{}) : engine::MeshBuilder("building");
+    b.color(lit(walls[variant]));
     b.box({0, size.y * 0.5f, 0}, size);
-    b.color(lit(walls[v] * 0.7f));
+    b.color(lit(walls[variant] * 0.7f));
     b.box({0, size.y + 0.3f, 0}, {size.x + 0.4f, 0.6f, size.z + 0.4f});
-    // Window rows on the four sides; some glow at night as they do by day.
+    // Window rows on the four sides; some glow at night as they do by day. Each side's windows
+    // make one part that only a camera in front of that wall can see.
+    struct Window {
+        int side;
+        float y, t;
+        bool lamp;
+    };
+    std::vector<Window> windows;
     int n = 0;
     for (float y = 2.5f; y < size.y - 1.0f; y += 3.0f)
         for (int side = 0; side < 4; ++side) {
-            const bool alongX = side < 2;
-            const float face = (side % 2 ? 1.0f : -1.0f) * ((alongX ? size.z : size.x) * 0.5f + 0.03f);
-            const float span = alongX ? size.x : size.z;
-            for (float t = -span * 0.5f + 1.5f; t <= span * 0.5f - 1.5f; t += 2.5f) {
-                const bool lamp = (n++ * 7 + static_cast<int>(y)) % 5 == 0;
-                b.color(lamp ? glow({1.0f, 0.85f, 0.5f}) : lit(rgb255(60, 80, 110)));
-                const vec3 c = alongX ? vec3{t, y, face} : vec3{face, y, t};
-                b.box(c, alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f});
+            const float span = side < 2 ? size.x : size.z;
+            for (float t = -span * 0.5f + 1.5f; t <= span * 0.5f - 1.5f; t += 2.5f)
+                windows.push_back({side, y, t, (n++ * 7 + static_cast<int>(y)) % 5 == 0});
+        }
+    for (int side = 0; side < 4; ++side) {
+        const bool alongX = side < 2;
+        const float outwardSign = side % 2 ? 1.0f : -1.0f;
+        const vec3 outward = alongX ? vec3{0, 0, outwardSign} : vec3{outwardSign, 0, 0};
+        const float wall = (alongX ? size.z : size.x) * 0.5f;
+        const float face = outwardSign * (wall + 0.03f);
+        // The plane through the windows' outer faces: from behind it those are turned away, and
+        // the rest stands in front of a wall turned away too.
+        b.beginFacingPart(outward, outward * (wall + 0.07f));
+        for (const Window& w : windows) {
+            if (w.side != side) continue;
+            b.color(w.lamp ? glow({1.0f, 0.85f, 0.5f}) : lit(rgb255(60, 80, 110)));
+            const vec3 c = alongX ? vec3{w.t, w.y, face} : vec3{face, w.y, w.t};
+            const vec3 half = (alongX ? vec3{1.2f, 1.5f, 0.08f} : vec3{0.08f, 1.5f, 1.2f}) * 0.5f;
+            // The corners and faces in the order box() makes them, so the faces kept are the same.
+            const std::array<vec3, 8> v{
+                c + vec3{-half.x, -half.y, -half.z}, c + vec3{half.x, -half.y, -half.z},
+                c + vec3{half.x, -half.y, half.z},   c + vec3{-half.x, -half.y, half.z},
+                c + vec3{-half.x, half.y, -half.z},  c + vec3{half.x, half.y, -half.z},
+                c + vec3{half.x, half.y, half.z},    c + vec3{-half.x, half.y, half.z}};
+            constexpr int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                         {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+            for (const auto& f : faces) {
+                const vec3 middle = (v[f[0]] + v[f[1]] + v[f[2]] + v[f[3]]) * 0.25f;
+                const float out = glm::dot(middle - c, outward);
+                if (out < -1e-4f) continue;
+                if (farLook && std::abs(middle.y - c.y) > 1e-4f) continue;
+                b.quad(v[f[0]], v[f[1]], v[f[2]], v[f[3]], c);
             }
         }
-    meshes[v] = b.build();
+        b.endFacingPart();
+    }
+    return b.build();
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Mesh> buildingMesh(int variant) {
+    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
+    const auto v = static_cast<size_t>(std::abs(variant) % 4);
+    if (!meshes[v]) meshes[v] = makeBuilding(v, false);
+    return meshes[v];
+}
+
+std::shared_ptr<engine::Mesh> buildingFarMesh(int variant) {
+    static std::array<std::shared_ptr<engine::Mesh>, 4> meshes;
+    const auto v = static_cast<size_t>(std::abs(variant) % 4);
+    if (!meshes[v]) meshes[v] = makeBuilding(v, true);
     return meshes[v];
 }
 

@@ -39,5 +39,9 @@ std::shared_ptr<engine::Mesh> treeMesh();
 std::shared_ptr<engine::Mesh> pineMesh();
 std::shared_ptr<engine::Mesh> lampPostMesh();             // stands at x = 0, its arm reaching toward +X
 std::shared_ptr<engine::Mesh> buildingMesh(int variant);  // variants 0 to 3
+// The same building for beyond buildingFarDistance: the windows without their tops and bottoms,
+// which from there are thinner than a pixel seen edge on; 40 % fewer triangles, the same picture.
+std::shared_ptr<engine::Mesh> buildingFarMesh(int variant);
+inline constexpr float buildingFarDistance = 150.0f;
 
 }  // namespace content

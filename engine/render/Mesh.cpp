@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -7,6 +9,15 @@ namespace engine {
 Mesh::Mesh() : meshId(nextInstanceId()) {}
 
 Mesh::Mesh(std::string name) : meshId(nextInstanceId()), meshName(std::move(name)) {}
+
+namespace {
+int nextDrawOnlyId() {
+    static int counter = 0;  // main thread only, like nextInstanceId
+    return --counter;
+}
+}  // namespace
+
+Mesh::Mesh(std::string name, DrawOnly) : meshId(nextDrawOnlyId()), meshName(std::move(name)) {}
 
 void Mesh::markChanged() {
     localBounds = Aabb{};
@@ -20,7 +31,17 @@ bool Mesh::isValid() const {
     if (indices.size() % 3 != 0) return false;
     for (uint32_t i : indices)
         if (i >= positions.size()) return false;
+    size_t end = 0;
+    for (const FacingPart& part : facingParts) {
+        if (part.firstIndex < end || part.indexCount % 3 != 0) return false;
+        end = size_t{part.firstIndex} + part.indexCount;
+        if (end > indices.size()) return false;
+    }
     return true;
+}
+
+bool Mesh::FacingPart::seenFrom(const glm::vec3& point) const {
+    return glm::dot(normal, point) > offset;
 }
 
 void Mesh::clear() {
@@ -28,6 +49,7 @@ void Mesh::clear() {
     normals.clear();
     colors.clear();
     indices.clear();
+    facingParts.clear();
     markChanged();
 }
 

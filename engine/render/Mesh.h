@@ -16,6 +16,10 @@ class Mesh {
 public:
     Mesh();
     explicit Mesh(std::string meshName);
+    // A mesh only the renderer sees (a far copy of another): its id comes from a count of its own,
+    // below zero, so making one leaves the ids of every later object, and all seeded by them, alone.
+    struct DrawOnly {};
+    Mesh(std::string meshName, DrawOnly);
 
     int id() const { return meshId; }  // unique per process; the renderer keys its buffers on it
     const std::string& name() const { return meshName; }
@@ -27,6 +31,18 @@ public:
     std::vector<glm::vec4> colors;
     std::vector<uint32_t> indices;  // three per triangle
 
+    // A run of indices seen only from in front of a plane (a building's wall and its windows):
+    // from behind it every one of its faces is turned away or hidden, so the renderer leaves the
+    // run out. Plane: dot(normal, p) = offset, in the mesh's own space. Runs are in index order and
+    // do not overlap; indices in no run are always drawn.
+    struct FacingPart {
+        uint32_t firstIndex = 0, indexCount = 0;
+        glm::vec3 normal{0.0f, 1.0f, 0.0f};
+        float offset = 0.0f;
+        bool seenFrom(const glm::vec3& point) const;
+    };
+    std::vector<FacingPart> facingParts;
+
     // Call after editing the arrays: recomputes the bounds and bumps the version.
     void markChanged();
     uint32_t version() const { return meshVersion; }
@@ -34,7 +50,7 @@ public:
 
     size_t vertexCount() const { return positions.size(); }
     size_t triangleCount() const { return indices.size() / 3; }
-    // Arrays of one length and every index in range.
+    // Arrays of one length, every index in range, facing parts in order within the indices.
     bool isValid() const;
     void clear();
 

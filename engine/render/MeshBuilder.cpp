@@ -10,6 +10,9 @@ namespace engine {
 
 MeshBuilder::MeshBuilder(std::string name) : target(std::make_shared<Mesh>(std::move(name))) {}
 
+MeshBuilder::MeshBuilder(std::string name, Mesh::DrawOnly)
+    : target(std::make_shared<Mesh>(std::move(name), Mesh::DrawOnly{})), drawOnly(true) {}
+
 MeshBuilder& MeshBuilder::color(const glm::vec4& rgba) {
     currentColor = rgba;
     return *this;
@@ -174,10 +177,25 @@ void MeshBuilder::sphere(const glm::vec3& center, const glm::vec3& radii, int ri
         }
 }
 
+void MeshBuilder::beginFacingPart(const glm::vec3& normal, const glm::vec3& point) {
+    const glm::vec3 n = glm::normalize(normalMatrix * normal);
+    openPart = {static_cast<uint32_t>(target->indices.size()), 0, n, glm::dot(n, place(point))};
+    partOpen = true;
+}
+
+void MeshBuilder::endFacingPart() {
+    if (!partOpen) return;
+    partOpen = false;
+    openPart.indexCount = static_cast<uint32_t>(target->indices.size()) - openPart.firstIndex;
+    if (openPart.indexCount > 0) target->facingParts.push_back(openPart);
+}
+
 std::shared_ptr<Mesh> MeshBuilder::build() {
+    endFacingPart();
     target->markChanged();
     auto done = std::move(target);
-    target = std::make_shared<Mesh>(done->name());
+    target = drawOnly ? std::make_shared<Mesh>(done->name(), Mesh::DrawOnly{})
+                      : std::make_shared<Mesh>(done->name());
     return done;
 }
 

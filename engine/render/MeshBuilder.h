@@ -16,6 +16,8 @@ namespace engine {
 class MeshBuilder {
 public:
     explicit MeshBuilder(std::string name = {});
+    // Builds meshes only the renderer sees (Mesh::DrawOnly ids).
+    MeshBuilder(std::string name, Mesh::DrawOnly);
 
     // Colour of the faces added from now on.
     MeshBuilder& color(const glm::vec4& rgba);
@@ -43,6 +45,11 @@ public:
     void cone(const glm::vec3& baseCenter, float radius, float height, int segments);
     void sphere(const glm::vec3& center, const glm::vec3& radii, int rings, int segments);
 
+    // The faces added between these two make a part seen only from in front of the plane through
+    // `point` with `normal` (model space, before the placement): see Mesh::FacingPart.
+    void beginFacingPart(const glm::vec3& normal, const glm::vec3& point);
+    void endFacingPart();
+
     Mesh& mesh() { return *target; }
     // The finished mesh (bounds computed); the builder is left empty.
     std::shared_ptr<Mesh> build();
@@ -56,6 +63,9 @@ private:
     glm::mat4 matrix{1.0f};
     glm::mat3 normalMatrix{1.0f};
     bool mirrors = false;  // the placement flips handedness
+    bool drawOnly = false;
+    Mesh::FacingPart openPart;
+    bool partOpen = false;
 };
 
 }  // namespace engine

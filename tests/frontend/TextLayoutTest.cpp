@@ -152,12 +152,15 @@ TEST(GlyphAtlasTest, TheBitmapEndsBelowTheLowestGlyphAndCanBeReleased) {
     }
 }
 
-// Big text leaves the accented letters out of its atlas until a text asks for them; small text always
-// has them.
-TEST(GlyphAtlasTest, LargeSizesBakeTheAccentsOnlyWhenATextHasThem) {
+// Text of any size leaves the accented letters out of its atlas until a text asks for them.
+TEST(GlyphAtlasTest, AtlasesBakeTheAccentsOnlyWhenATextHasThem) {
     auto font = frontend::Font::load(frontend::Font::regularPath());
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->atlas(30, false), font->atlas(30, true)) << "small text: one atlas with everything";
+    frontend::GlyphAtlas* smallPlain = font->atlas(30, false);
+    ASSERT_TRUE(smallPlain);
+    EXPECT_FLOAT_EQ(smallPlain->measure("\xC3\xA9"), smallPlain->measure("?"));  // é is not in it
+    EXPECT_NE(font->atlas(30, true), smallPlain) << "accents bake the full atlas";
+    EXPECT_EQ(font->atlas(30, false), font->atlas(30, true)) << "which then serves plain text too";
 
     frontend::GlyphAtlas* plain = font->atlas(100, false);
     ASSERT_TRUE(plain);
@@ -170,7 +173,7 @@ TEST(GlyphAtlasTest, LargeSizesBakeTheAccentsOnlyWhenATextHasThem) {
     EXPECT_NEAR(full->measure("\xC3\xA9"), full->measure("e"), 1.0f);
     EXPECT_LT(plainBytes, full->width() * full->height() * 3 / 4);
     EXPECT_EQ(font->atlas(100, false), full) << "once baked, the full atlas serves plain text too";
-    EXPECT_EQ(font->bakedSizes(), 3u);
+    EXPECT_EQ(font->bakedSizes(), 4u);
 
     struct Case {
         const char* text;

@@ -1,13 +1,16 @@
 // The UI pass on a real OpenGL context (a private X server, in a child run of this test program):
 // a label's text is laid out once and kept while nothing about it changes; a new text, a new place
-// or a new size lays it out again. A fully opaque panel over the whole screen drops the quads
-// under it and says the screen is covered; anything less leaves them.
+// or a new size lays it out again. A fully opaque panel over the whole screen (plain or a picture
+// without a see-through texel) drops the quads under it and says the screen is covered; anything
+// less leaves them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
@@ -70,17 +73,21 @@ TEST(UiCoverOnDisplay, AnOpaquePanelOverTheWholeScreenHidesWhatIsUnderIt) {
     std::string error;
     auto window = frontend::Window::create({.width = 640, .height = 360, .vsync = false}, error);
     ASSERT_TRUE(window) << error;
+    enum class Picture { None, OpaqueGradient, OneClearTexel };
     struct Case {
         const char* what;
         float alpha, cornerRadius, inset;  // inset > 0: the panel leaves a border of the screen
+        Picture picture;
         bool covers;
     };
     const Case cases[] = {
-        {"opaque, square, edge to edge", 1.0f, 0.0f, 0.0f, true},
-        {"a little past the edges", 1.0f, 0.0f, -4.0f, true},
-        {"nearly opaque", 0.99f, 0.0f, 0.0f, false},
-        {"rounded corners show the picture", 1.0f, 12.0f, 0.0f, false},
-        {"a border of the screen left", 1.0f, 0.0f, 2.0f, false},
+        {"opaque, square, edge to edge", 1.0f, 0.0f, 0.0f, Picture::None, true},
+        {"a little past the edges", 1.0f, 0.0f, -4.0f, Picture::None, true},
+        {"nearly opaque", 0.99f, 0.0f, 0.0f, Picture::None, false},
+        {"rounded corners show the picture", 1.0f, 12.0f, 0.0f, Picture::None, false},
+        {"a border of the screen left", 1.0f, 0.0f, 2.0f, Picture::None, false},
+        {"an opaque gradient picture", 1.0f, 0.0f, 0.0f, Picture::OpaqueGradient, true},
+        {"a picture with one see-through texel", 1.0f, 0.0f, 0.0f, Picture::OneClearTexel, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +105,14 @@ TEST(UiCoverOnDisplay, AnOpaquePanelOverTheWholeScreenHidesWhatIsUnderIt) {
         panel.cornerRadius = c.cornerRadius;
         panel.color = {0.1f, 0.3f, 0.7f, c.alpha};
         panel.depth = 10;
+        if (c.picture != Picture::None) {
+            // A loading screen's background: a white-to-white ramp, so the panel's colour shows.
+            auto ramp = std::make_shared<engine::Texture2D>(1, 8);
+            for (int y = 0; y < 8; ++y)
+                ramp->setPixel(0, y, 255, 255, 255, 255);
+            if (c.picture == Picture::OneClearTexel) ramp->setPixel(0, 7, 255, 255, 255, 0);
+            panel.texture = ramp;
+        }
         auto& above = scene.createObject("Above", &root.transform()).addComponent<engine::UISprite>();
         above.setAnchoredBox({0.0f, 0.0f}, {40, 40}, {20, 20});
         above.color = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -3,11 +3,14 @@
 // lie on the lane boundaries.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "content/models/IndicatorLights.h"
 #include "content/models/ModelLibrary.h"
@@ -48,6 +51,57 @@ TEST_F(ModelsTest, EveryModelBuildsValidMeshesWithUnitNormals) {
             for (const auto& n : f->mesh->normals)
                 ASSERT_NEAR(glm::length(n), 1.0f, 1e-3f);
         }
+    }
+}
+
+// A building far away draws a plainer copy: every face of it is a face of the near mesh (same
+// place, normal and colour), it fits in the near mesh's box, it has clearly fewer triangles, and
+// making it takes no object id (the game's ids, and all seeded by them, stay as they were).
+TEST_F(ModelsTest, BuildingsSwapToAPlainerCopyOfTheSameFacesFarAway) {
+    for (int variant = 0; variant < 4; ++variant) {
+        SCOPED_TRACE(variant);
+        engine::GameObject* root =
+            content::ModelLibrary::build(*scene, "scenery.building" + std::to_string(variant));
+        ASSERT_NE(root, nullptr);
+        const auto* filter = root->transform().find("Model")->gameObject().getComponent<engine::MeshFilter>();
+        ASSERT_TRUE(filter && filter->mesh && filter->farMesh);
+        const engine::Mesh &nearMesh = *filter->mesh, &farMesh = *filter->farMesh;
+        EXPECT_TRUE(farMesh.isValid());
+        EXPECT_LT(farMesh.id(), 0) << "a draw-only id";
+        EXPECT_LT(farMesh.triangleCount() * 10, nearMesh.triangleCount() * 7);
+        EXPECT_GE(farMesh.bounds().min.x, nearMesh.bounds().min.x - 1e-4f);
+        EXPECT_LE(farMesh.bounds().max.y, nearMesh.bounds().max.y + 1e-4f);
+        EXPECT_LE(farMesh.bounds().max.z, nearMesh.bounds().max.z + 1e-4f);
+        // Each far triangle, as (corners, normal, colour), is one of the near mesh's.
+        auto key = [](const engine::Mesh& m, size_t t) {
+            std::vector<float> k;
+            for (int c = 0; c < 3; ++c) {
+                const uint32_t i = m.indices[t * 3 + static_cast<size_t>(c)];
+                for (float x : {m.positions[i].x, m.positions[i].y, m.positions[i].z, m.normals[i].x,
+                                m.normals[i].y, m.normals[i].z, m.colors[i].r, m.colors[i].g, m.colors[i].b})
+                    k.push_back(std::round(x * 1000.0f));
+            }
+            return k;
+        };
+        std::set<std::vector<float>> nearFaces;
+        for (size_t t = 0; t < nearMesh.triangleCount(); ++t)
+            nearFaces.insert(key(nearMesh, t));
+        for (size_t t = 0; t < farMesh.triangleCount(); ++t)
+            ASSERT_TRUE(nearFaces.contains(key(farMesh, t))) << "far triangle " << t;
+        // Each wall's windows are a part whose plane nothing of it stands in front of: from behind
+        // that plane the part's outer faces are all turned away.
+        for (const engine::Mesh* m : {&nearMesh, &farMesh}) {
+            ASSERT_EQ(m->facingParts.size(), 4u);
+            for (const engine::Mesh::FacingPart& part : m->facingParts) {
+                ASSERT_GT(part.indexCount, 0u);
+                for (uint32_t k = part.firstIndex; k < part.firstIndex + part.indexCount; ++k)
+                    ASSERT_LE(glm::dot(part.normal, m->positions[m->indices[k]]), part.offset + 1e-4f);
+                EXPECT_TRUE(part.seenFrom(part.normal * (part.offset + 50.0f)));
+                EXPECT_FALSE(part.seenFrom(part.normal * (part.offset - 50.0f)));
+            }
+        }
+        EXPECT_EQ(filter->meshAt(10.0f * 10.0f).get(), filter->mesh.get());
+        EXPECT_EQ(filter->meshAt(400.0f * 400.0f).get(), filter->farMesh.get());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/core/Object.h"
 #include "engine/render/MeshBuilder.h"
 
 namespace {
@@ -92,6 +93,46 @@ TEST(MeshBuilderTest, BuiltMeshesKnowTheirBoundsAndVersion) {
     EXPECT_EQ(mesh->bounds().max, glm::vec3(10, 10, 10));
     mesh->indices.push_back(99);
     EXPECT_FALSE(mesh->isValid());  // an index past the end
+}
+
+// Draw-only meshes (far copies for the renderer) count ids of their own: building one, and the
+// builder's fresh mesh after it, leaves the game's object ids where they would have been.
+TEST(MeshBuilderTest, DrawOnlyMeshesLeaveTheObjectIdsAlone) {
+    const int first = engine::nextInstanceId();
+    engine::MeshBuilder far("far", engine::Mesh::DrawOnly{});
+    far.box({0, 0, 0}, {1, 1, 1});
+    const auto a = far.build();
+    far.box({0, 0, 0}, {2, 2, 2});
+    const auto b = far.build();
+    EXPECT_EQ(engine::nextInstanceId(), first + 1);
+    EXPECT_LT(a->id(), 0);
+    EXPECT_LT(b->id(), 0);
+    EXPECT_NE(a->id(), b->id());
+    EXPECT_EQ(b->triangleCount(), 12u);
+}
+
+// A facing part is the run of indices added between begin and end, with its plane placed like
+// the faces; parts out of order or past the indices make the mesh invalid.
+TEST(MeshBuilderTest, FacingPartsCoverTheFacesAddedAndArePlacedWithThem) {
+    engine::MeshBuilder builder("wall");
+    builder.box({0, 0, 0}, {1, 1, 1});
+    builder.transform(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5)));
+    builder.beginFacingPart({0, 0, 1}, {0, 0, 0.5f});
+    builder.box({0, 0, 0.5f}, {0.5f, 0.5f, 0.1f});
+    builder.endFacingPart();
+    const auto mesh = builder.build();
+    ASSERT_EQ(mesh->facingParts.size(), 1u);
+    const engine::Mesh::FacingPart part = mesh->facingParts[0];
+    EXPECT_EQ(part.firstIndex, 36u);
+    EXPECT_EQ(part.indexCount, 36u);
+    EXPECT_NEAR(part.offset, 5.5f, 1e-5f);
+    EXPECT_TRUE(part.seenFrom({0, 0, 10}));
+    EXPECT_FALSE(part.seenFrom({0, 0, 5}));
+    EXPECT_TRUE(mesh->isValid());
+    mesh->facingParts.push_back({30, 12, {0, 0, 1}, 0.0f});  // overlaps the first
+    EXPECT_FALSE(mesh->isValid());
+    mesh->facingParts.back() = {72, 3, {0, 0, 1}, 0.0f};  // past the end
+    EXPECT_FALSE(mesh->isValid());
 }
 
 }  // namespace
