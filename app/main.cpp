@@ -88,7 +88,13 @@ int main(int argc, char** argv) {
     std::string framesText, benchFramesText;
     auto* frames = app.add_option("--frames", framesText,
                                   "window: run this many frames with the bot, then exit (1 to 10000000)");
-    app.add_option("--screenshot", game.screenshot, "window: PNG of the last of --frames")->needs(frames);
+    app.add_option("--screenshot", game.screenshot, "window: PNG of the run's last frame")->needs(frames);
+    std::string endText;
+    auto* endOption =
+        app.add_option("--end", endText,
+                       "window: end the run after FRAME frames or at EVENT[#N][+FRAMES] (EndRace+60) when "
+                       "that comes before --frames run out")
+            ->needs(frames);
     auto* bench =
         app.add_option(
                "--bench-frames", benchFramesText,
@@ -220,6 +226,12 @@ int main(int argc, char** argv) {
         target = static_cast<std::remove_reference_t<decltype(target)>>(std::get<uint64_t>(read));
         return true;
     };
+    if (endOption->count() > 0) {
+        game.endAt = frontend::parseEnd(endText);
+        if (!game.endAt && badScript.empty())
+            badScript = "--end: expected FRAME or EVENT[#N][+FRAMES] with an event of the game, found \"" +
+                        endText + "\"";
+    }
     if (!badScript.empty()) {
         fmt::print(stderr, "{}\nRun with --help for more information.\n", badScript);
         return usageError;

@@ -159,6 +159,7 @@ int runGame(const GameOptions& options) {
 
         RunOptions run;
         run.frames = replay ? replay->frames() : options.frames;
+        run.endAt = options.endAt;
         run.screenshot = options.screenshot;
         run.benchFrames = options.benchFrames;
         run.steppedClock = steppedRun ? &steppedClock : nullptr;

@@ -14,11 +14,12 @@
 namespace frontend {
 
 struct GameOptions {
-    std::filesystem::path sceneFile;  // the build variant's scene data
-    int frames = 0;                   // bot run of N frames (0: a person plays until the window closes)
-    std::string screenshot;           // PNG of the last of `frames`
-    int benchFrames = 0;              // bot run; the frame-time summary is printed as the last line
-    std::optional<uint64_t> seed;     // unset: the clock seeds a person's races; bot runs use 1
+    std::filesystem::path sceneFile;    // the build variant's scene data
+    int frames = 0;                     // bot run of N frames (0: a person plays until the window closes)
+    std::optional<ScriptMoment> endAt;  // a bot run ends here when this comes before `frames` run out
+    std::string screenshot;             // PNG of the run's last frame
+    int benchFrames = 0;                // bot run; the frame-time summary is printed as the last line
+    std::optional<uint64_t> seed;       // unset: the clock seeds a person's races; bot runs use 1
     std::filesystem::path dataDir;    // saved progress; empty: the player's own, or a fresh one for bot runs
     std::filesystem::path traceFile;  // event trace; empty: none
     int width = 1280;                 // window size in screen points

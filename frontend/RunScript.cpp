@@ -109,4 +109,12 @@ std::optional<ScriptedShot> parseShot(std::string_view text) {
     return ScriptedShot{std::move(*at), std::string(text)};
 }
 
+std::optional<ScriptMoment> parseEnd(std::string_view text) {
+    const std::string withColon = std::string(text) + ":";
+    std::string_view rest = withColon;
+    auto at = takeMoment(rest, 1, 0);
+    if (!at || !rest.empty()) return std::nullopt;
+    return at;
+}
+
 }  // namespace frontend

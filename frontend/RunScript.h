@@ -14,6 +14,8 @@ namespace frontend {
 
 std::optional<ScriptedPress> parsePress(std::string_view text);
 std::optional<ScriptedShot> parseShot(std::string_view text);
+// "FRAME" or "EVENT[#N][+FRAMES]" alone: the moment a run ends, counted like a screenshot's.
+std::optional<ScriptMoment> parseEnd(std::string_view text);
 // "120:left", "120:right", "120:f9", "120:escape" or "120:n": that key pressed at that frame.
 std::optional<ScriptedKey> parseKey(std::string_view text);
 // "120:a" (also b, start, up, down, left, right, stick-left, stick-right): that input of the

@@ -108,6 +108,7 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         named.push_back(&p.at);
     for (const ScriptedShot& shot : options.shots)
         named.push_back(&shot.at);
+    if (options.endAt) named.push_back(&*options.endAt);
     ScriptMoments moments(named);
     std::vector<bool> shotTaken(options.shots.size(), false);
     // The frame a press or key starts at; -1 while the event it waits for has not come.
@@ -115,6 +116,13 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (at.after.empty()) return at.frame;
         const int raised = moments.raisedAt(at);
         return raised < 0 ? -1 : raised + at.frame;
+    };
+    // Whether a shot's (or the end's) moment is the end of this frame: a frame number counts the
+    // frames run before it, so after the event's own frame is + 1.
+    const auto endsAt = [&moments](const ScriptMoment& at, int frame) {
+        if (at.after.empty()) return at.frame == frame + 1;
+        const int raised = moments.raisedAt(at);
+        return raised >= 0 && raised + at.frame == frame;
     };
 
     for (int frame = 0; lastFrame == 0 || frame < lastFrame; ++frame) {
@@ -159,14 +167,12 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         }
         for (size_t i = 0; i < options.shots.size(); ++i) {
             const ScriptedShot& shot = options.shots[i];
-            // A shot's frame counts the frames run before it: after the event's own frame is + 1.
-            const int raised = shot.at.after.empty() ? -1 : moments.raisedAt(shot.at);
-            if (!shot.at.after.empty() && raised < 0) continue;
-            if (shot.at.frame + raised + 1 != frame + 1) continue;
+            if (!endsAt(shot.at, frame)) continue;
             shotTaken[i] = true;
             if (!saveScreenshot(shot.file, w, h)) result.exitCode = 1;
         }
-        const bool last = lastFrame > 0 && frame + 1 == lastFrame;
+        const bool endsHere = options.endAt && endsAt(*options.endAt, frame);
+        const bool last = (lastFrame > 0 && frame + 1 == lastFrame) || endsHere;
         if (last && !options.screenshot.empty() && !saveScreenshot(options.screenshot, w, h))
             result.exitCode = 1;
         window.swapBuffers();
@@ -177,6 +183,10 @@ RunResult runWindowed(engine::Scene& scene, Window& window, const RunOptions& op
         if (bench && frame >= benchWarmupFrames && frame < splitFrom)
             timer.record(std::chrono::duration<double, std::milli>(clock::now() - began).count(),
                          engine::UIWidget::layoutsMadeSoFar() - layoutsBefore, processCpuMs() - cpuBegan);
+        if (endsHere) {
+            engine::log().info("--end: the run ended after {} frames", frame + 1);
+            break;
+        }
         if (options.escapeQuits && engine::Input::getKeyDown(engine::Key::Escape)) break;
         if (engine::Application::quitRequested()) break;
     }

@@ -54,8 +54,10 @@ struct ScriptedShot {
 };
 
 struct RunOptions {
-    int frames = 0;            // stop after this many frames; 0: run until the window closes
-    std::string screenshot;    // written after the last of `frames`
+    int frames = 0;  // stop after this many frames; 0: run until the window closes
+    // Stop at the end of this moment's frame when it comes before `frames` run out (a shot's moment).
+    std::optional<ScriptMoment> endAt;
+    std::string screenshot;    // written after the run's last frame
     int benchFrames = 0;       // measure this many frames (after a short warm-up) and stop
     bool escapeQuits = false;  // the Escape key closes the window (the demo does this)
     engine::VirtualClock* steppedClock = nullptr;  // advanced by 1/60 s per frame when set

@@ -72,9 +72,18 @@ TEST_F(GamepadWindowTest, APadPressesThroughTheScreensSteersAWholeRaceAndGoesBac
                           folder / "headless.log"),
         0);
 
-    std::vector<std::string> args = {SLIPSTREAM_BINARY, "--frames", "6500",
-                                     "--size",          "640x360",  "--data-dir",
-                                     data.string(),     "--trace",  (folder / "trace.jsonl").string()};
+    // The run ends once the quit question has had its answer (the race ends near frame 4300).
+    std::vector<std::string> args = {SLIPSTREAM_BINARY,
+                                     "--frames",
+                                     "6500",
+                                     "--end",
+                                     "EndRace+560",
+                                     "--size",
+                                     "640x360",
+                                     "--data-dir",
+                                     data.string(),
+                                     "--trace",
+                                     (folder / "trace.jsonl").string()};
     auto pad = [&args](int frame, const char* input) {
         args.push_back("--pad");
         args.push_back(std::to_string(frame) + ":" + input);
@@ -115,6 +124,7 @@ TEST_F(GamepadWindowTest, APadPressesThroughTheScreensSteersAWholeRaceAndGoesBac
         << window_check::readFile(log);
     const std::string logText = window_check::readFile(log);
     EXPECT_NE(logText.find("Gamepad connected"), std::string::npos) << logText;
+    EXPECT_NE(logText.find("--end: the run ended after"), std::string::npos) << "before the frames ran out";
 
     const auto events = trace();
     const TracedEvent* play = first(events, "ClickToPlay");

@@ -91,10 +91,13 @@ TEST_P(LayoutWindowTest, EveryScreenTheWindowShowsKeepsTheLayoutRules) {
     const WindowCase& c = GetParam();
     const fs::path report = folder / "layout.jsonl", log = folder / "run.log";
     // Loading ends after 2 s (frame 121); the options at 150, back at 200, play at 250; the race
-    // times out, nobody takes the save-me offer, and the score screen waits for its OK.
+    // times out, nobody takes the save-me offer, and the score screen waits for its OK. The run
+    // ends half a second after the score's count-up (about frame 1030); 1150 frames at most.
     std::vector<std::string> args{std::string(SLIPSTREAM_BINARY),
                                   "--frames",
                                   "1150",
+                                  "--end",
+                                  "EndScoreCounting+30",
                                   "--size",
                                   std::to_string(c.w) + "x" + std::to_string(c.h),
                                   "--variant",

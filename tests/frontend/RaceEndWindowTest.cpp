@@ -203,7 +203,8 @@ TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAC
     // Every input is a real SDL event at a moment of the game: the tutorial's keys 30 frames after
     // each stop, the clicks on the widgets' laid-out places a second after each time-out and
     // after the count-up. One run, screenshots at the moments that matter; the back press comes at
-    // about frame 3270, the frame count leaves room for a slower race.
+    // about frame 3270 and the run ends with the last screenshot, the frame count leaves room for a
+    // slower race.
     const fs::path trace = folder / "trace.jsonl";
     const auto at = [&](const std::string& moment, const std::string& what) { return moment + ":" + what; };
     const auto shotFile = [&](const char* name) { return (folder / (std::string(name) + ".png")).string(); };
@@ -216,6 +217,7 @@ TEST_P(RaceEndWindowTest, AFirstStartPlaysTheTutorialByKeysThenContinuesOnceByAC
         {"doubled", "DoubleScoreCoins+20"}, {"selection", "EndRace+30"}};
     std::vector<std::string> args{
         "--frames", "3600",
+        "--end",    "EndRace+30",
         "--trace",  trace.string(),
         "--press",  at("LoadingEnded+10", centre("selection.json", "playFace")),
         "--key",    "Pause+30:left",

@@ -84,6 +84,22 @@ TEST(RunScript, AScreenshotMayBeTakenAtTheEndOfTheFrameThatRaisedItsEvent) {
     }
 }
 
+TEST(RunScript, TheEndOfARunIsAMomentAloneCountedLikeAScreenshot) {
+    const MomentCase ends[] = {
+        {"500", true, 500},
+        {"0", false},
+        {"EndRace", true, 0, "EndRace"},
+        {"EndRace+560", true, 560, "EndRace"},
+        {"RaceDead#2+40", true, 40, "RaceDead", 2},
+        {"EndRace+560:", false},
+        {"500:x.png", false},
+        {"NoSuchEvent+5", false},
+        {"", false},
+    };
+    for (const MomentCase& c : ends)
+        expectMoment(frontend::parseEnd(c.text), c);
+}
+
 TEST(RunScript, AMomentGetsTheRunFrameOfItsOccurrenceOfTheEvent) {
     const ScriptMoment secondDeath{40, "RaceDead", 2}, firstEnd{0, "EndRace", 1}, atFrame{12, "", 1};
     const auto subscribersBefore = EventManager::totalSubscriberCount();

@@ -76,12 +76,29 @@ TEST(HeadlessCommandLine, TheBotPressesThroughTheSaveMeOfferAndTheScoreScreen) {
 }
 
 TEST(HeadlessCommandLine, BadFlagsAndValuesGetUsageAndExitCodeTwo) {
-    for (const char* arguments :
-         {"--no-such-flag", "--headless --races 0", "--headless --races many", "--headless --continues -1",
-          "--variant /no/such/file.json", "--frames 10 --press 5:100", "--frames 10 --press x:1,2",
-          "--frames 10 --shot 5", "--frames 10 --shot 0:a.png", "--press 5:1,2", "--headless --press 5:1,2",
-          "--idle", "--frames 10 --pad 5:x", "--frames 10 --pad 5", "--frames 10 --pad -1:a", "--pad 5:a",
-          "--headless --pad 5:a", "--headless --tuning", "--summary --tuning"}) {
+    for (const char* arguments : {"--no-such-flag",
+                                  "--headless --races 0",
+                                  "--headless --races many",
+                                  "--headless --continues -1",
+                                  "--variant /no/such/file.json",
+                                  "--frames 10 --press 5:100",
+                                  "--frames 10 --press x:1,2",
+                                  "--frames 10 --shot 5",
+                                  "--frames 10 --shot 0:a.png",
+                                  "--press 5:1,2",
+                                  "--headless --press 5:1,2",
+                                  "--idle",
+                                  "--frames 10 --pad 5:x",
+                                  "--frames 10 --pad 5",
+                                  "--frames 10 --pad -1:a",
+                                  "--pad 5:a",
+                                  "--headless --pad 5:a",
+                                  "--headless --tuning",
+                                  "--summary --tuning",
+                                  "--end 5",
+                                  "--frames 10 --end 0",
+                                  "--frames 10 --end NoSuchEvent+5",
+                                  "--frames 10 --end 5:a.png"}) {
         EXPECT_EQ(runSlipstream(arguments).exitCode, 2) << arguments;
     }
 }

@@ -1,0 +1,37 @@
+# slipstream_include_closure(<out-var> <root files...>)
+# The .cpp files the roots reach through their quoted includes: the file of the same name beside
+# each header they include and, in turn, whatever those include. The thread-sanitizer build
+# compiles only these of the libraries for the threaded checks instead of every file of them; a
+# definition outside them would fail the link by its name. CMake configures again whenever one of
+# the scanned files changes, so the list follows the includes.
+function(slipstream_include_closure out)
+  set(todo ${ARGN})
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    get_filename_component(dir ${file} DIRECTORY)
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+      # Where the compiler looks for a quoted include: beside the file, then the include paths.
+      foreach(base IN ITEMS ${dir} ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+        if(EXISTS ${base}/${name})
+          get_filename_component(header ${base}/${name} ABSOLUTE)
+          list(APPEND todo ${header})
+          string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
+          if(NOT source STREQUAL header AND EXISTS ${source})
+            list(APPEND todo ${source})
+          endif()
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${seen})
+  list(FILTER seen INCLUDE REGEX "\\.cpp$")
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
