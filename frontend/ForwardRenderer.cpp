@@ -184,7 +184,11 @@ void ForwardRenderer::render() {
 
     // The UI is laid out first: a loading panel that fills the screen hides the whole 3D picture.
     uiPass.prepare(screenW, screenH);
-    const bool sceneHidden = uiPass.coversScreen();
+    // Yet the first frame draws it all the same (the panel paints over it): the meshes go to the
+    // GPU and a software rasteriser builds its shader variants while the loading screen stands
+    // still, not in the frame that first shows the scene.
+    const bool sceneHidden = uiPass.coversScreen() && sceneDrawnOnce;
+    sceneDrawnOnce = true;
 
     gpuTimer.beginFrame();
     gpuTimer.mark(GpuPass::Scene);

@@ -129,6 +129,7 @@ private:
     std::vector<float> uploadScratch;  // interleaved vertices of one mesh upload
     RenderStats frameStats;
     int frameNumber = 0;
+    bool sceneDrawnOnce = false;
     RenderTargets renderTargets;  // before the UI pass, which reads them
     UiRenderer uiPass;
 
