@@ -161,7 +161,10 @@ void Scene::forEachLive(std::vector<Component*>& callers, unsigned char idleBit,
     const size_t count = callers.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = callers[i];
-        if (!c || !c->isActiveAndEnabled()) continue;
+        // A component is enabled (onEnable ran, onDisable not yet) exactly while it is active and
+        // enabled; its own flag is read first, so a pooled one parked on an inactive object costs
+        // no look at that object.
+        if (!c || !c->enableCalled || !c->isActiveAndEnabled()) continue;
         fn(*c);
         // The slot is null if the call destroyed the component at once.
         if (callers[i] == c && (c->idleCallbacks & idleBit)) {

@@ -116,9 +116,16 @@ void Transform::rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat delta = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         setLocalRotation(localRot * delta);
-    } else {
-        setRotation(delta * rotation());
+        return;
     }
+    if (!parentTransform) {
+        setRotation(delta * localRot);
+        return;
+    }
+    // setRotation(delta * rotation()), with the parent's world rotation worked out once.
+    const glm::quat parentWorld = parentTransform->rotation();
+    localRot = glm::normalize(glm::inverse(parentWorld) * (delta * (parentWorld * localRot)));
+    markChanged();
 }
 
 void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {

@@ -43,9 +43,8 @@ Collider* PhysicsBody::colliderAt(int childIndex) const {
     return list.size() == 1 ? list.front() : nullptr;
 }
 
-float PhysicsBody::placeFromTransform() {
+void PhysicsBody::placeFromTransform() {
     Transform& t = driver().transform();
-    const glm::vec3 before = pivot();
     const glm::quat rot = t.rotation();
     glm::vec3 origin;
     if (rigidbody) {
@@ -62,12 +61,14 @@ float PhysicsBody::placeFromTransform() {
     rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
     stamp = t.changeStamp();
-    return glm::length(pivot() - before);
 }
 
 glm::vec3 PhysicsBody::pivot() const {
-    const btTransform& pose = rigid.getWorldTransform();
-    return toGlm(pose.getOrigin()) - rotation() * comOffset;
+    return pivotFor(rotation());
+}
+
+glm::vec3 PhysicsBody::pivotFor(const glm::quat& rotationNow) const {
+    return toGlm(rigid.getWorldTransform().getOrigin()) - rotationNow * comOffset;
 }
 
 glm::quat PhysicsBody::rotation() const {

@@ -36,11 +36,13 @@ public:
     GameObject& driver() const;  // the object whose transform places the body
     Collider* colliderAt(int childIndex) const;
 
-    // Places the body where its driver's transform is; keeps the velocity. Returns how far the
-    // body's pivot jumped.
-    float placeFromTransform();
+    // Places the body where its driver's transform is; keeps the velocity.
+    void placeFromTransform();
     glm::vec3 pivot() const;  // the driver object's position as the body holds it
     glm::quat rotation() const;
+    // pivot() when rotation() is already at hand (Bullet keeps a matrix: each rotation() reads a
+    // quaternion out of it).
+    glm::vec3 pivotFor(const glm::quat& rotationNow) const;
 
     btRigidBody rigid;
     std::unique_ptr<btCompoundShape> compound;  // the Rigidbody's colliders

@@ -365,14 +365,57 @@ void PhysicsWorld::deliverReports() {
     delivering = false;
 }
 
+bool PhysicsWorld::mayHitAlongRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  uint32_t layerMask, const std::function<bool(const GameObject&)>& wanted,
+                                  QueryTriggerInteraction triggers) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return false;
+    const glm::vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, longestRay);
+    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    // Every body raycast tries exactly passes this test of the ray's box against the broadphase
+    // and of the ray against its own padded bounds; its reported objects are asked.
+    struct Candidates : btBroadphaseAabbCallback {
+        Candidates(const NearestRayHit& f, const std::function<bool(const GameObject&)>& w)
+            : filter(f), wanted(w) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (found) return false;
+            auto* handle = const_cast<btBroadphaseProxy*>(proxy);
+            if (!filter.needsCollision(handle)) return true;
+            const PhysicsBody* body =
+                PhysicsBody::of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!body) return true;
+            // A Rigidbody's colliders all report its object.
+            found = wanted(body->collider ? reportObject(*body->collider) : body->rigidbody->gameObject());
+            return !found;
+        }
+        const NearestRayHit& filter;
+        const std::function<bool(const GameObject&)>& wanted;
+        bool found = false;
+    };
+    const NearestRayHit filter(layerMask, triggers == QueryTriggerInteraction::Collide, from, to);
+    Candidates candidates(filter, wanted);
+    const btVector3 pad(rayBoundsPad, rayBoundsPad, rayBoundsPad);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    bullet->broadphase.aabbTest(lo - pad, hi + pad, candidates);
+    return candidates.found;
+}
+
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) const {
+                           uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers,
+                           float nearerThan) const {
     const float length = glm::length(direction);
     if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return false;
     const glm::vec3 dir = direction / length;
     const float reach = std::min(maxDistance, longestRay);
     const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
     NearestRayHit nearest(layerMask, triggers == QueryTriggerInteraction::Collide, from, to);
+    // Bullet only takes hits nearer than the nearest so far; starting a little past the bound
+    // keeps every hit nearer than it (the division may round down).
+    if (nearerThan < reach)
+        nearest.m_closestHitFraction = std::clamp(nearerThan / reach * (1.0f + 1e-5f), 0.0f, 1.0f);
     bullet->world.rayTest(from, to, nearest);
     if (!nearest.hasHit()) return false;
     const PhysicsBody* body = PhysicsBody::of(nearest.m_collisionObject);

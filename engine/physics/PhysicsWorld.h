@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,8 +58,19 @@ public:
 
     // The nearest collider the ray meets within maxDistance on a layer in layerMask. Sees the
     // bodies where the last step left them (or placed them since, for bodies already synced).
+    // A caller that only cares about hits nearer than `nearerThan` says so: the cast stops looking
+    // past it, so a hit that far or farther may or may not be reported; a nearer one is the same
+    // hit, at the same distance, as without the bound.
     bool raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, uint32_t layerMask,
-                 RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
+                 RaycastHit& hit, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore,
+                 float nearerThan = std::numeric_limits<float>::infinity()) const;
+    // Whether raycast, for the same ray, layers and triggers, could return a collider whose
+    // reported object (its Rigidbody's, else its own) `wanted` accepts. Looks at bounds only, so
+    // it costs a small part of the cast: false is sure, true only a maybe. A caller that acts on
+    // some kinds of hit only can skip the exact cast when none of them lies along the ray.
+    bool mayHitAlongRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        uint32_t layerMask, const std::function<bool(const GameObject&)>& wanted,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore) const;
 
     // Per fixed step: bodies placed by hand are synced, the world steps, dynamic bodies write
     // their pose back, then contacts and triggers are reported.

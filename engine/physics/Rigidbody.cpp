@@ -338,23 +338,28 @@ glm::quat Rigidbody::interpolatedRotation() const {
 }
 
 void Rigidbody::resetInterpolation() {
-    previousPosition = currentPosition = body->pivot();
-    previousRotation = currentRotation = body->rotation();
+    const glm::quat rot = body->rotation();
+    previousPosition = currentPosition = body->pivotFor(rot);
+    previousRotation = currentRotation = rot;
 }
 
 void Rigidbody::prepareStep(float dt, bool teleported) {
     btRigidBody& r = body->rigid;
     previousPosition = currentPosition;
     previousRotation = currentRotation;
-    if (teleported && glm::length(body->pivot() - currentPosition) > snapDistance) {
-        previousPosition = body->pivot();
-        previousRotation = body->rotation();
-    }
-    if (kinematic) {
-        moveStartPosition = body->pivot();
-        moveStartRotation = body->rotation();
-        body->velocityBeforeStep = glm::vec3(0.0f);
-        return;
+    if (teleported || kinematic) {
+        const glm::quat rot = body->rotation();
+        const glm::vec3 pos = body->pivotFor(rot);
+        if (teleported && glm::length(pos - currentPosition) > snapDistance) {
+            previousPosition = pos;
+            previousRotation = rot;
+        }
+        if (kinematic) {
+            moveStartPosition = pos;
+            moveStartRotation = rot;
+            body->velocityBeforeStep = glm::vec3(0.0f);
+            return;
+        }
     }
     glm::vec3 v = toGlm(r.getLinearVelocity());
     glm::vec3 w = toGlm(r.getAngularVelocity());
@@ -382,11 +387,13 @@ void Rigidbody::advanceKinematicMove(float fraction) {
 }
 
 void Rigidbody::finishStep() {
-    if (!kinematic || moveTargetPending) transform().setPositionAndRotation(body->pivot(), body->rotation());
+    const glm::quat rot = body->rotation();
+    const glm::vec3 pos = body->pivotFor(rot);
+    if (!kinematic || moveTargetPending) transform().setPositionAndRotation(pos, rot);
     moveTargetPending = false;
     body->stamp = transform().changeStamp();
-    currentPosition = body->pivot();
-    currentRotation = body->rotation();
+    currentPosition = pos;
+    currentRotation = rot;
 }
 
 }  // namespace engine

@@ -7,10 +7,11 @@
 namespace engine {
 
 void UIOrientationLayout::apply() {
-    UIWidget* widget = gameObject().getComponent<UIWidget>();
-    if (!widget) return;
+    // Runs every frame: the cheap question (has the screen turned?) comes before the widget lookup.
     const bool isUpright = Screen::height() > Screen::width();
     if (appliedUpright == (isUpright ? 1 : 0)) return;
+    UIWidget* widget = gameObject().getComponent<UIWidget>();
+    if (!widget) return;
     appliedUpright = isUpright ? 1 : 0;
     const UIAnchors& a = isUpright ? upright : wide;
     widget->leftAnchor = a.left;

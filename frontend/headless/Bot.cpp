@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -41,14 +42,18 @@ void Bot::readRoad(const glm::vec3& racerPos, float racerSpeed, int current) {
         // From a little behind the racer, so a car alongside counts as in the way.
         const glm::vec3 origin{x, racerPos.y + 0.6f, racerPos.z - 3.0f};
         engine::RaycastHit hit;
+        float opponentAt = std::numeric_limits<float>::infinity();
         if (opponents && physics->raycast(origin, forward, lookAhead, opponents, hit)) {
+            opponentAt = hit.distance;
             lane.opponent = hit.distance - 3.0f;
             const float theirSpeed = hit.rigidbody ? hit.rigidbody->velocity().z : 0.0f;
             lane.closingSpeed = std::max(0.0f, racerSpeed - theirSpeed);
             lane.blockedBeside = lane.opponent < 2.5f;
         }
+        // A reward behind the car ahead counts for nothing (laneScore), so the cast need not look
+        // past the car.
         if (rewards && physics->raycast(origin, forward, lookAhead, rewards, hit,
-                                        engine::QueryTriggerInteraction::Collide))
+                                        engine::QueryTriggerInteraction::Collide, opponentAt))
             lane.reward = hit.distance - 3.0f;
     }
 }

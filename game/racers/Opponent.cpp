@@ -259,15 +259,24 @@ float Opponent::dangerAhead() const {
     origin.y = dangerRayHeight;
     const float reach = myCollider->size().z * 0.5f + probeSkin;
     origin.z += forward ? reach : -reach;
-    engine::RaycastHit hit;
-    if (physics == nullptr || !physics->raycast(origin, forward ? fw : bw, dangerAheadLength, probeMask, hit))
+    const glm::vec3& direction = forward ? fw : bw;
+    // Only a ramp or a slow car counts: when neither lies along the ray, the nearest hit does not
+    // matter and the exact cast is skipped.
+    auto counts = [this](const engine::GameObject& other) { return worthAvoiding(other); };
+    if (physics == nullptr ||
+        !physics->mayHitAlongRay(origin, direction, dangerAheadLength, probeMask, counts))
         return -1.0f;
+    engine::RaycastHit hit;
+    if (!physics->raycast(origin, direction, dangerAheadLength, probeMask, hit)) return -1.0f;
     const engine::GameObject* other = hit.transform ? &hit.transform->gameObject() : hit.gameObject;
     if (other == nullptr) return -1.0f;
-    if (other->layer() == rampLayer) return hit.distance;
-    const auto* ahead = other->getComponent<Opponent>();
-    if (ahead != nullptr && ahead->behaviour == OpponentBehaviour::Slow) return hit.distance;
-    return -1.0f;
+    return worthAvoiding(*other) ? hit.distance : -1.0f;
+}
+
+bool Opponent::worthAvoiding(const engine::GameObject& other) const {
+    if (other.layer() == rampLayer) return true;
+    const auto* ahead = other.getComponent<Opponent>();
+    return ahead != nullptr && ahead->behaviour == OpponentBehaviour::Slow;
 }
 
 bool Opponent::sideBlocked(const glm::vec3& direction) const {

@@ -86,6 +86,7 @@ public:
     // Probes: the distance to a ramp or slow opponent ahead (-1 when none), and whether the
     // neighbouring lanes are taken.
     float dangerAhead() const;
+    bool worthAvoiding(const engine::GameObject& other) const;  // a ramp or a slow car ahead
     bool dangerRight() const;
     bool dangerLeft() const;
 

@@ -185,6 +185,54 @@ TEST_F(Lifecycle, AnObjectActivatedLongAfterItsCreationStartsOnItsNextFrame) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "p:start"), 0);
 }
 
+TEST_F(Lifecycle, APooledComponentThatStartsLateTakesItsPlaceInCreationOrder) {
+    auto& pooled = scene->createObject("pooled");
+    pooled.setActive(false);
+    pooled.addComponent<Recorder>("p");
+    scene->createObject("a").addComponent<Recorder>("a");
+    scene->createObject("idle").addComponent<Idle>();
+    scene->createObject("b").addComponent<Recorder>("b");
+    for (int i = 0; i < 3; ++i)
+        frame(0.02);
+    pooled.setActive(true);
+    calls.clear();
+    frame(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:start", "p:fixedUpdate", "a:fixedUpdate", "b:fixedUpdate",
+                                               "p:update", "a:update", "b:update", "p:lateUpdate",
+                                               "a:lateUpdate", "b:lateUpdate"}));
+}
+
+// Switches the two given objects on in its update.
+class Switcher : public engine::Behaviour {
+public:
+    void update() override {
+        if (!on) return;
+        for (engine::GameObject* o : targets)
+            o->setActive(true);
+        on = false;
+    }
+    std::vector<engine::GameObject*> targets;
+    bool on = false;
+};
+
+TEST_F(Lifecycle, AnObjectSwitchedOnDuringAPassIsCalledInThatPassOnlyWhenItComesLater) {
+    auto& early = scene->createObject("early");
+    early.addComponent<Recorder>("e");
+    auto& switcher = scene->createObject("switcher").addComponent<Switcher>();
+    auto& late = scene->createObject("late");
+    late.addComponent<Recorder>("l");
+    frame(0.02);  // all three have started
+    early.setActive(false);
+    late.setActive(false);
+    frame(0.02);
+    switcher.targets = {&early, &late};
+    switcher.on = true;
+    calls.clear();
+    frame(0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"e:onEnable", "l:onEnable", "l:update", "e:lateUpdate",
+                                               "l:lateUpdate"}));
+}
+
 TEST_F(Lifecycle, TemplatesMakeNewCopies) {
     scene->defineTemplate("Coin", [](engine::Scene& s) -> engine::GameObject& {
         auto& root = s.createObject("Coin");

@@ -101,6 +101,22 @@ TEST_F(OpponentLaneChangeTest, ANormalOpponentAheadIsNoDanger) {
     EXPECT_FLOAT_EQ(o.dangerAhead(), -1.0f);
 }
 
+TEST_F(OpponentLaneChangeTest, ASlowCarOrARampBehindANormalCarIsNoDanger) {
+    // The probe acts on the nearest thing ahead only: a normal car hides what lies behind it.
+    spawn(Lane::Middle(), 15.0f);
+    spawn(Lane::Middle(), 30.0f, Opponent::OpponentBehaviour::Slow);
+    spawn(Lane::MiddleRight(), 15.0f);
+    ramp(Lane::MiddleRight(), 30.0f);
+    step();
+    Opponent& behindSlow = spawn(Lane::Middle(), 0.0f);
+    Opponent& behindRamp = spawn(Lane::MiddleRight(), 0.0f);
+    step();  // the normal cars get ready to dodge too, but blink for a while before they move
+    for (Opponent* o : {&behindSlow, &behindRamp}) {
+        EXPECT_FLOAT_EQ(o->dangerAhead(), -1.0f);
+        EXPECT_EQ(o->randomLaneState, Opponent::RandomLaneState::None);
+    }
+}
+
 TEST_F(OpponentLaneChangeTest, BoxedInItGivesUp) {
     spawn(Lane::MiddleLeft(), 0.0f);
     spawn(Lane::MiddleRight(), 0.0f);
