@@ -5,6 +5,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
@@ -184,7 +185,11 @@ void ForwardRenderer::render() {
 
     // The UI is laid out first: a loading panel that fills the screen hides the whole 3D picture.
     uiPass.prepare(screenW, screenH);
-    const bool sceneHidden = uiPass.coversScreen();
+    // Yet the first frame draws it all the same (the panel paints over it): the meshes go to the
+    // GPU and a software rasteriser builds its shader variants while the loading screen stands
+    // still, not in the frame that first shows the scene.
+    const bool sceneHidden = uiPass.coversScreen() && sceneDrawnOnce;
+    sceneDrawnOnce = true;
 
     gpuTimer.beginFrame();
     gpuTimer.mark(GpuPass::Scene);
@@ -389,6 +394,31 @@ void ForwardRenderer::drawSeenParts(const engine::Mesh& source, const GpuMesh& g
     drawRange(runStart, total - runStart);
 }
 
+bool ForwardRenderer::sunCanShow(const glm::mat4& invViewProj, const glm::vec3& cameraPos,
+                                 const glm::vec3& toSun, const glm::vec3& sunColor) {
+    // No direction on screen is nearer the sun than its angle from the view's centre less the
+    // angle from the centre to the farthest corner.
+    const auto directionAt = [&](float x, float y) {
+        const glm::vec4 p = invViewProj * glm::vec4(x, y, 1.0f, 1.0f);
+        return glm::normalize(glm::vec3(p) / p.w - cameraPos);
+    };
+    const auto angle = [](const glm::vec3& a, const glm::vec3& b) {
+        return std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    };
+    const glm::vec3 centre = directionAt(0.0f, 0.0f);
+    float corner = 0.0f;
+    for (const glm::vec2 c : {glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{1, 1}, glm::vec2{-1, 1}})
+        corner = std::max(corner, angle(centre, directionAt(c.x, c.y)));
+    const float nearest = std::max(0.0f, angle(centre, glm::normalize(toSun)) - corner);
+    if (nearest >= glm::half_pi<float>()) return false;
+    // The glow adds 0.2 s^16 of the sun's colour, the disc 1.5 of it where s > 0.999.
+    const float s = std::cos(nearest);
+    const float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4;
+    const glm::vec3 shown = glm::min(sunColor, glm::vec3(1.0f));
+    const float most = (0.2f * s8 * s8 + (s > 0.999f ? 1.5f : 0.0f)) * std::max({shown.r, shown.g, shown.b});
+    return most * 255.0f >= 0.5f;
+}
+
 void ForwardRenderer::drawSky(const glm::mat4& viewProj, const glm::vec3& cameraPos,
                               const engine::RenderSettings& s, const glm::vec3& toSun,
                               const glm::vec3& sunColor) {
@@ -406,7 +436,7 @@ void ForwardRenderer::drawSky(const glm::mat4& viewProj, const glm::vec3& camera
     setVec3(sky.fogColor, s.fogColor);
     setVec3(sky.toSun, toSun);
     setVec3(sky.sunColor, glm::min(sunColor, glm::vec3(1.0f)));
-    glUniform1f(sky.sunDisc, s.sunDisc ? 1.0f : 0.0f);
+    glUniform1f(sky.sunDisc, s.sunDisc && sunCanShow(inv, cameraPos, toSun, sunColor) ? 1.0f : 0.0f);
     glUniform1f(sky.night, s.isNight ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -58,6 +58,9 @@ public:
     size_t meshesOnGpu() const { return gpuMeshes.size(); }
     size_t renderTargetsOnGpu() const { return renderTargets.count(); }
     GpuPassTimer& passTimer() { return gpuTimer; }
+    // Whether the sun's disc or glow can add half a colour level anywhere in this view.
+    static bool sunCanShow(const glm::mat4& invViewProj, const glm::vec3& cameraPos, const glm::vec3& toSun,
+                           const glm::vec3& sunColor);
     // A frame with nothing in it: what the window costs before the game draws anything.
     void clearOnly(int width, int height);
 
@@ -129,6 +132,7 @@ private:
     std::vector<float> uploadScratch;  // interleaved vertices of one mesh upload
     RenderStats frameStats;
     int frameNumber = 0;
+    bool sceneDrawnOnce = false;
     RenderTargets renderTargets;  // before the UI pass, which reads them
     UiRenderer uiPass;
 

@@ -85,10 +85,14 @@ void main() {
     vec3 c = mix(uHorizon, uTop, smoothstep(0.0, 0.45, h));
     c = mix(c, uFogColor, smoothstep(0.03, -0.02, h));
     float s = max(dot(dir, uToSun), 0.0);
-    // s to the 16th by squaring: the software rasteriser's pow is several times dearer.
-    float s2 = s * s;
-    float s8 = s2 * s2 * s2 * s2;
-    c += uSunDisc * uSunColor * (smoothstep(0.9990, 0.9995, s) * 1.5 + s8 * s8 * 0.2);
+    // The renderer turns the sun off for a view where its glow cannot reach half a level on any
+    // pixel: a uniform branch, which the software rasteriser skips whole.
+    if (uSunDisc > 0.5) {
+        // s to the 16th by squaring: the software rasteriser's pow is several times dearer.
+        float s2 = s * s;
+        float s8 = s2 * s2 * s2 * s2;
+        c += uSunColor * (smoothstep(0.9990, 0.9995, s) * 1.5 + s8 * s8 * 0.2);
+    }
     // The stars' hash is the dearest part of the sky: only night skies pay for it.
     if (uNight > 0.5) {
         float star = step(0.997, hash(floor(dir * 240.0))) * smoothstep(0.06, 0.3, h);

@@ -1,6 +1,7 @@
 // Render textures on a real OpenGL context (a private X server, in a child run of this test
 // program): a camera with a target texture draws into it and not onto the screen, a texture widget
-// shows that picture, and a widget whose render texture no camera fills shows nothing.
+// shows that picture, and a widget whose render texture no camera fills shows nothing. Under a
+// panel over the whole screen the cameras draw only in the first frame.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/UIRoot.h"
+#include "engine/ui/UISprite.h"
 #include "engine/ui/UITexture.h"
 #include "frontend/ForwardRenderer.h"
 #include "frontend/Window.h"
@@ -22,7 +24,7 @@ constexpr const char* childVariable = "SLIPSTREAM_RENDER_TEXTURE_CHILD";
 
 TEST(RenderTexture, RunsOnAPrivateDisplay) {
     window_check::runSuiteOnPrivateDisplay("slipstream-render-texture", childVariable,
-                                           "RenderTextureOnDisplay");
+                                           "RenderTextureOnDisplay", 2);
 }
 
 std::array<uint8_t, 4> pixelAt(int x, int y) {
@@ -87,6 +89,48 @@ TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
         const auto inEmpty = pixelAt(width * 3 / 4, height / 2);
         EXPECT_LT(inEmpty[0], 50) << "an unfilled render texture draws nothing";
         EXPECT_GT(inEmpty[2], 200);
+    }
+    window.reset();
+}
+
+// A panel over the whole screen (the loading screen) hides the cameras: the first frame still
+// draws them under it, so their meshes and shader variants are ready before the scene shows; the
+// frames after draw none, and the picture is the panel's either way.
+TEST(RenderTextureOnDisplay, UnderAFullScreenPanelOnlyTheFirstFrameDrawsTheCameras) {
+    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of RenderTexture";
+    constexpr int width = 320, height = 180;
+    std::string error;
+    auto window = frontend::Window::create({.width = width, .height = height, .vsync = false}, error);
+    ASSERT_TRUE(window) << error;
+    engine::Input::setScreenSize(width, height);
+    engine::VirtualClock clock;
+    {
+        engine::Scene scene(clock);
+        engine::GameObject& mainObject = scene.createObject("Main Camera");
+        mainObject.setTag("MainCamera");
+        auto& screenCamera = mainObject.addComponent<engine::Camera>();
+        screenCamera.clearFlags = engine::CameraClearFlags::SolidColor;
+        screenCamera.backgroundColor = {0, 0, 1, 1};
+        auto& previewCamera = scene.createObject("Preview").addComponent<engine::Camera>();
+        previewCamera.targetTexture = std::make_shared<engine::RenderTexture>(32, 16);
+        auto& root = scene.createObject("UI").addComponent<engine::UIRoot>();
+        auto& panel = scene.createObject("Panel", &root.transform()).addComponent<engine::UISprite>();
+        panel.stretch();
+        panel.color = {0.0f, 1.0f, 0.0f, 1.0f};
+
+        frontend::ForwardRenderer renderer(scene);
+        ASSERT_TRUE(renderer.ready());
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            renderer.render();
+            EXPECT_EQ(renderer.stats().targetCameras, frame == 0 ? 1 : 0);
+            const auto centre = pixelAt(width / 2, height / 2);
+            EXPECT_EQ(centre[1], 255) << "the panel's green";
+            EXPECT_EQ(centre[2], 0);
+        }
+        panel.color.a = 0.5f;  // the scene shows through: drawn again
+        renderer.render();
+        EXPECT_EQ(renderer.stats().targetCameras, 1);
     }
     window.reset();
 }
