@@ -94,12 +94,14 @@ PrivateDisplay::PrivateDisplay(const std::filesystem::path& logFolder, const std
     : logFile(logFolder / "xvfb.log") {
     if (!available()) return;
     // Xvfb picks a free display and writes its number to the pipe once it accepts clients. The
-    // write end is inherited: spawn leaves descriptors without close-on-exec open.
+    // write end is inherited: spawn leaves descriptors without close-on-exec open. -noreset: by
+    // default the server resets when its last client leaves, and a window opened during the reset
+    // (the next check of a suite, right after the one before closed its window) finds no display.
     int fds[2];
     if (pipe(fds) != 0) return;
-    server = spawnChild(
-        {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
-        {}, logFile);
+    server = spawnChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                         "-nolisten", "tcp", "-noreset"},
+                        {}, logFile);
     close(fds[1]);
     std::string number;
     char c;
