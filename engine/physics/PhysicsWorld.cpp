@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -365,14 +366,32 @@ void PhysicsWorld::deliverReports() {
     delivering = false;
 }
 
+namespace {
+
+// The segment a ray query traces: its unit direction, its length (capped) and its ends for Bullet.
+// Empty for a direction of no length or a distance of none.
+struct RaySegment {
+    glm::vec3 dir;
+    float reach;
+    btVector3 from, to;
+};
+
+std::optional<RaySegment> raySegment(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
+    const float length = glm::length(direction);
+    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return std::nullopt;
+    const glm::vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, longestRay);
+    return RaySegment{dir, reach, toBt(origin), toBt(origin + dir * reach)};
+}
+
+}  // namespace
+
 bool PhysicsWorld::mayHitAlongRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                   uint32_t layerMask, const std::function<bool(const GameObject&)>& wanted,
                                   QueryTriggerInteraction triggers) const {
-    const float length = glm::length(direction);
-    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return false;
-    const glm::vec3 dir = direction / length;
-    const float reach = std::min(maxDistance, longestRay);
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    const auto ray = raySegment(origin, direction, maxDistance);
+    if (!ray) return false;
+    const btVector3 &from = ray->from, &to = ray->to;
     // Every body raycast tries exactly passes this test of the ray's box against the broadphase
     // and of the ray against its own padded bounds; its reported objects are asked.
     struct Candidates : btBroadphaseAabbCallback {
@@ -406,11 +425,10 @@ bool PhysicsWorld::mayHitAlongRay(const glm::vec3& origin, const glm::vec3& dire
 bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            uint32_t layerMask, RaycastHit& hit, QueryTriggerInteraction triggers,
                            float nearerThan) const {
-    const float length = glm::length(direction);
-    if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return false;
-    const glm::vec3 dir = direction / length;
-    const float reach = std::min(maxDistance, longestRay);
-    const btVector3 from = toBt(origin), to = toBt(origin + dir * reach);
+    const auto ray = raySegment(origin, direction, maxDistance);
+    if (!ray) return false;
+    const float reach = ray->reach;
+    const btVector3 &from = ray->from, &to = ray->to;
     NearestRayHit nearest(layerMask, triggers == QueryTriggerInteraction::Collide, from, to);
     // Bullet only takes hits nearer than the nearest so far; starting a little past the bound
     // keeps every hit nearer than it (the division may round down).
@@ -426,7 +444,7 @@ bool PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, 
     hit.gameObject = &collider->gameObject();
     hit.transform = &reportObject(*collider).transform();
     hit.distance = nearest.m_closestHitFraction * reach;
-    hit.point = origin + dir * hit.distance;
+    hit.point = origin + ray->dir * hit.distance;
     hit.normal = glm::normalize(toGlm(nearest.normal));
     return true;
 }
