@@ -33,6 +33,16 @@ std::array<uint8_t, 4> pixelAt(int x, int y) {
     return p;
 }
 
+// The screen's camera, clearing to blue.
+engine::Camera& addScreenCamera(engine::Scene& scene) {
+    engine::GameObject& object = scene.createObject("Main Camera");
+    object.setTag("MainCamera");
+    auto& camera = object.addComponent<engine::Camera>();
+    camera.clearFlags = engine::CameraClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 1, 1};
+    return camera;
+}
+
 TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
     if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of RenderTexture";
     constexpr int width = 640, height = 360;
@@ -43,11 +53,7 @@ TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
     engine::VirtualClock clock;
     {
         engine::Scene scene(clock);
-        engine::GameObject& mainObject = scene.createObject("Main Camera");
-        mainObject.setTag("MainCamera");
-        auto& screenCamera = mainObject.addComponent<engine::Camera>();
-        screenCamera.clearFlags = engine::CameraClearFlags::SolidColor;
-        screenCamera.backgroundColor = {0, 0, 1, 1};
+        auto& screenCamera = addScreenCamera(scene);
 
         auto preview = std::make_shared<engine::RenderTexture>(64, 32);
         auto& previewCamera = scene.createObject("Preview").addComponent<engine::Camera>();
@@ -106,11 +112,7 @@ TEST(RenderTextureOnDisplay, UnderAFullScreenPanelOnlyTheFirstFrameDrawsTheCamer
     engine::VirtualClock clock;
     {
         engine::Scene scene(clock);
-        engine::GameObject& mainObject = scene.createObject("Main Camera");
-        mainObject.setTag("MainCamera");
-        auto& screenCamera = mainObject.addComponent<engine::Camera>();
-        screenCamera.clearFlags = engine::CameraClearFlags::SolidColor;
-        screenCamera.backgroundColor = {0, 0, 1, 1};
+        addScreenCamera(scene);
         auto& previewCamera = scene.createObject("Preview").addComponent<engine::Camera>();
         previewCamera.targetTexture = std::make_shared<engine::RenderTexture>(32, 16);
         auto& root = scene.createObject("UI").addComponent<engine::UIRoot>();
