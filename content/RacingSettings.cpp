@@ -19,7 +19,7 @@ using json::Json;
 using json::refuse;
 
 // One object of racing.json with the typed reads of this file's values.
-class Fields : public json::Fields {
+class RacingFields : public json::Fields {
 public:
     using json::Fields::Fields;
 
@@ -66,9 +66,9 @@ void checkLayerName(const std::vector<std::string>& layers, const std::string& n
 
 RacerBodySettings readBody(const Json& node, const std::string& place,
                            const std::vector<std::string>& layers) {
-    const Fields f(node, place,
-                   {"layer", "mass", "drag", "angularDrag", "useGravity", "freezePositionY", "freezeRotation",
-                    "continuousCollision", "colliderCenter", "colliderSize"});
+    const RacingFields f(node, place,
+                         {"layer", "mass", "drag", "angularDrag", "useGravity", "freezePositionY",
+                          "freezeRotation", "continuousCollision", "colliderCenter", "colliderSize"});
     RacerBodySettings body;
     body.layer = f.string("layer");
     checkLayerName(layers, body.layer, f.at("layer"));
@@ -94,11 +94,11 @@ RacerBodySettings readBody(const Json& node, const std::string& place,
 
 RacingSettings readSettings(const Json& document) {
     RacingSettings s;
-    const Fields top(document, "", {"about", "physics", "player", "opponent"});
+    const RacingFields top(document, "", {"about", "physics", "player", "opponent"});
     if (top.has("about")) (void)top.string("about");
 
-    const Fields physics(top.required("physics"), "physics",
-                         {"fixedDeltaTime", "gravity", "layers", "collisions"});
+    const RacingFields physics(top.required("physics"), "physics",
+                               {"fixedDeltaTime", "gravity", "layers", "collisions"});
     s.fixedDeltaTime = physics.between("fixedDeltaTime", 0.001f, 0.1f);
     s.gravity = physics.vector("gravity");
     const Json& layers = physics.required("layers");
@@ -134,7 +134,7 @@ RacingSettings readSettings(const Json& document) {
         s.collisions.emplace_back(a, b);
     }
 
-    const Fields player(
+    const RacingFields player(
         top.required("player"), "player",
         {"body", "deltaSensitive", "v0z", "accelChangeLaneFactorZ", "accelTurbo", "lift", "bounce", "jump"});
     s.playerBody = readBody(player.required("body"), player.at("body"), s.layers);
@@ -142,17 +142,18 @@ RacingSettings readSettings(const Json& document) {
     s.player.v0z = player.number("v0z");
     s.player.accelChangeLaneFactorZ = player.between("accelChangeLaneFactorZ", 0.0f, 1.0f);
     s.player.accelTurbo = player.above("accelTurbo", 0.0f);
-    const Fields lift(player.required("lift"), player.at("lift"), {"height", "length", "rot"});
+    const RacingFields lift(player.required("lift"), player.at("lift"), {"height", "length", "rot"});
     s.player.liftHeight = lift.above("height", 0.0f);
     s.player.liftLength = lift.above("length", 0.0f);
     s.player.liftRot = lift.number("rot");
-    const Fields bounce(player.required("bounce"), player.at("bounce"), {"height", "length", "rot", "speed"});
+    const RacingFields bounce(player.required("bounce"), player.at("bounce"),
+                              {"height", "length", "rot", "speed"});
     s.player.bounceHeight = bounce.above("height", 0.0f);
     s.player.bounceLength = bounce.above("length", 0.0f);
     s.player.bounceRot = bounce.number("rot");
     s.player.bounceSpeed = bounce.above("speed", 0.0f);
-    const Fields jump(player.required("jump"), player.at("jump"),
-                      {"v0y", "rot", "speed", "parabAngle", "bounceParabAngle", "g"});
+    const RacingFields jump(player.required("jump"), player.at("jump"),
+                            {"v0y", "rot", "speed", "parabAngle", "bounceParabAngle", "g"});
     s.player.v0y = jump.above("v0y", 0.0f);
     s.player.jumpRot = jump.number("rot");
     s.player.jumpSpeed = jump.above("speed", 0.0f);
@@ -162,7 +163,7 @@ RacingSettings readSettings(const Json& document) {
     s.player.g = jump.above("g", 0.0f);
 
     if (top.has("opponent")) {
-        const Fields opponent(top.required("opponent"), "opponent", {"body"});
+        const RacingFields opponent(top.required("opponent"), "opponent", {"body"});
         if (opponent.has("body"))
             s.opponentBody = readBody(opponent.required("body"), opponent.at("body"), s.layers);
     }

@@ -14,15 +14,15 @@ namespace content {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 // A float as the shortest decimal that reads back to it, so 0.1f is written 0.1, not 0.100000001.
-Json number(float value) {
+OrderedJson shortestNumber(float value) {
     char buffer[32];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     double shortest = value;
     if (error == std::errc{}) std::from_chars(buffer, end, shortest);
-    return Json(shortest);
+    return OrderedJson(shortest);
 }
 
 std::string elementName(PoolObjType type) {
@@ -47,28 +47,28 @@ std::string elementName(PoolObjType type) {
     return "none";
 }
 
-Json racers(const CoreConfig& config) {
-    Json sheets = Json::object();
+OrderedJson racers(const CoreConfig& config) {
+    OrderedJson sheets = OrderedJson::object();
     for (size_t i = 0; i < config.players.size(); ++i) {
         const CoreConfig::PlayerData& r = config.players[i];
-        sheets["racer" + std::to_string(i)] = Json{
-            {"speed_GameForward", number(r.speed.speedPlayer_GameDirectionFW)},
-            {"speed_GameBackward", number(r.speed.speedPlayer_GameDirectionBW)},
-            {"speed_GameStatic", number(r.speed.speedPlayer_GameDirectionST)},
-            {"speed_GameShots", number(r.speed.speedPlayer_GameShots)},
-            {"speed_max", number(r.speed.speedPlayerMax)},
+        sheets["racer" + std::to_string(i)] = OrderedJson{
+            {"speed_GameForward", shortestNumber(r.speed.speedPlayer_GameDirectionFW)},
+            {"speed_GameBackward", shortestNumber(r.speed.speedPlayer_GameDirectionBW)},
+            {"speed_GameStatic", shortestNumber(r.speed.speedPlayer_GameDirectionST)},
+            {"speed_GameShots", shortestNumber(r.speed.speedPlayer_GameShots)},
+            {"speed_max", shortestNumber(r.speed.speedPlayerMax)},
             {"speed_start_level", r.speed.upgrade.startLevel},
             {"speed_upgradeable_levels", r.speed.upgrade.upgradeableLevels},
-            {"turbo_speed_inc", number(r.turbo.turboSpeedInc)},
-            {"turbo_duration", number(r.turbo.turboDuration)},
+            {"turbo_speed_inc", shortestNumber(r.turbo.turboSpeedInc)},
+            {"turbo_duration", shortestNumber(r.turbo.turboDuration)},
             {"turbo_start_level", r.turbo.upgrade.startLevel},
             {"turbo_upgradeable_levels", r.turbo.upgrade.upgradeableLevels},
-            {"combo_speed_inc", number(r.combo.comboSpeedInc)},
-            {"combo_duration", number(r.combo.comboDuration)},
+            {"combo_speed_inc", shortestNumber(r.combo.comboSpeedInc)},
+            {"combo_duration", shortestNumber(r.combo.comboDuration)},
             {"combo_start_level", r.combo.upgrade.startLevel},
             {"combo_upgradeable_levels", r.combo.upgrade.upgradeableLevels},
-            {"hit_speed_dec", number(r.hit.hitSpeedDec)},
-            {"hit_duration", number(r.hit.hitDuration)},
+            {"hit_speed_dec", shortestNumber(r.hit.hitSpeedDec)},
+            {"hit_duration", shortestNumber(r.hit.hitDuration)},
             {"hit_start_level", r.hit.upgrade.startLevel},
             {"hit_upgradeable_levels", r.hit.upgrade.upgradeableLevels},
         };
@@ -76,71 +76,73 @@ Json racers(const CoreConfig& config) {
     return sheets;
 }
 
-Json upgrades(const CoreConfig& c) {
+OrderedJson upgrades(const CoreConfig& c) {
     const auto sheet = [](float speed, float second) {
-        return Json{{"delta_speed", number(speed)}, {"delta_speedMax/Duration", number(second)}};
+        return OrderedJson{{"delta_speed", shortestNumber(speed)},
+                           {"delta_speedMax/Duration", shortestNumber(second)}};
     };
-    return Json{{"speed", sheet(c.speedUpgrade.levelDeltaSpeed, c.speedUpgrade.levelDeltaSpeedMax)},
-                {"turbo", sheet(c.turboUpgrade.levelDeltaSpeed, c.turboUpgrade.levelDeltaDuration)},
-                {"combo", sheet(c.comboUpgrade.levelDeltaSpeed, c.comboUpgrade.levelDeltaDuration)},
-                {"hit", sheet(c.hitUpgrade.levelDeltaSpeed, c.hitUpgrade.levelDeltaDuration)}};
+    return OrderedJson{{"speed", sheet(c.speedUpgrade.levelDeltaSpeed, c.speedUpgrade.levelDeltaSpeedMax)},
+                       {"turbo", sheet(c.turboUpgrade.levelDeltaSpeed, c.turboUpgrade.levelDeltaDuration)},
+                       {"combo", sheet(c.comboUpgrade.levelDeltaSpeed, c.comboUpgrade.levelDeltaDuration)},
+                       {"hit", sheet(c.hitUpgrade.levelDeltaSpeed, c.hitUpgrade.levelDeltaDuration)}};
 }
 
-Json checkpoints(const CoreConfig& c) {
+OrderedJson checkpoints(const CoreConfig& c) {
     const auto sheet = [](const std::vector<float>& times) {
-        Json columns = Json::object();
+        OrderedJson columns = OrderedJson::object();
         for (size_t k = 0; k < times.size(); ++k)
-            columns["t" + std::to_string(k)] = number(times[k]);
+            columns["t" + std::to_string(k)] = shortestNumber(times[k]);
         return columns;
     };
-    return Json{{"shotsOn", sheet(c.checkpointTimes_ShotsOn)},
-                {"shotsOff", sheet(c.checkpointTimes_ShotsOff)}};
+    return OrderedJson{{"shotsOn", sheet(c.checkpointTimes_ShotsOn)},
+                       {"shotsOff", sheet(c.checkpointTimes_ShotsOff)}};
 }
 
-Json general(const CoreConfig& c) {
-    return Json{{"general",
-                 {{"accel_player_fw", number(c.accelPlayerFw)},
-                  {"accel_player_bw", number(c.accelPlayerBw)},
-                  {"accel_opponent_fw_GameForward", number(c.accelOpponentFw_GameDirectionFW)},
-                  {"accel_opponent_bw_GameForward", number(c.accelOpponentBw_GameDirectionFW)},
-                  {"accel_opponent_fw_GameBackward", number(c.accelOpponentFw_GameDirectionBW)},
-                  {"accel_opponent_bw_GameBackward", number(c.accelOpponentBw_GameDirectionBW)},
-                  {"speed_traffic_GameForward", number(c.speedTraffic_GameDirectionFW)},
-                  {"speed_slowTraffic_GameForward", number(c.speedSlowTraffic_GameDirectionFW)},
-                  {"speed_traffic_GameBackward", number(c.speedTraffic_GameDirectionBW)},
-                  {"speed_slowTraffic_GameBackward", number(c.speedSlowTraffic_GameDirectionBW)},
-                  {"turbos_to_enable", c.turbosToEnable},
-                  {"immune_duration", number(c.immuneDuration)},
-                  {"meters_factor", number(c.metersFactor)},
-                  {"add_meters_turbo", number(c.addMetersTurbo)},
-                  {"add_meters_explosion", number(c.addMetersExplosion)},
-                  {"add_meters_combo", number(c.addMetersCombo)},
-                  {"add_time_saveMe", number(c.addTimeSaveMe)},
-                  {"add_time_combos", number(c.addTimeCombos)},
-                  {"num_combos_add_time", c.numCombosAddTime},
-                  {"max_combos", c.maxCombos},
-                  {"dist_slipsteam_GameForward", number(c.distSlipsteam_GameDirectionFW)},
-                  {"dist_slipsteam_GameBackward", number(c.distSlipsteam_GameDirectionBW)}}}};
+OrderedJson general(const CoreConfig& c) {
+    return OrderedJson{
+        {"general",
+         {{"accel_player_fw", shortestNumber(c.accelPlayerFw)},
+          {"accel_player_bw", shortestNumber(c.accelPlayerBw)},
+          {"accel_opponent_fw_GameForward", shortestNumber(c.accelOpponentFw_GameDirectionFW)},
+          {"accel_opponent_bw_GameForward", shortestNumber(c.accelOpponentBw_GameDirectionFW)},
+          {"accel_opponent_fw_GameBackward", shortestNumber(c.accelOpponentFw_GameDirectionBW)},
+          {"accel_opponent_bw_GameBackward", shortestNumber(c.accelOpponentBw_GameDirectionBW)},
+          {"speed_traffic_GameForward", shortestNumber(c.speedTraffic_GameDirectionFW)},
+          {"speed_slowTraffic_GameForward", shortestNumber(c.speedSlowTraffic_GameDirectionFW)},
+          {"speed_traffic_GameBackward", shortestNumber(c.speedTraffic_GameDirectionBW)},
+          {"speed_slowTraffic_GameBackward", shortestNumber(c.speedSlowTraffic_GameDirectionBW)},
+          {"turbos_to_enable", c.turbosToEnable},
+          {"immune_duration", shortestNumber(c.immuneDuration)},
+          {"meters_factor", shortestNumber(c.metersFactor)},
+          {"add_meters_turbo", shortestNumber(c.addMetersTurbo)},
+          {"add_meters_explosion", shortestNumber(c.addMetersExplosion)},
+          {"add_meters_combo", shortestNumber(c.addMetersCombo)},
+          {"add_time_saveMe", shortestNumber(c.addTimeSaveMe)},
+          {"add_time_combos", shortestNumber(c.addTimeCombos)},
+          {"num_combos_add_time", c.numCombosAddTime},
+          {"max_combos", c.maxCombos},
+          {"dist_slipsteam_GameForward", shortestNumber(c.distSlipsteam_GameDirectionFW)},
+          {"dist_slipsteam_GameBackward", shortestNumber(c.distSlipsteam_GameDirectionBW)}}}};
 }
 
-Json spawn(const std::vector<SpawnObj>& spawnList) {
-    Json sheets = Json::object();
+OrderedJson spawn(const std::vector<SpawnObj>& spawnList) {
+    OrderedJson sheets = OrderedJson::object();
     for (size_t i = 0; i < spawnList.size(); ++i) {
         const SpawnObj& e = spawnList[i];
-        sheets[std::to_string(i) + "_" + elementName(e.type)] = Json{
+        sheets[std::to_string(i) + "_" + elementName(e.type)] = OrderedJson{
             {"element", elementName(e.type)},
             {"priority", e.priority},
             {"ignore", e.ignore ? 1 : 0},
-            {"start_dist_min_GameForward", number(e.startDistMin_F)},
-            {"start_dist_max_GameForward", number(e.startDistMax_F)},
-            {"end_dist_min_GameForward", number(e.endDistMin_F)},
-            {"end_dist_max_GameForward", number(e.endDistMax_F)},
-            {"dist_delta_GameForward", number(e.distDelta_F)},
-            {"start_dist_min_GameBackward", number(e.startDistMin_BS)},
-            {"start_dist_max_GameBackward", number(e.startDistMax_BS)},
-            {"end_dist_min_GameBackward", number(e.endDistMin_BS)},
-            {"end_dist_max_GameBackward", number(e.endDistMax_BS)},
-            {"dist_delta_GameBackward", number(e.distDelta_BS)},
+            {"start_dist_min_GameForward", shortestNumber(e.startDistMin_F)},
+            {"start_dist_max_GameForward", shortestNumber(e.startDistMax_F)},
+            {"end_dist_min_GameForward", shortestNumber(e.endDistMin_F)},
+            {"end_dist_max_GameForward", shortestNumber(e.endDistMax_F)},
+            {"dist_delta_GameForward", shortestNumber(e.distDelta_F)},
+            {"start_dist_min_GameBackward", shortestNumber(e.startDistMin_BS)},
+            {"start_dist_max_GameBackward", shortestNumber(e.startDistMax_BS)},
+            {"end_dist_min_GameBackward", shortestNumber(e.endDistMin_BS)},
+            {"end_dist_max_GameBackward", shortestNumber(e.endDistMax_BS)},
+            {"dist_delta_GameBackward", shortestNumber(e.distDelta_BS)},
         };
     }
     return sheets;
@@ -183,23 +185,23 @@ const CameraColumn cameraColumns[] = {
     {"shake_turbo_speed", "shakeTurboSpeed", &CameraFollow::shakeTurboSpeed},
 };
 
-Json camera(const CameraFollow& follow) {
-    Json sheet = Json::object();
+OrderedJson camera(const CameraFollow& follow) {
+    OrderedJson sheet = OrderedJson::object();
     for (const auto& [column, key, field] : cameraColumns)
-        sheet[column] = number(follow.*field);
-    return Json{{"camera", sheet}};
+        sheet[column] = shortestNumber(follow.*field);
+    return OrderedJson{{"camera", sheet}};
 }
 
-Json opponent(const TrafficSettings& traffic) {
-    return Json{{"opponent",
-                 {{"change_lane_time_min", number(traffic.randomOrders.timeMin)},
-                  {"change_lane_time_max", number(traffic.randomOrders.timeMax)},
-                  {"change_lane_odds", traffic.randomOrders.odds},
-                  {"change_lane_dist_min", number(traffic.traffic.minDistRandomLane)},
-                  {"change_lane_dist_max", number(traffic.traffic.maxDistRandomLane)}}}};
+OrderedJson opponent(const TrafficSettings& traffic) {
+    return OrderedJson{{"opponent",
+                        {{"change_lane_time_min", shortestNumber(traffic.randomOrders.timeMin)},
+                         {"change_lane_time_max", shortestNumber(traffic.randomOrders.timeMax)},
+                         {"change_lane_odds", traffic.randomOrders.odds},
+                         {"change_lane_dist_min", shortestNumber(traffic.traffic.minDistRandomLane)},
+                         {"change_lane_dist_max", shortestNumber(traffic.traffic.maxDistRandomLane)}}}};
 }
 
-std::string document(const Json& sheets) {
+std::string document(const OrderedJson& sheets) {
     // FNV-1a of the sheets: the same tuning always gets the same version.
     uint64_t hash = 1469598103934665603ull;
     for (const char c : sheets.dump()) {
@@ -208,7 +210,7 @@ std::string document(const Json& sheets) {
     }
     char version[32];
     std::snprintf(version, sizeof version, "shipped-%08x", static_cast<unsigned>(hash & 0xFFFFFFFFu));
-    const Json doc{
+    const OrderedJson doc{
         {"sheets", sheets}, {"version", version}, {"build", 0}, {"buildDate", "2026-01-01T00:00:00Z"}};
     return doc.dump(1, '\t');
 }
@@ -224,8 +226,9 @@ const std::vector<std::string>& RemoteDocuments::dataNames() {
 std::vector<RemoteDocument> RemoteDocuments::build(const CoreConfig& config, const CameraFollow& cameraFollow,
                                                    const std::vector<SpawnObj>& spawnList,
                                                    const TrafficSettings& traffic) {
-    const Json sheets[] = {racers(config),   upgrades(config),     checkpoints(config), general(config),
-                           spawn(spawnList), camera(cameraFollow), opponent(traffic)};
+    const OrderedJson sheets[] = {racers(config),   upgrades(config), checkpoints(config),
+                                  general(config),  spawn(spawnList), camera(cameraFollow),
+                                  opponent(traffic)};
     std::vector<RemoteDocument> documents;
     for (size_t i = 0; i < dataNames().size(); ++i)
         documents.push_back({dataNames()[i], document(sheets[i])});

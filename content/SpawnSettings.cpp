@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "content/JsonReading.h"
+#include "content/TrackDataWording.h"
 #include "engine/core/Log.h"
 #include "game/track/SpawnManager.h"
 
@@ -21,16 +22,12 @@ using json::Json;
 using json::number;
 using json::refuse;
 
-// Spawn data names a wrong boolean without its value and suggests no keys.
-constexpr json::Wording wording{.booleans = json::Booleans::KindOnly};
-
-std::string describe(const Json& value) {
-    return json::describe(value, wording.booleans);
-}
+using track_data::describe;
+using track_data::readText;
+using track_data::wording;
 
 // Distances and odds: any number up to a billion either way.
 constexpr json::ReadFloat readFloat{.largest = 1e9, .booleans = wording.booleans};
-constexpr json::ReadText readText{wording.booleans};
 constexpr json::ReadBoolean readBoolean{wording.booleans};
 
 int readInt(const Json& value, const std::string& place) {

@@ -8,6 +8,7 @@
 
 #include "content/JsonReading.h"
 #include "content/RoadSurfaces.h"
+#include "content/TrackDataWording.h"
 #include "engine/core/Log.h"
 #include "game/track/PoolObjTypeName.h"
 #include "game/track/ThemeName.h"
@@ -20,8 +21,9 @@ using json::Fields;
 using json::Json;
 using json::refuse;
 
-// Track data names a wrong boolean without its value and suggests no keys.
-constexpr json::Wording wording{.booleans = json::Booleans::KindOnly};
+using track_data::describe;
+using track_data::readText;
+using track_data::wording;
 
 std::string joined(const std::vector<std::string>& names) {
     std::string out;
@@ -29,12 +31,6 @@ std::string joined(const std::vector<std::string>& names) {
         out += (out.empty() ? "" : ", ") + name;
     return out;
 }
-
-std::string describe(const Json& value) {
-    return json::describe(value, wording.booleans);
-}
-
-constexpr json::ReadText readText{wording.booleans};
 
 // Copies are made up front, each a whole object tree: the shipped track makes 64 in all.
 constexpr int mostCopies = 500;        // of one template

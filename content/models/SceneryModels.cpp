@@ -119,7 +119,7 @@ void lighthouse(engine::MeshBuilder& b) {
     b.taperedBox({0, 13.5f, 0}, 1.0f, {1.7f, 1.7f}, {0.2f, 0.2f});
 }
 
-const std::map<std::string, Builder>& builders() {
+const std::map<std::string, Builder>& sceneryBuilders() {
     static const std::map<std::string, Builder> all{
         {"scenery.haybale", haybale}, {"scenery.fence", fence},       {"scenery.barn", barn},
         {"scenery.palm", palm},       {"scenery.beachhut", beachhut}, {"scenery.rock", rock},
@@ -132,7 +132,7 @@ const std::map<std::string, Builder>& builders() {
 const std::vector<std::string>& sceneryModelIds() {
     static const std::vector<std::string> ids = [] {
         std::vector<std::string> all;
-        for (const auto& [id, build] : builders())
+        for (const auto& [id, build] : sceneryBuilders())
             all.push_back(id);
         return all;
     }();
@@ -140,12 +140,12 @@ const std::vector<std::string>& sceneryModelIds() {
 }
 
 bool isSceneryModel(const std::string& id) {
-    return builders().count(id) != 0;
+    return sceneryBuilders().count(id) != 0;
 }
 
 engine::GameObject* buildScenery(engine::Scene& scene, const std::string& id, const std::string& name) {
-    const auto found = builders().find(id);
-    if (found == builders().end()) return nullptr;
+    const auto found = sceneryBuilders().find(id);
+    if (found == sceneryBuilders().end()) return nullptr;
     static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
     auto& mesh = meshes[id];
     if (!mesh) {

@@ -20,7 +20,7 @@ glm::mat4 along(const vec3& at, float degreesX) {
            glm::rotate(glm::mat4(1.0f), glm::radians(degreesX), vec3(1, 0, 0));
 }
 
-const std::map<std::string, std::pair<Builder, glm::vec2>>& builders() {
+const std::map<std::string, std::pair<Builder, glm::vec2>>& thingBuilders() {
     static const std::map<std::string, std::pair<Builder, glm::vec2>> all{
         {"thing.kite",
          {[](engine::MeshBuilder& b) {
@@ -161,12 +161,12 @@ const std::map<std::string, std::pair<Builder, glm::vec2>>& builders() {
 }  // namespace
 
 bool isThingModel(const std::string& id) {
-    return builders().count(id) != 0;
+    return thingBuilders().count(id) != 0;
 }
 
 engine::GameObject* buildThing(engine::Scene& scene, const std::string& id, const std::string& name) {
-    auto it = builders().find(id);
-    if (it == builders().end()) return nullptr;
+    auto it = thingBuilders().find(id);
+    if (it == thingBuilders().end()) return nullptr;
     static std::map<std::string, std::shared_ptr<engine::Mesh>> meshes;
     auto& mesh = meshes[id];
     if (!mesh) {

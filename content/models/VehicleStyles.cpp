@@ -109,7 +109,7 @@ float readNumber(const Json& value, const std::string& place, Range range) {
     return number;
 }
 
-glm::vec3 readColor(const Json& value, const std::string& place) {
+glm::vec3 readRgb(const Json& value, const std::string& place) {
     if (!value.is_array() || value.size() != 3)
         json::refuse(place, "expected [red, green, blue], found " + json::describe(value));
     glm::vec3 color{};
@@ -149,7 +149,7 @@ VehicleStyle readStyle(const Json& object, const std::string& place) {
                 else if constexpr (std::is_same_v<Member, bool>)
                     style.*member = json::readBoolean(item.value(), at);
                 else
-                    style.*member = readColor(item.value(), at);
+                    style.*member = readRgb(item.value(), at);
             },
             key->field);
     }
@@ -171,7 +171,7 @@ VehicleStyles::Result VehicleStyles::parse(std::string_view text, const std::str
                          "expected a list of at least one colour, found " + json::describe(colors));
         json::requireAtMost(colors, "trafficColors");
         for (size_t i = 0; i < colors.size(); ++i)
-            file.trafficColors.push_back(readColor(colors[i], json::element("trafficColors", i)));
+            file.trafficColors.push_back(readRgb(colors[i], json::element("trafficColors", i)));
         const Json& styles = fields.required("styles");
         if (!styles.is_object() || styles.empty())
             json::refuse("styles",

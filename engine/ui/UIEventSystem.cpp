@@ -50,9 +50,10 @@ UIButton* UIEventSystem::topmostAt(float x, float y, int screenWidth, int screen
     bool bestDirect = false;
     float bestDistance = 0.0f;
     for (UIButton* b : UIButton::all()) {
-        if (!b->hitTest({x, y}, screenWidth, screenHeight)) continue;
-        const int depth = b->widget()->depth;
-        const bool direct = b->widget()->containsScreenPoint({x, y}, screenWidth, screenHeight);
+        const UIWidget* widget = b->widget();
+        if (!widget || !b->hitTest({x, y}, screenWidth, screenHeight)) continue;
+        const int depth = widget->depth;
+        const bool direct = widget->containsScreenPoint({x, y}, screenWidth, screenHeight);
         const float distance = direct ? 0.0f : b->distanceToSprite({x, y}, screenWidth, screenHeight);
         // A later one of equal depth is drawn over, so it wins a tie of the same kind.
         const bool better = !best || depth > bestDepth ||

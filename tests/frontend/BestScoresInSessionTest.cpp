@@ -24,7 +24,8 @@
 
 namespace {
 
-const std::filesystem::path shippedScene = std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
+const std::filesystem::path shippedBestScoresScene =
+    std::filesystem::path(SLIPSTREAM_RESOURCE_DIR) / "scene.json";
 constexpr int screenW = 1280, screenH = 720;
 
 class BestScoresInSessionTest : public ::testing::Test {
@@ -45,7 +46,7 @@ protected:
     // A session on the shipped data, run until the selection screen is up.
     void start() {
         session = std::make_unique<frontend::GameSession>(clock);
-        ASSERT_FALSE(session->start({shippedScene, false}).has_value());
+        ASSERT_FALSE(session->start({shippedBestScoresScene, false}).has_value());
         const content::Screens& screens = session->race().screens;
         for (int i = 0;
              i < 1200 && (!screens.manager->IsPanelSelect() || screens.loading.panel->activeSelf()); ++i)

@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr const char* childVariable = "SLIPSTREAM_RENDER_TEXTURE_CHILD";
+constexpr const char* renderTextureChild = "SLIPSTREAM_RENDER_TEXTURE_CHILD";
 
 TEST(RenderTexture, RunsOnAPrivateDisplay) {
-    window_check::runSuiteOnPrivateDisplay("slipstream-render-texture", childVariable,
+    window_check::runSuiteOnPrivateDisplay("slipstream-render-texture", renderTextureChild,
                                            "RenderTextureOnDisplay", 2);
 }
 
@@ -44,7 +44,8 @@ engine::Camera& addScreenCamera(engine::Scene& scene) {
 }
 
 TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
-    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of RenderTexture";
+    if (std::getenv(renderTextureChild) == nullptr)
+        GTEST_SKIP() << "runs on the private display of RenderTexture";
     constexpr int width = 640, height = 360;
     std::string error;
     auto window = frontend::Window::create({.width = width, .height = height, .vsync = false}, error);
@@ -103,7 +104,8 @@ TEST(RenderTextureOnDisplay, ACameraDrawsIntoItsTextureAndAWidgetShowsIt) {
 // draws them under it, so their meshes and shader variants are ready before the scene shows; the
 // frames after draw none, and the picture is the panel's either way.
 TEST(RenderTextureOnDisplay, UnderAFullScreenPanelOnlyTheFirstFrameDrawsTheCameras) {
-    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of RenderTexture";
+    if (std::getenv(renderTextureChild) == nullptr)
+        GTEST_SKIP() << "runs on the private display of RenderTexture";
     constexpr int width = 320, height = 180;
     std::string error;
     auto window = frontend::Window::create({.width = width, .height = height, .vsync = false}, error);

@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr const char* childVariable = "SLIPSTREAM_UI_PASS_CHILD";
+constexpr const char* uiPassChild = "SLIPSTREAM_UI_PASS_CHILD";
 
 TEST(UiPass, RunsOnAPrivateDisplay) {
-    window_check::runSuiteOnPrivateDisplay("slipstream-ui-pass", childVariable, "UiPassOnDisplay");
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-pass", uiPassChild, "UiPassOnDisplay");
 }
 
 TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
-    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
+    if (std::getenv(uiPassChild) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
     std::string error;
     auto window = frontend::Window::create({.width = 640, .height = 360, .vsync = false}, error);
     ASSERT_TRUE(window) << error;
@@ -65,11 +65,11 @@ TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
 }
 
 TEST(UiPass, CoversTheScreenOnAPrivateDisplay) {
-    window_check::runSuiteOnPrivateDisplay("slipstream-ui-cover", childVariable, "UiCoverOnDisplay");
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-cover", uiPassChild, "UiCoverOnDisplay");
 }
 
 TEST(UiCoverOnDisplay, AnOpaquePanelOverTheWholeScreenHidesWhatIsUnderIt) {
-    if (std::getenv(childVariable) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
+    if (std::getenv(uiPassChild) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
     std::string error;
     auto window = frontend::Window::create({.width = 640, .height = 360, .vsync = false}, error);
     ASSERT_TRUE(window) << error;

@@ -37,10 +37,10 @@ namespace {
 namespace fs = std::filesystem;
 using State = RaceState;
 
-constexpr const char* childVariable = "SLIPSTREAM_WINDOW_LIFECYCLE_CHILD";
+constexpr const char* lifecycleChild = "SLIPSTREAM_WINDOW_LIFECYCLE_CHILD";
 
 TEST(WindowLifecycle, BackgroundAndForegroundReachTheRace) {
-    window_check::runSuiteOnPrivateDisplay("slipstream-lifecycle", childVariable, "WindowLifecycleOnDisplay",
+    window_check::runSuiteOnPrivateDisplay("slipstream-lifecycle", lifecycleChild, "WindowLifecycleOnDisplay",
                                            2);
 }
 
@@ -64,7 +64,7 @@ SDL_Event appEvent(Uint32 type) {
 }
 
 TEST(WindowLifecycleOnDisplay, EveryWayAwayFlushesAndEveryWayBackPausesTheRace) {
-    if (std::getenv(childVariable) == nullptr)
+    if (std::getenv(lifecycleChild) == nullptr)
         GTEST_SKIP() << "runs on the private display of WindowLifecycle";
     TempDir dir;
     engine::AppPaths::setDataDir(dir.path());
@@ -157,7 +157,7 @@ SDL_Event keyEvent(SDL_Keycode key, bool down) {
 // selection, the options over it, the save-me offer and the score. Away, the game stands still
 // and the screen stays; back, the same screen goes on. P holds only a running race.
 TEST(WindowLifecycleOnDisplay, AwayAndThePauseKeyLeaveEveryScreenAsItWas) {
-    if (std::getenv(childVariable) == nullptr)
+    if (std::getenv(lifecycleChild) == nullptr)
         GTEST_SKIP() << "runs on the private display of WindowLifecycle";
     TempDir dir;
     engine::AppPaths::setDataDir(dir.path());

@@ -17,18 +17,18 @@
 
 namespace {
 
-struct Ran {
+struct ProbeRun {
     int exitCode = -1;  // -1: ended by a signal or the time limit
     std::string errors;
 };
 
 // Runs the game with a time limit; standard output is dropped, the error lines are kept.
-Ran runSlipstream(const std::string& arguments, const std::string& errorFile,
+ProbeRun runProbe(const std::string& arguments, const std::string& errorFile,
                   const std::string& before = "") {
     const std::string command = before + "timeout -s KILL 60 " + std::string(SLIPSTREAM_BINARY) + " " +
                                 arguments + " >/dev/null 2>" + errorFile + " </dev/null";
     const int status = std::system(command.c_str());
-    Ran ran;
+    ProbeRun ran;
     // The shell reports a child ended by a signal as 128 + the signal.
     ran.exitCode = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
     std::ifstream in(errorFile);
@@ -85,7 +85,7 @@ TEST(BadInputProbes, EachGivesOneClearMessageAndItsExitCode) {
         {"--headless --data-dir " + plainFile + "/below", 1, "cannot be made"},
     };
     for (const Case& c : cases) {
-        const Ran ran = runSlipstream(c.arguments, folder.file("errors.txt"));
+        const ProbeRun ran = runProbe(c.arguments, folder.file("errors.txt"));
         EXPECT_EQ(ran.exitCode, c.exitCode) << c.arguments << "\n" << ran.errors;
         EXPECT_NE(ran.errors.find(c.message), std::string::npos) << c.arguments << "\n" << ran.errors;
         EXPECT_EQ(lines(ran.errors), c.messageLines) << c.arguments << "\n" << ran.errors;
@@ -110,8 +110,8 @@ TEST(BadInputProbes, AGivenDataFolderMakesNoTemporaryOneAndStaleOnesOfKilledRuns
     std::ofstream(live / "owner") << getpid() << "\n";
 
     TempDir data;
-    const Ran given =
-        runSlipstream("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"), inTemp);
+    const ProbeRun given =
+        runProbe("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"), inTemp);
     EXPECT_EQ(given.exitCode, 0) << given.errors;
     EXPECT_TRUE(fs::exists(data.path() / "progress.db"));
     EXPECT_TRUE(fs::exists(stale)) << "a run with its own data folder touches no temporary one";
@@ -120,7 +120,7 @@ TEST(BadInputProbes, AGivenDataFolderMakesNoTemporaryOneAndStaleOnesOfKilledRuns
         ++entries;
     EXPECT_EQ(entries, 4u) << "and makes none";  // the three planted and the owner file of TempDir
 
-    const Ran temporary = runSlipstream("--headless --races 1", data.file("e.txt"), inTemp);
+    const ProbeRun temporary = runProbe("--headless --races 1", data.file("e.txt"), inTemp);
     EXPECT_EQ(temporary.exitCode, 0) << temporary.errors;
     EXPECT_FALSE(fs::exists(stale)) << "the killed run's folder is cleared";
     EXPECT_TRUE(fs::exists(foreign));
@@ -136,8 +136,8 @@ TEST(BadInputProbes, SavedProgressThatCannotBeOpenedIsLeftInPlaceAndTheRunSaysSo
     TempDir data;
     // A folder where the progress file belongs: SQLite cannot open it, and it is no damaged file.
     fs::create_directories(data.path() / "progress.db" / "keep");
-    const Ran ran =
-        runSlipstream("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"));
+    const ProbeRun ran =
+        runProbe("--headless --races 1 --data-dir " + data.path().string(), data.file("e.txt"));
     EXPECT_EQ(ran.exitCode, 1) << ran.errors;
     EXPECT_NE(ran.errors.find("progress.db\" (it is a folder); left as it is"), std::string::npos)
         << ran.errors;
@@ -149,7 +149,7 @@ TEST(BadInputProbes, AFileSizeLimitFailsTheWritesInsteadOfKillingTheGame) {
     TempDir data;
     // 40 KiB: the store's files outgrow it at the start or a few races in; either way the failed
     // write is reported (SQLite's "disk I/O error") and the game plays on.
-    const Ran ran = runSlipstream("--headless --races 8 --data-dir " + data.path().string(),
+    const ProbeRun ran = runProbe("--headless --races 8 --data-dir " + data.path().string(),
                                   data.file("e.txt"), "ulimit -f 40; ");
     EXPECT_NE(ran.exitCode, -1) << "ended by a signal\n" << ran.errors;
     EXPECT_NE(ran.errors.find("disk I/O error"), std::string::npos) << ran.errors;

@@ -12,14 +12,14 @@
 
 namespace {
 
-struct Ran {
+struct CommandLineRun {
     int exitCode = -1;
     std::string out;
 };
 
-Ran runSlipstream(const std::string& arguments) {
+CommandLineRun runSlipstream(const std::string& arguments) {
     const std::string command = std::string(SLIPSTREAM_BINARY) + " " + arguments + " 2>/dev/null";
-    Ran ran;
+    CommandLineRun ran;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return ran;
     std::array<char, 4096> buffer{};
@@ -31,7 +31,7 @@ Ran runSlipstream(const std::string& arguments) {
 }
 
 TEST(HeadlessCommandLine, PrintsOneJsonLinePerRaceWithEveryField) {
-    const Ran ran = runSlipstream("--headless --races 2 --seed 7 --json");
+    const CommandLineRun ran = runSlipstream("--headless --races 2 --seed 7 --json");
     ASSERT_EQ(ran.exitCode, 0);
     std::vector<nlohmann::json> lines;
     size_t start = 0;
@@ -52,7 +52,8 @@ TEST(HeadlessCommandLine, PrintsOneJsonLinePerRaceWithEveryField) {
 // give up, the count-up, double coins and back, in that order, each raised once.
 TEST(HeadlessCommandLine, TheBotPressesThroughTheSaveMeOfferAndTheScoreScreen) {
     const std::string trace = ::testing::TempDir() + "/race-end-trace-" + std::to_string(getpid()) + ".jsonl";
-    const Ran ran = runSlipstream("--headless --races 1 --continues 1 --seed 42 --json --trace " + trace);
+    const CommandLineRun ran =
+        runSlipstream("--headless --races 1 --continues 1 --seed 42 --json --trace " + trace);
     ASSERT_EQ(ran.exitCode, 0);
     const nlohmann::json line = nlohmann::json::parse(ran.out.substr(0, ran.out.find('\n')));
     EXPECT_EQ(line["continues"], 1);

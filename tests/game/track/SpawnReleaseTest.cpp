@@ -10,7 +10,7 @@ namespace {
 using spawn_test::entry;
 using spawn_test::SpawnFixture;
 
-const glm::vec3 parked{-1000.0f, -1000.0f, -1000.0f};
+const glm::vec3 parkedObject{-1000.0f, -1000.0f, -1000.0f};
 
 class SpawnReleaseTest : public SpawnFixture {
 protected:
@@ -34,7 +34,7 @@ TEST_F(SpawnReleaseTest, AnObjectIsReleasedOnceThePlayerIsMoreThan25UnitsPastIt)
     steps(1);
     EXPECT_TRUE(opponent.Free());
     EXPECT_FALSE(opponent.Obj()->activeSelf());
-    EXPECT_EQ(opponent.Obj()->transform().position(), parked);
+    EXPECT_EQ(opponent.Obj()->transform().position(), parkedObject);
     EXPECT_TRUE(spawner->SpawnedObjs().empty());
     ASSERT_EQ(recorder->count("ReleaseObj"), 1);
     EXPECT_EQ(recorder->notes.back().what, &opponent);

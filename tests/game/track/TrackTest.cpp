@@ -26,7 +26,7 @@ namespace {
 
 using TemplateData = TrackGenerator::ThemeData::TemplateData;
 
-const glm::vec3 parked{-1000.0f, -1000.0f, -1000.0f};
+const glm::vec3 parkedBlock{-1000.0f, -1000.0f, -1000.0f};
 constexpr double step = 0.02;  // one frame of this length runs exactly one physics step
 
 // Records the blocks handed back, with where they lay when they were released.
@@ -126,7 +126,7 @@ TEST_F(TrackTest, CopiesAreNamedByThemeIndexAndTemplateAndWaitParkedAndFree) {
         EXPECT_EQ(block->ThemeID(), ThemeId::Theme01);
         EXPECT_TRUE(block->Free());
         EXPECT_FALSE(block->Obj()->activeSelf());
-        EXPECT_EQ(block->Obj()->transform().position(), parked);
+        EXPECT_EQ(block->Obj()->transform().position(), parkedBlock);
     }
     EXPECT_EQ(theme->GetBlock(3), nullptr);
     EXPECT_EQ(theme->GetBlock(-1), nullptr);
@@ -188,7 +188,7 @@ TEST_F(TrackTest, RecyclingWaitsUntilThePlayerIsMoreThanTwentyPastTheRearBlock) 
     EXPECT_EQ(probe.released[0].second, 0.0f);
     EXPECT_TRUE(rear->Free());
     EXPECT_FALSE(rear->Obj()->activeSelf());
-    EXPECT_EQ(rear->Obj()->transform().position(), parked);
+    EXPECT_EQ(rear->Obj()->transform().position(), parkedBlock);
     EXPECT_EQ(generator->GetTheme(ThemeId::Theme01)->Size(), 4) << "four copies need no growth";
 }
 
@@ -263,7 +263,7 @@ TEST_F(TrackTest, EndRaceReleasesEveryBlockRearFirst) {
     for (int i = 0; i < theme->Size(); ++i) {
         EXPECT_TRUE(theme->GetBlock(i)->Free());
         EXPECT_FALSE(theme->GetBlock(i)->Obj()->activeSelf());
-        EXPECT_EQ(theme->GetBlock(i)->Obj()->transform().position(), parked);
+        EXPECT_EQ(theme->GetBlock(i)->Obj()->transform().position(), parkedBlock);
     }
 
     startRace();  // the next race lays a fresh chain from zero with the same copies
