@@ -2,6 +2,7 @@
 // key-value store. All operations are static; absent keys read as their defaults.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
