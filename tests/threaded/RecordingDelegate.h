@@ -16,6 +16,10 @@ struct HeardCallback {
 
 class RecordingDelegate final : public QuindarMediationDelegate {
 public:
+    // Stops listening before the record goes: a show reported on a plug-in thread may still be
+    // writing to it, and the base class would unregister only after the record is gone.
+    ~RecordingDelegate() override { stopListening(); }
+
     void OnMediationInit(bool init) override {
         add("OnMediationInit " + std::string(init ? "true" : "false"));
     }
