@@ -80,9 +80,12 @@ protected:
         BridgeFixture::TearDown();
     }
 
-    // Starts the service and waits until the plug-in reports every format loaded.
+    // Starts the service and waits until the plug-in reports every format loaded. The plug-in
+    // marks a format loaded before it delivers the callback, so the wait also lets its start
+    // thread finish: only then does the count of its deliveries hold the last one.
     void startAndLoad() {
         ASSERT_TRUE(framesUntil([&] { return ads->initialized && ads->isRewardedVideoReadyToShow(); }));
+        ASSERT_TRUE(framesUntil([] { return testing_jvm::Plugin::liveThreads() == 0; }));
     }
 
     ListeningAdsManager* ads = nullptr;
