@@ -167,9 +167,11 @@ in vec2 vLocal;
 in vec4 vShape;
 in float vKind;
 uniform sampler2D uTexture;
+uniform float uTextured;  // 0 for the white texture: nothing to look up (a uniform branch)
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
+    vec4 t = vec4(1.0);
+    if (uTextured > 0.5) t = texture(uTexture, vUv);
     vec4 c = vColor * (vKind > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t);
     if (vShape.z > 0.0) {
         vec2 q = abs(vLocal) - vShape.xy + vShape.z;
@@ -205,11 +207,23 @@ void main() {
 }
 )";
 
-const std::array<ShaderSource, 5> sources{{{"mesh", meshVertex, meshFragment},
+// Quads of the white texture with square corners (colour fills, gradients): the colour of the
+// corners alone. A software rasteriser's texture lookup costs more than the rest of such a pixel.
+constexpr const char* uiFlatFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    if (vColor.a <= 0.003) discard;
+    fragColor = vColor;
+}
+)";
+
+const std::array<ShaderSource, 6> sources{{{"mesh", meshVertex, meshFragment},
                                            {"sky", skyVertex, skyFragment},
                                            {"fx", fxVertex, fxFragment},
                                            {"ui", uiVertex, uiFragment},
-                                           {"uiPlain", uiVertex, uiPlainFragment}}};
+                                           {"uiPlain", uiVertex, uiPlainFragment},
+                                           {"uiFlat", uiVertex, uiFlatFragment}}};
 
 }  // namespace
 

@@ -29,15 +29,19 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::initialize() {
     const ShaderSource& source = Shaders::named("ui");
     const ShaderSource& plain = Shaders::named("uiPlain");
+    const ShaderSource& flat = Shaders::named("uiFlat");
     ready = program.build("ui", source.vertex, source.fragment, GlProgram::contextDialect()) &&
-            plainProgram.build("uiPlain", plain.vertex, plain.fragment, GlProgram::contextDialect());
+            plainProgram.build("uiPlain", plain.vertex, plain.fragment, GlProgram::contextDialect()) &&
+            flatProgram.build("uiFlat", flat.vertex, flat.fragment, GlProgram::contextDialect());
     if (!ready) return false;
     screenLocation = program.uniform("uScreen");
+    texturedLocation = program.uniform("uTextured");
     program.use();
     glUniform1i(program.uniform("uTexture"), 0);
     plainScreenLocation = plainProgram.uniform("uScreen");
     plainProgram.use();
     glUniform1i(plainProgram.uniform("uTexture"), 0);
+    flatScreenLocation = flatProgram.uniform("uScreen");
 
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -120,44 +124,52 @@ GLuint UiRenderer::spriteTexture(const std::shared_ptr<engine::Texture2D>& textu
     return g.id;
 }
 
-bool UiRenderer::hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, const float color[4],
+bool UiRenderer::hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, float alpha,
                              const float shape[4], float kind) const {
-    // A texture without a see-through texel (plain white, a gradient), fully opaque colour, square
+    // A texture without a see-through texel (plain white, a picture), fully opaque colours, square
     // corners, no radial cut, no scissor: every pixel of the screen comes out as this quad's,
     // whatever was under it. (Clamped edges and filtering of opaque texels stay opaque.)
-    return kind == 0.0f && color[3] >= 1.0f && shape[2] <= 0.0f && shape[3] < 0.0f && currentClip.w == 0 &&
+    return kind == 0.0f && alpha >= 1.0f && shape[2] <= 0.0f && shape[3] < 0.0f && currentClip.w == 0 &&
            std::min(x0, x1) <= 0.0f && std::min(y0, y1) <= 0.0f &&
            std::max(x0, x1) >= static_cast<float>(preparedWidth) &&
            std::max(y0, y1) >= static_cast<float>(preparedHeight) && opaqueTextures.contains(texture);
 }
 
+UiRenderer::QuadProgram UiRenderer::programFor(GLuint texture, const float shape[4],
+                                               const engine::RenderTexture* target) const {
+    if (shape[2] > 0.0f || shape[3] >= 0.0f) return QuadProgram::Shaped;
+    return texture == whiteTexture && target == nullptr ? QuadProgram::Flat : QuadProgram::Plain;
+}
+
 void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                          float t1, const float color[4], float cx, float cy, const float shape[4], float kind,
-                         const engine::RenderTexture* target) {
-    if (hidesScreen(texture, x0, y0, x1, y1, color, shape, kind)) {
+                         const engine::RenderTexture* target, const float* topColor) {
+    const float* top = topColor ? topColor : color;
+    if (hidesScreen(texture, x0, y0, x1, y1, std::min(color[3], top[3]), shape, kind)) {
         vertices.clear();
         batches.clear();
         quadCount = 0;
         covered = true;
     }
-    const bool shaped = shape[2] > 0.0f || shape[3] >= 0.0f;
+    // Glyphs always come from their atlas, never from the white texture.
+    const QuadProgram use = kind > 0.0f ? QuadProgram::Plain : programFor(texture, shape, target);
     if (batches.empty() || batches.back().texture != texture || batches.back().target != target ||
-        batches.back().clip != currentClip || batches.back().shaped != shaped)
-        batches.push_back({texture, target, static_cast<GLint>(vertices.size()), 0, currentClip, shaped});
-    auto v = [&](float x, float y, float s, float t) {
+        batches.back().clip != currentClip || batches.back().program != use)
+        batches.push_back({texture, target, static_cast<GLint>(vertices.size()), 0, currentClip, use});
+    auto v = [&](float x, float y, float s, float t, const float* c) {
         vertices.push_back({{x, y},
                             {s, t},
-                            {color[0], color[1], color[2], color[3]},
+                            {c[0], c[1], c[2], c[3]},
                             {x - cx, y - cy},
                             {shape[0], shape[1], shape[2], shape[3]},
                             kind});
     };
-    v(x0, y0, s0, t0);
-    v(x1, y0, s1, t0);
-    v(x1, y1, s1, t1);
-    v(x0, y0, s0, t0);
-    v(x1, y1, s1, t1);
-    v(x0, y1, s0, t1);
+    v(x0, y0, s0, t0, color);
+    v(x1, y0, s1, t0, color);
+    v(x1, y1, s1, t1, top);
+    v(x0, y0, s0, t0, color);
+    v(x1, y1, s1, t1, top);
+    v(x0, y1, s0, t1, top);
     batches.back().count += 6;
     ++quadCount;
 }
@@ -229,17 +241,32 @@ void UiRenderer::addSliced(const engine::UISprite& sprite, const engine::UIRect&
 void UiRenderer::addTexture(const engine::UITexture& widget, const engine::UIRect& px) {
     // A render texture's picture is looked up when drawn: its camera draws after this.
     const engine::RenderTexture* target = widget.renderTexture.get();
+    const engine::Texture2D* picture = target ? nullptr : widget.texture.get();
+    // A ramp is drawn from its colours at the corners (white texture, nothing looked up).
+    const auto& ramp = picture ? picture->ramp() : std::nullopt;
     GLuint texture = 0;
-    if (!target && widget.texture) texture = spriteTexture(widget.texture);
+    if (ramp)
+        texture = whiteTexture;
+    else if (picture)
+        texture = spriteTexture(widget.texture);
     if (!target && texture == 0) return;
     const glm::vec4 c = widget.finalColor();
     if (c.a <= 0.0f || px.width <= 0.0f || px.height <= 0.0f) return;
-    const float color[4] = {c.r, c.g, c.b, c.a};
-    const float shape[4] = {px.width * 0.5f, px.height * 0.5f, 0.0f, -1.0f};
     const glm::vec4 uv = widget.uvRect;
+    // The ramp's colour at texture height t, as linear filtering between texel centres gives it.
+    const auto rampAt = [&](float t) {
+        const float rows = static_cast<float>(picture->height());
+        const float along = rows > 1.0f ? std::clamp((t * rows - 0.5f) / (rows - 1.0f), 0.0f, 1.0f) : 0.0f;
+        return c * glm::mix(ramp->bottom, ramp->top, along);
+    };
+    const glm::vec4 bottom = ramp ? rampAt(uv.y) : c;
+    const glm::vec4 top = ramp ? rampAt(uv.y + uv.w) : c;
+    const float bottomColor[4] = {bottom.r, bottom.g, bottom.b, bottom.a};
+    const float topColor[4] = {top.r, top.g, top.b, top.a};
+    const float shape[4] = {px.width * 0.5f, px.height * 0.5f, 0.0f, -1.0f};
     const glm::vec2 center = px.center();
     addQuad(texture, px.left(), px.bottom(), px.right(), px.top(), uv.x, uv.y, uv.x + uv.z, uv.y + uv.w,
-            color, center.x, center.y, shape, 0.0f, target);
+            bottomColor, center.x, center.y, shape, 0.0f, target, topColor);
 }
 
 std::vector<uint32_t> UiRenderer::iconCodepoints() {
@@ -410,9 +437,11 @@ void UiRenderer::draw() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     program.use();
     glUniform2f(screenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    flatProgram.use();
+    glUniform2f(flatScreenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
     plainProgram.use();
     glUniform2f(plainScreenLocation, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
-    bool shapedInUse = false;
+    QuadProgram inUse = QuadProgram::Plain;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -430,10 +459,15 @@ void UiRenderer::draw() {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        if (b.shaped != shapedInUse) {
-            (b.shaped ? program : plainProgram).use();
-            shapedInUse = b.shaped;
+        if (b.program != inUse) {
+            (b.program == QuadProgram::Shaped ? program
+             : b.program == QuadProgram::Flat ? flatProgram
+                                              : plainProgram)
+                .use();
+            inUse = b.program;
         }
+        if (b.program == QuadProgram::Shaped)
+            glUniform1f(texturedLocation, texture == whiteTexture ? 0.0f : 1.0f);
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
     }

@@ -65,13 +65,20 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // screen pixels; w 0: no scissor
         bool operator==(const Clip&) const = default;
     };
+    // Which program draws a quad. Texture lookups are most of a software rasteriser's cost of a
+    // big UI quad, so quads of the plain white texture (colour fills, gradients) look up nothing.
+    enum class QuadProgram {
+        Flat,    // square corners, no texture: the colour as it comes from the corners
+        Plain,   // square corners, a texture or glyphs
+        Shaped,  // rounded corners or a radial fill; looks up the texture unless it is the white one
+    };
     struct Batch {
         GLuint texture;                       // 0: the picture of `target`, looked up as drawn
         const engine::RenderTexture* target;  // its camera draws after the UI is prepared
         GLint first;
         GLsizei count;
         Clip clip;
-        bool shaped;  // rounded corners or a radial fill: the shaped program; else the plain one
+        QuadProgram program;
     };
     struct GpuTexture {
         GLuint id = 0;
@@ -96,20 +103,22 @@ private:
     const std::vector<GlyphQuad>& textLayout(const engine::UILabel& label, const GlyphAtlas& atlas,
                                              const engine::UIRect& px);
     void forgetOldTextLayouts();
+    // `topColor` (none: `color`) colours the corners at y1, for a vertical gradient.
     void addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
                  float t1, const float color[4], float centerX, float centerY, const float shape[4],
-                 float kind, const engine::RenderTexture* target = nullptr);
-    bool hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, const float color[4],
+                 float kind, const engine::RenderTexture* target = nullptr, const float* topColor = nullptr);
+    bool hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, float alpha,
                      const float shape[4], float kind) const;
+    QuadProgram programFor(GLuint texture, const float shape[4], const engine::RenderTexture* target) const;
     GLuint glyphTexture(GlyphAtlas& atlas);
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
-    GlProgram program, plainProgram;
+    GlProgram program, plainProgram, flatProgram;
     const RenderTargets* renderTargets = nullptr;
     bool ready = false;
     GLuint vao = 0, vbo = 0, whiteTexture = 0;
     size_t capacity = 0;
-    GLint screenLocation = -1, plainScreenLocation = -1;
+    GLint screenLocation = -1, plainScreenLocation = -1, flatScreenLocation = -1, texturedLocation = -1;
     std::unique_ptr<Font> regular, bold, icons;
     Clip currentClip;
     std::unordered_map<const GlyphAtlas*, GLuint> glyphTextures;

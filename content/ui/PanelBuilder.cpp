@@ -1,9 +1,5 @@
 #include "content/ui/PanelBuilder.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-
 #include "engine/render/Texture2D.h"
 #include "engine/ui/TweenColor.h"
 #include "engine/ui/TweenPosition.h"
@@ -17,19 +13,6 @@
 
 namespace content {
 namespace {
-
-std::shared_ptr<engine::Texture2D> gradient(glm::vec4 bottom, glm::vec4 top) {
-    constexpr int rows = 64;
-    auto t = std::make_shared<engine::Texture2D>(1, rows);
-    for (int y = 0; y < rows; ++y) {
-        const glm::vec4 c = glm::mix(bottom, top, static_cast<float>(y) / static_cast<float>(rows - 1));
-        auto byte = [](float v) {
-            return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-        };
-        t->setPixel(0, y, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-    }
-    return t;
-}
 
 engine::UIWidget& addWidget(engine::GameObject& o, const WidgetLayout& w) {
     switch (w.kind) {
@@ -59,7 +42,7 @@ engine::UIWidget& addWidget(engine::GameObject& o, const WidgetLayout& w) {
         }
         case WidgetKind::Texture: {
             auto& t = o.addComponent<engine::UITexture>();
-            t.texture = gradient(w.gradientBottom, w.gradientTop);
+            t.texture = engine::Texture2D::verticalRamp(w.gradientBottom, w.gradientTop);
             return t;
         }
         case WidgetKind::Group:

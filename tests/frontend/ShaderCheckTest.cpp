@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ShaderCheckTest, EveryShaderCompilesAsEs300) {
-    ASSERT_EQ(frontend::Shaders::all().size(), 5u);
+    ASSERT_EQ(frontend::Shaders::all().size(), 6u);
     for (const frontend::ShaderSource& s : frontend::Shaders::all()) {
         std::string log;
         EXPECT_TRUE(compilesAsEs300(s.name, s.vertex, "vert", log)) << s.name << " vertex:\n" << log;

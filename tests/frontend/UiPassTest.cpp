@@ -2,11 +2,15 @@
 // a label's text is laid out once and kept while nothing about it changes; a new text, a new place
 // or a new size lays it out again. A fully opaque panel over the whole screen (plain or a picture
 // without a see-through texel) drops the quads under it and says the screen is covered; anything
-// less leaves them.
+// less leaves them. A ramp backdrop, drawn from its colours at the corners, shows what looking up
+// its texels would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/UILabel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/UISprite.h"
+#include "engine/ui/UITexture.h"
 #include "frontend/UiRenderer.h"
 #include "frontend/Window.h"
 #include "support/WindowCheck.h"
@@ -23,7 +28,7 @@ namespace {
 constexpr const char* uiPassChild = "SLIPSTREAM_UI_PASS_CHILD";
 
 TEST(UiPass, RunsOnAPrivateDisplay) {
-    window_check::runSuiteOnPrivateDisplay("slipstream-ui-pass", uiPassChild, "UiPassOnDisplay");
+    window_check::runSuiteOnPrivateDisplay("slipstream-ui-pass", uiPassChild, "UiPassOnDisplay", 2);
 }
 
 TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
@@ -60,6 +65,67 @@ TEST(UiPassOnDisplay, ALabelIsLaidOutAgainOnlyWhenItChanges) {
         label.fontSize = 40;
         draw(1);
         EXPECT_EQ(pass.textLayoutsMadeSoFar(), 4);
+    }
+    window.reset();
+}
+
+TEST(UiPassOnDisplay, ARampBackdropLooksAsItsTexelsWould) {
+    if (std::getenv(uiPassChild) == nullptr) GTEST_SKIP() << "runs on the private display of UiPass";
+    std::string error;
+    auto window = frontend::Window::create({.width = 320, .height = 240, .vsync = false}, error);
+    ASSERT_TRUE(window) << error;
+    const glm::vec4 bottom{0.02f, 0.05f, 0.12f, 1.0f}, top{0.9f, 0.6f, 0.1f, 1.0f};
+    struct Case {
+        const char* what;
+        glm::vec4 uvRect;
+        glm::vec4 tint;
+    };
+    const Case cases[] = {
+        {"the whole ramp", {0.0f, 0.0f, 1.0f, 1.0f}, glm::vec4(1.0f)},
+        {"its middle half", {0.0f, 0.25f, 1.0f, 0.5f}, glm::vec4(1.0f)},
+        {"tinted and half see-through", {0.0f, 0.0f, 1.0f, 1.0f}, {0.5f, 1.0f, 1.0f, 0.5f}},
+    };
+    // The frame with the backdrop drawn from `texture`, over a grey screen.
+    auto drawn = [&](const std::shared_ptr<engine::Texture2D>& texture, const Case& c) {
+        engine::VirtualClock clock;
+        engine::Scene scene(clock);
+        auto& root = scene.createObject("UI").addComponent<engine::UIRoot>();
+        auto& backdrop = scene.createObject("Backdrop", &root.transform()).addComponent<engine::UITexture>();
+        backdrop.stretch();
+        backdrop.texture = texture;
+        backdrop.uvRect = c.uvRect;
+        backdrop.color = c.tint;
+        frontend::UiRenderer pass;
+        EXPECT_TRUE(pass.initialize());
+        glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pass.prepare(320, 240);
+        pass.draw();
+        std::vector<uint8_t> pixels(320 * 240 * 4);
+        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto ramp = engine::Texture2D::verticalRamp(bottom, top);
+        // The same texels, no longer known as a ramp: looked up pixel by pixel.
+        auto texels = std::make_shared<engine::Texture2D>(1, ramp->height());
+        texels->pixels() = ramp->pixels();
+        ASSERT_TRUE(ramp->ramp());
+        ASSERT_FALSE(texels->ramp());
+        const std::vector<uint8_t> fromCorners = drawn(ramp, c), fromTexels = drawn(texels, c);
+        int worst = 0;
+        for (size_t i = 0; i < fromCorners.size(); ++i)
+            worst = std::max(worst, std::abs(fromCorners[i] - fromTexels[i]));
+        // The texels stand still for half a row at either end, where the corners' blend already
+        // moves: half of this ramp's largest step from one of its 64 rows to the next (224 levels
+        // of red over 63 steps), and rounding.
+        EXPECT_LE(worst, 2) << "levels apart at most";
+        // And it is the ramp: dark blue at the bottom, orange at the top (untinted, whole).
+        if (c.uvRect.w == 1.0f && c.tint == glm::vec4(1.0f)) {
+            EXPECT_NEAR(fromCorners[2], 31, 2) << "blue at the bottom row";
+            EXPECT_NEAR(fromCorners[(239 * 320) * 4 + 0], 229, 2) << "red at the top row";
+        }
     }
     window.reset();
 }

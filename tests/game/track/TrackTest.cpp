@@ -24,7 +24,7 @@
 
 namespace {
 
-using TemplateData = TrackGenerator::ThemeData::TemplateData;
+using ThemeTemplate = TrackGenerator::ThemeData::TemplateData;
 
 const glm::vec3 parkedBlock{-1000.0f, -1000.0f, -1000.0f};
 constexpr double step = 0.02;  // one frame of this length runs exactly one physics step
@@ -66,7 +66,7 @@ protected:
     }
 
     // The generator with these block templates of Theme01 and the manager, both started.
-    void build(std::vector<TemplateData> templates) {
+    void build(std::vector<ThemeTemplate> templates) {
         buildThemes({{ThemeId::Theme01, std::move(templates)}});
     }
     void buildThemes(std::vector<TrackGenerator::ThemeData> themes) {
