@@ -150,7 +150,10 @@ TEST(JsonReading, HostileDocumentsAreRefusedWithOneShortMessage) {
             "{\"" + hugeKey + "\": 1}", "a.json", json::DuplicatePlace::Path,
             [](const Json& document) { json::Fields(document, "", {"speed"}, {.suggestKeys = true}); })
             .value_or("");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "no quadratic suggestion";
+    // Quadratic work on ten million characters would take hours; the bound only has to tell that
+    // from a loaded two-core machine under the sanitizers (5.6 s there once, against a bound of 5).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
+        << "no quadratic suggestion";
     EXPECT_EQ(unknown, "a.json: " + std::string(120, 'k') + "...: unknown key");
 }
 
