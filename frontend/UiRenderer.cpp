@@ -135,10 +135,10 @@ bool UiRenderer::hidesScreen(GLuint texture, float x0, float y0, float x1, float
            std::max(y0, y1) >= static_cast<float>(preparedHeight) && opaqueTextures.contains(texture);
 }
 
-UiRenderer::QuadProgram UiRenderer::programFor(GLuint texture, const float shape[4],
-                                               const engine::RenderTexture* target) const {
+UiRenderer::QuadProgram UiRenderer::programFor(GLuint texture, const float shape[4]) const {
     if (shape[2] > 0.0f || shape[3] >= 0.0f) return QuadProgram::Shaped;
-    return texture == whiteTexture && target == nullptr ? QuadProgram::Flat : QuadProgram::Plain;
+    // A render texture's quad has texture 0 until drawn, so it is never taken for the white one.
+    return texture == whiteTexture ? QuadProgram::Flat : QuadProgram::Plain;
 }
 
 void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1, float s0, float t0, float s1,
@@ -152,7 +152,7 @@ void UiRenderer::addQuad(GLuint texture, float x0, float y0, float x1, float y1,
         covered = true;
     }
     // Glyphs always come from their atlas, never from the white texture.
-    const QuadProgram use = kind > 0.0f ? QuadProgram::Plain : programFor(texture, shape, target);
+    const QuadProgram use = kind > 0.0f ? QuadProgram::Plain : programFor(texture, shape);
     if (batches.empty() || batches.back().texture != texture || batches.back().target != target ||
         batches.back().clip != currentClip || batches.back().program != use)
         batches.push_back({texture, target, static_cast<GLint>(vertices.size()), 0, currentClip, use});

@@ -109,7 +109,7 @@ private:
                  float kind, const engine::RenderTexture* target = nullptr, const float* topColor = nullptr);
     bool hidesScreen(GLuint texture, float x0, float y0, float x1, float y1, float alpha,
                      const float shape[4], float kind) const;
-    QuadProgram programFor(GLuint texture, const float shape[4], const engine::RenderTexture* target) const;
+    QuadProgram programFor(GLuint texture, const float shape[4]) const;
     GLuint glyphTexture(GlyphAtlas& atlas);
     GLuint spriteTexture(const std::shared_ptr<engine::Texture2D>& texture);
 
